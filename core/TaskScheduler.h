@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "DateTime.h"
+#include "Platform.h"
+#include "PowerActions.h"
+#include "Registry.h"
+#include "Sundrevel_data.h"
+
+// Posted to the main window, with both parameters 0, when a task was armed
+// or cancelled.
+constexpr unsigned WM_TASKSTART = 0x0400 + 200;  // WM_USER + 200
+constexpr unsigned WM_TASKSTOP = 0x0400 + 201;   // WM_USER + 201
+
+// What the main window shows of the task, and its one-second timer.
+class TaskDisplay {
+ public:
+  virtual ~TaskDisplay() = default;
+  virtual void ShowDueTime(std::u16string_view text) = 0;   // lb_lasttime
+  virtual void ShowAction(std::u16string_view text) = 0;    // lb_action
+  virtual void ShowTimeLeft(std::u16string_view text) = 0;  // lb_lefttime
+  virtual void ShowHint(std::u16string_view text) = 0;      // the tray icon's hint
+  // Starting a running timer leaves its period as it was.
+  virtual void StartTimer() = 0;
+  virtual void StopTimer() = 0;
+};
+
+class MessagePoster {
+ public:
+  virtual ~MessagePoster() = default;
+  // Queues the message; the main window handles it when its loop gets there.
+  virtual void PostToMainWindow(unsigned message) = 0;
+};
+
+// Everything the scheduling needs of the system around it.
+struct TaskServices {
+  const Clock& clock;
+  const TimeFormat& timeFormat;
+  TaskDisplay& display;
+  MessagePoster& poster;
+  PowerActions& power;
+  Registry& registry;
+  const WindowsVersion& windows;
+};
+
+// The user's choices for a new task.
+struct TaskChoice {
+  bool everyDay = false;
+  bool useClockTime = false;  // the clock time, or the minutes from now
+  TDateTime clockValue = 0.0;  // only its time of day counts
+  int minutes = 30;            // 5 to 360; the caller holds it there
+  std::int32_t action = actShutdown;
+};
+
+enum class CancelFrom { SettingsWindow, MainWindow };
+
+// Arms, counts down, fires and cancels the one task. The record is stored
+// whenever it changes for good, so a task survives a forced shutdown.
+class TaskScheduler {
+ public:
+  TaskScheduler(TShutData& task, const TaskServices& services);
+
+  // Arms the task and posts WM_TASKSTART. A clock time means its next
+  // occurrence: today, or tomorrow when it is already past.
+  void StartTask(const TaskChoice& choice);
+
+  // Disarms the task for good, every-day or not. From the settings window the
+  // main window hears of it through WM_TASKSTOP; from the main window it goes
+  // idle at once, and nothing happens when no task is armed.
+  void CancelTask(CancelFrom origin);
+
+  // Once at start-up, after the task was loaded. Brings an armed task's due
+  // moment to its next occurrence and posts WM_TASKSTART. True when a task
+  // was resumed: the program then starts in the tray, its window hidden.
+  [[nodiscard]] bool ResumeTask();
+
+  // Each timer tick: counts down, and carries out the action once due. An
+  // every-day task then goes on to its next day; a today-only one stops.
+  void TaskTick();
+
+  void WMTaskStart();
+  void WMTaskStop();
+
+ private:
+  void Fire();
+  void RunAction();
+  void ShowIdle();
+  void Store();
+
+  TShutData& task_;
+  TaskServices services_;
+};

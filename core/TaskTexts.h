@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "DateTime.h"
+#include "Platform.h"
+
+// Every text the program shows of a task.
+
+// What the main window's three task labels show while no task is armed.
+constexpr std::u16string_view IdleDueTimeText = u"00:00:00";
+constexpr std::u16string_view IdleActionText = u"任务未设置";
+constexpr std::u16string_view IdleTimeLeftText = u"00:00:00";
+
+// The tray icon's hint before any countdown.
+constexpr std::u16string_view InitialHint = u"Sundrevel";
+
+// A moment shows its clock time, a span its hours, minutes and seconds
+// within one day; a negative span shows its magnitude.
+std::u16string TimeText(TDateTime value, const TimeFormat& format);
+
+// The main window's label for an action code, e.g. "关闭计算机".
+std::u16string_view ActionLabel(std::int32_t action);
+
+// The short name of an action code, e.g. "关机".
+std::u16string_view ActionName(std::int32_t action);
+
+// "离【关机】还剩：0:29:59"
+std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft);

@@ -1,0 +1,47 @@
+#include "MemoryRegistry.h"
+
+namespace {
+
+class MemoryKey : public RegistryKey {
+ public:
+  MemoryKey(MemoryRegistry::Values* values, bool writable) : values_(values), writable_(writable) {}
+
+  bool HasValue(std::u16string_view name) const override {
+    return values_ && values_->contains(std::u16string(name));
+  }
+
+  void DeleteValue(std::u16string_view name) override {
+    if (values_ && writable_) values_->erase(std::u16string(name));
+  }
+
+ protected:
+  std::optional<RegistryValue> QueryValue(std::u16string_view name) const override {
+    if (!HasValue(name)) return std::nullopt;
+    return values_->at(std::u16string(name));
+  }
+
+  bool SetValue(std::u16string_view name, std::uint32_t type,
+                std::span<const std::uint8_t> data) override {
+    if (!values_ || !writable_) return false;
+    (*values_)[std::u16string(name)] = RegistryValue{type, {data.begin(), data.end()}};
+    return true;
+  }
+
+ private:
+  MemoryRegistry::Values* values_;  // null: the key is not open
+  bool writable_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryKey> MemoryRegistry::OpenForReading(std::u16string_view path) {
+  openings.push_back({std::u16string(path), RegistryAccess::Read, false});
+  const auto key = keys.find(std::u16string(path));
+  return std::make_unique<MemoryKey>(key == keys.end() ? nullptr : &key->second, false);
+}
+
+std::unique_ptr<RegistryKey> MemoryRegistry::OpenForWriting(std::u16string_view path,
+                                                            std::uint32_t access) {
+  openings.push_back({std::u16string(path), access, true});
+  return std::make_unique<MemoryKey>(refuseWriting ? nullptr : &keys[std::u16string(path)], true);
+}

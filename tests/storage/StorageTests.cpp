@@ -1,0 +1,257 @@
+// The registry rules and the task's storage, run against each store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "StoreUnderTest.h"
+#include "Sundrevel_data.h"
+#include "Utf.h"
+#include "fakes/FakePlatform.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::u16string_view TestKey = u"Software\\SundrevelTests\\Values";
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clean(); }
+  void TearDown() override { Clean(); }
+
+  void Clean() {
+    store->RemoveKey(TestKey);
+    store->RemoveKey(TaskKeyPath);
+  }
+
+  std::unique_ptr<StoreUnderTest> store = MakeStoreUnderTest();
+};
+
+// What an action gave, as text: the error's text when it failed.
+template <typename Action>
+std::u16string Outcome(Action action) {
+  try {
+    return action();
+  } catch (const RegistryError& error) {
+    return error.Text();
+  }
+}
+
+std::u16string Hex(const std::array<std::uint8_t, 8>& bytes) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::u16string text;
+  for (const auto byte : bytes) {
+    text += Digits[byte >> 4];
+    text += Digits[byte & 15];
+  }
+  return text;
+}
+
+enum class ReadAs { Dword, Binary8, Text };
+
+std::u16string Read(const RegistryKey& key, ReadAs kind) {
+  switch (kind) {
+    case ReadAs::Dword: return FromUtf8(std::to_string(key.ReadDword(u"V")));
+    case ReadAs::Binary8: return Hex(key.ReadBinary8(u"V"));
+    case ReadAs::Text: return key.ReadText(u"V");
+  }
+  return {};
+}
+
+TEST_F(StorageTest, ValuesAreReadOnlyWithTheirTypeAndSize) {
+  constexpr auto BadType = u"Invalid data type for 'V'"sv;
+  constexpr auto BadSize = u"Invalid data size for 'V'"sv;
+  struct Case {
+    ReadAs kind;
+    std::uint32_t type;
+    Bytes data;
+    std::u16string_view expected;
+  };
+  const Case cases[] = {
+      {ReadAs::Dword, RegistryType::Dword, DwordBytes(7), u"7"},
+      {ReadAs::Dword, RegistryType::Dword, DwordBytes(0xFFFFFFFF), u"4294967295"},
+      {ReadAs::Dword, RegistryType::Dword, {7, 0, 0, 0, 0}, BadSize},
+      {ReadAs::Dword, RegistryType::Dword, {7, 0}, BadSize},
+      {ReadAs::Dword, RegistryType::Binary, DwordBytes(7), BadType},
+      {ReadAs::Dword, RegistryType::String, TextBytes(u"7"), BadType},
+      {ReadAs::Binary8, RegistryType::Binary, {1, 2, 3, 4, 5, 6, 7, 0xff}, u"01020304050607ff"},
+      {ReadAs::Binary8, RegistryType::Binary, {1, 2, 3, 4, 5, 6, 7}, BadSize},
+      {ReadAs::Binary8, RegistryType::Binary, {1, 2, 3, 4, 5, 6, 7, 8, 9}, BadSize},
+      {ReadAs::Binary8, RegistryType::Dword, DwordBytes(7), BadType},
+      {ReadAs::Text, RegistryType::String, TextBytes(u"\"C:\\程序\\a.exe\""), u"\"C:\\程序\\a.exe\""},
+      {ReadAs::Text, RegistryType::ExpandString, TextBytes(u"%WINDIR%\\a"), u"%WINDIR%\\a"},
+      {ReadAs::Text, RegistryType::String, TextBytes(u"ab\0cd"sv), u"ab"},
+      {ReadAs::Text, RegistryType::String, TextBytes(u"ab", false), u"ab"},
+      {ReadAs::Text, RegistryType::String, {}, u""},
+      {ReadAs::Text, RegistryType::Dword, {}, u""},
+      {ReadAs::Text, RegistryType::Dword, DwordBytes(1), BadType},
+      {ReadAs::Text, 7 /* REG_MULTI_SZ */, TextBytes(u"a"), BadType},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    store->Put(TestKey, u"V", c.type, c.data);
+    const auto key = store->registry().OpenForReading(TestKey);
+    EXPECT_TRUE(key->HasValue(u"V"));
+    EXPECT_EQ(Outcome([&] { return Read(*key, c.kind); }), c.expected);
+  }
+}
+
+TEST_F(StorageTest, AnAbsentValueCannotBeRead) {
+  store->Put(TestKey, u"Other", RegistryType::Dword, DwordBytes(1));
+  const auto key = store->registry().OpenForReading(TestKey);
+  EXPECT_FALSE(key->HasValue(u"V"));
+  EXPECT_EQ(Outcome([&] { return Read(*key, ReadAs::Dword); }), u"Failed to get data for 'V'");
+}
+
+TEST_F(StorageTest, WritesStoreTypeAndExactBytes) {
+  const auto key = store->registry().OpenForWriting(TestKey, RegistryAccess::AllAccess);
+  key->WriteDword(u"D", 0x01020304);
+  key->WriteBinary(u"B", Bytes{9, 8, 7});
+  key->WriteDword(u"T", 1);
+  key->WriteText(u"T", u"\"C:\\程序\\a.exe\"");  // replaces a value of another type
+
+  EXPECT_EQ(store->Get(TestKey, u"D")->type, RegistryType::Dword);
+  EXPECT_EQ(store->Get(TestKey, u"D")->data, Bytes({4, 3, 2, 1}));
+  EXPECT_EQ(store->Get(TestKey, u"B")->type, RegistryType::Binary);
+  EXPECT_EQ(store->Get(TestKey, u"B")->data, Bytes({9, 8, 7}));
+  EXPECT_EQ(store->Get(TestKey, u"T")->type, RegistryType::String);
+  EXPECT_EQ(store->Get(TestKey, u"T")->data, TextBytes(u"\"C:\\程序\\a.exe\""));
+  EXPECT_EQ(store->Get(TestKey, u"T")->data.size(), 2u * (13 + 1));
+}
+
+TEST_F(StorageTest, AKeyThatIsNotOpenForWritingTakesNoWrites) {
+  {
+    const auto absent = store->registry().OpenForReading(TestKey);
+    EXPECT_EQ(Outcome([&] { absent->WriteDword(u"V", 1); return u""; }),
+              u"Failed to set data for 'V'");
+  }
+  EXPECT_FALSE(store->KeyExists(TestKey));  // reading creates nothing
+
+  store->Put(TestKey, u"V", RegistryType::Dword, DwordBytes(1));
+  const auto readOnly = store->registry().OpenForReading(TestKey);
+  EXPECT_EQ(Outcome([&] { readOnly->WriteText(u"V", u"x"); return u""; }),
+            u"Failed to set data for 'V'");
+  readOnly->DeleteValue(u"V");
+  EXPECT_EQ(store->Get(TestKey, u"V")->data, DwordBytes(1));
+}
+
+TEST_F(StorageTest, DeleteRemovesAValueAndIgnoresAnAbsentOne) {
+  store->Put(TestKey, u"V", RegistryType::String, TextBytes(u"x"));
+  const auto key = store->registry().OpenForWriting(TestKey, RegistryAccess::AllAccess);
+  key->DeleteValue(u"V");
+  key->DeleteValue(u"V");
+  EXPECT_FALSE(key->HasValue(u"V"));
+}
+
+// ---- the task record ----
+
+const TDateTime Due = 46371.0 + 22.0 / 24.0;  // 2026-12-15 22:00
+
+struct Stored {
+  std::u16string_view name;
+  std::uint32_t type;
+  Bytes data;
+};
+
+Stored EveryDayDword(std::uint32_t value) { return {u"EveryDay", RegistryType::Dword, DwordBytes(value)}; }
+Stored LastTimeDouble(double value) { return {u"LastTime", RegistryType::Binary, DoubleBytes(value)}; }
+Stored ActionDword(std::uint32_t value) { return {u"Action", RegistryType::Dword, DwordBytes(value)}; }
+
+TEST_F(StorageTest, LoadingArmsOnlyACompleteEveryDayTask) {
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const double Infinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<Stored> stored;
+    bool enabed, everyDay;
+    TDateTime lastTime;
+    std::int32_t action;
+    std::u16string_view error;
+  };
+  const Case cases[] = {
+      {"no key", {}, false, false, 0.0, 0, u""},
+      {"every day, complete", {EveryDayDword(1), LastTimeDouble(Due), ActionDword(2)}, true, true, Due, 2, u""},
+      {"today only", {EveryDayDword(0), LastTimeDouble(Due), ActionDword(2)}, false, false, Due, 2, u""},
+      {"no action", {EveryDayDword(1), LastTimeDouble(Due)}, false, true, Due, 0, u""},
+      {"no moment", {EveryDayDword(1), ActionDword(3)}, false, true, 0.0, 3, u""},
+      {"no day choice", {LastTimeDouble(Due), ActionDword(3)}, false, false, Due, 3, u""},
+      {"any non-zero is true", {EveryDayDword(7), LastTimeDouble(Due), ActionDword(1)}, true, true, Due, 1, u""},
+      {"unknown action kept", {EveryDayDword(1), LastTimeDouble(Due), ActionDword(7)}, true, true, Due, 7, u""},
+      {"negative action kept", {EveryDayDword(1), LastTimeDouble(Due), ActionDword(0xFFFFFFFF)}, true, true, Due, -1, u""},
+      {"moment as a number",
+       {EveryDayDword(1), {u"LastTime", RegistryType::Dword, DwordBytes(5)}, ActionDword(3)},
+       false, true, 0.0, 0, u"Invalid data type for 'LastTime'"},
+      {"moment of 7 bytes",
+       {EveryDayDword(1), {u"LastTime", RegistryType::Binary, Bytes(7, 0)}, ActionDword(3)},
+       false, true, 0.0, 0, u"Invalid data size for 'LastTime'"},
+      {"moment not a number", {EveryDayDword(1), LastTimeDouble(NaN), ActionDword(3)},
+       false, true, 0.0, 0, u"Invalid date and time for 'LastTime'"},
+      {"moment infinite", {EveryDayDword(1), LastTimeDouble(-Infinity), ActionDword(3)},
+       false, true, 0.0, 0, u"Invalid date and time for 'LastTime'"},
+      {"day choice as text", {{u"EveryDay", RegistryType::String, TextBytes(u"1")}, LastTimeDouble(Due)},
+       false, false, 0.0, 0, u"Invalid data type for 'EveryDay'"},
+      {"day choice of 8 bytes", {{u"EveryDay", RegistryType::Dword, Bytes(8, 1)}},
+       false, false, 0.0, 0, u"Invalid data size for 'EveryDay'"},
+      {"action as bytes",
+       {EveryDayDword(1), LastTimeDouble(Due), {u"Action", RegistryType::Binary, DwordBytes(2)}},
+       false, true, Due, 0, u"Invalid data type for 'Action'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store->RemoveKey(TaskKeyPath);
+    for (const auto& value : c.stored) store->Put(TaskKeyPath, value.name, value.type, value.data);
+
+    TShutData task;
+    EXPECT_EQ(Outcome([&] { task.LoadSetting(store->registry()); return u""; }), c.error);
+    EXPECT_EQ(task.Enabed, c.enabed);
+    EXPECT_EQ(task.EveryDay, c.everyDay);
+    EXPECT_EQ(task.LastTime, c.lastTime);
+    EXPECT_EQ(task.Action, c.action);
+  }
+}
+
+std::vector<std::u16string> Sorted(std::vector<std::u16string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(StorageTest, StoringWritesTheThreeValuesInTheirTypes) {
+  const FixedWindowsVersion vista(6);
+  TShutData never;
+  never.SaveSetting(store->registry(), vista);
+  EXPECT_EQ(Sorted(store->ValueNames(TaskKeyPath)), (std::vector<std::u16string>{u"Action", u"EveryDay", u"LastTime"}));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->type, RegistryType::Dword);
+  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(0));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"LastTime")->type, RegistryType::Binary);
+  EXPECT_EQ(store->Get(TaskKeyPath, u"LastTime")->data, Bytes(8, 0));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"Action")->type, RegistryType::Dword);
+  EXPECT_EQ(store->Get(TaskKeyPath, u"Action")->data, DwordBytes(0));
+
+  TShutData armed;
+  armed.Enabed = true;
+  armed.EveryDay = true;
+  armed.LastTime = Due;
+  armed.Action = -1;
+  armed.SaveSetting(store->registry(), vista);
+  EXPECT_EQ(store->ValueNames(TaskKeyPath).size(), 3u);
+  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(1));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"LastTime")->data, DoubleBytes(Due));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"Action")->data, DwordBytes(0xFFFFFFFF));
+}
+
+TEST_F(StorageTest, ARecordComesBackAsItWasStored) {
+  store->Put(TaskKeyPath, u"EveryDay", RegistryType::Dword, DwordBytes(7));
+  store->Put(TaskKeyPath, u"LastTime", RegistryType::Binary, DoubleBytes(Due));
+  store->Put(TaskKeyPath, u"Action", RegistryType::Dword, DwordBytes(7));
+  TShutData task;
+  task.LoadSetting(store->registry());
+  task.SaveSetting(store->registry(), FixedWindowsVersion(5));
+
+  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(1));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"LastTime")->data, DoubleBytes(Due));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"Action")->data, DwordBytes(7));
+}
+
+}  // namespace

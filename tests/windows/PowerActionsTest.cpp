@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UniqueHandle.h"
+#include "WinPowerActions.h"
+
+namespace {
+
+using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
+
+// The state of SeShutdownPrivilege in this process's token: enabled or
+// not, or nothing when the token does not hold it.
+std::optional<bool> ShutdownPrivilegeEnabled() {
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return std::nullopt;
+  const UniqueKernelHandle token(raw);
+  DWORD size = 0;
+  GetTokenInformation(token.get(), TokenPrivileges, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  if (!GetTokenInformation(token.get(), TokenPrivileges, buffer.data(), size, &size)) return std::nullopt;
+  LUID shutdown{};
+  LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &shutdown);
+  const auto* list = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
+  for (DWORD i = 0; i < list->PrivilegeCount; ++i) {
+    const LUID& luid = list->Privileges[i].Luid;
+    if (luid.LowPart == shutdown.LowPart && luid.HighPart == shutdown.HighPart) {
+      return (list->Privileges[i].Attributes & SE_PRIVILEGE_ENABLED) != 0;
+    }
+  }
+  return std::nullopt;
+}
+
+const char* PrivilegeState() {
+  const auto enabled = ShutdownPrivilegeEnabled();
+  return !enabled ? "absent" : *enabled ? "on" : "off";
+}
+
+const HWND ApplicationWindow = reinterpret_cast<HWND>(0x1234);
+
+// Records each call with its arguments and the privilege's state during it.
+class RecordingCalls : public PowerCalls {
+ public:
+  BOOL ExitWindowsEx(UINT flags, DWORD reason) override {
+    Record("ExitWindowsEx(%u, %lu)", flags, reason);
+    return TRUE;
+  }
+  BOOL SetSystemPowerState(BOOL suspend, BOOL force) override {
+    Record("SetSystemPowerState(%d, %d)", suspend, force);
+    return TRUE;
+  }
+  LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    Record(window == ApplicationWindow ? "SendMessageW(app, 0x%x, 0x%x, %ld)"
+                                       : "SendMessageW(other, 0x%x, 0x%x, %ld)",
+           message, static_cast<unsigned>(wParam), static_cast<long>(lParam));
+    return 0;
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  template <typename... Args>
+  void Record(const char* form, Args... args) {
+    char text[128];
+    std::snprintf(text, sizeof text, form, args...);
+    calls.push_back(std::string(text) + " privilege " + PrivilegeState());
+  }
+};
+
+TEST(PowerActions, TheTokenHoldsTheShutdownPrivilege) {
+  ASSERT_TRUE(ShutdownPrivilegeEnabled().has_value()) << "the rest of these tests mean nothing";
+}
+
+TEST(PowerActions, EachActionMakesItsCallAndLeavesThePrivilegeAsDue) {
+  struct Case {
+    const char* what;
+    void (WinPowerActions::*action)();
+    bool enabledBefore;
+    const char* call;
+    bool enabledAfter;
+  };
+  const Case cases[] = {
+      {"shutdown", &WinPowerActions::PowerShutdown, false, "ExitWindowsEx(5, 0) privilege on", true},
+      {"reboot", &WinPowerActions::PowerReboot, false, "ExitWindowsEx(6, 0) privilege on", false},
+      {"reboot, enabled before", &WinPowerActions::PowerReboot, true, "ExitWindowsEx(6, 0) privilege on", false},
+      {"sleep", &WinPowerActions::PowerSleep, false, "SetSystemPowerState(-1, -1) privilege on", true},
+      {"display off", &WinPowerActions::PowerMonitorOff, false,
+       "SendMessageW(app, 0x112, 0xf170, 2) privilege off", false},
+      {"display off, enabled before", &WinPowerActions::PowerMonitorOff, true,
+       "SendMessageW(app, 0x112, 0xf170, 2) privilege on", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(EnableShutdownPrivilege(c.enabledBefore));
+    ASSERT_EQ(ShutdownPrivilegeEnabled(), c.enabledBefore);
+    RecordingCalls calls;
+    WinPowerActions actions(calls, ApplicationWindow);
+    (actions.*c.action)();
+    EXPECT_EQ(calls.calls, std::vector<std::string>{c.call});
+    EXPECT_EQ(ShutdownPrivilegeEnabled(), c.enabledAfter);
+  }
+}
+
+TEST(PowerActions, DisablingKeepsThePrivilegeInTheToken) {
+  EXPECT_TRUE(EnableShutdownPrivilege(true));
+  EXPECT_EQ(ShutdownPrivilegeEnabled(), true);
+  EXPECT_TRUE(EnableShutdownPrivilege(false));
+  EXPECT_EQ(ShutdownPrivilegeEnabled(), false);
+}
+
+TEST(PowerActions, AnUnknownPrivilegeIsRefused) {
+  EXPECT_FALSE(SetProcessPrivilege(L"SeNoSuchPrivilege", true));
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "SystemServices.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "WideText.h"
+
+TDateTime LocalClock::Now() const {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return EncodeDateTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
+                        now.wMilliseconds);
+}
+
+std::u16string LocaleTimeFormat::Format(const TimeParts& time) const {
+  SYSTEMTIME clock{};
+  clock.wYear = 2000;
+  clock.wMonth = 1;
+  clock.wDay = 1;
+  clock.wHour = static_cast<WORD>(time.hour);
+  clock.wMinute = static_cast<WORD>(time.minute);
+  clock.wSecond = static_cast<WORD>(time.second);
+  clock.wMilliseconds = static_cast<WORD>(time.millisecond);
+  // GetTimeFormatEx is not on XP.
+  wchar_t text[80];
+  const int length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &clock, nullptr, text, 80);
+  if (length > 0) return Utf16(std::wstring_view(text, static_cast<std::size_t>(length) - 1));
+  char fallback[16];
+  std::snprintf(fallback, sizeof fallback, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+  return std::u16string(fallback, fallback + std::char_traits<char>::length(fallback));
+}
+
+unsigned SystemWindowsVersion::MajorVersion() const {
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  GetVersionExW(&version);
+  return version.dwMajorVersion;
+}

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Starts or ends the Wine session that the Windows tests run in: a 32-bit
+# prefix of its own under DIR (created and set up on first use), a virtual X
+# display of its own, and Wine's background services, detached from the
+# caller's output so that CTest does not wait on them.
+#
+#   wine-session.sh start DIR    (writes DIR/session.env for wine-run.sh)
+#   wine-session.sh stop DIR
+set -euo pipefail
+
+action=${1:?usage: wine-session.sh start|stop DIR}
+dir=$(realpath -m "${2:?usage: wine-session.sh start|stop DIR}")
+prefix=$dir/prefix
+export WINEARCH=win32 WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+quietly() { "$@" >/dev/null 2>&1 </dev/null; }
+
+stop_session() {
+  quietly wineserver -k || true
+  if [ -f "$dir/xvfb.pid" ]; then
+    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+    rm -f "$dir/xvfb.pid"
+  fi
+  rm -f "$dir/session.env"
+}
+
+# Starts Xvfb on the first free display number and prints that number.
+start_display() {
+  for n in $(seq 90 250); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    local pid=$!
+    for _ in $(seq 50); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        echo "$pid" >"$dir/xvfb.pid"
+        echo "$n"
+        return 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break  # lost the race for this number
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+  done
+  echo "wine-session: no free X display" >&2
+  return 1
+}
+
+# The list of font files and families that a REG_MULTI_SZ FontLink entry
+# holds, as the hex(7) bytes of a .reg file.
+multi_string_hex() {
+  printf '%s\0' "$@" | { cat; printf '\0'; } | iconv -f UTF-8 -t UTF-16LE |
+    od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//'
+}
+
+# Chinese text needs these: Debian's Wine does not find its own fonts, and
+# the Chinese font names are mapped to WenQuanYi. A crash must not wait on a
+# dialog.
+write_settings() {
+  local link
+  link=$(multi_string_hex wqy-microhei.ttc "WenQuanYi Micro Hei")
+  {
+    printf '\xff\xfe'
+    iconv -f UTF-8 -t UTF-16LE <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts]
+"Path"="Z:\\\\usr\\\\share\\\\wine\\\\fonts"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"宋体"="WenQuanYi Micro Hei"
+"新宋体"="WenQuanYi Micro Hei"
+"微软雅黑"="WenQuanYi Micro Hei"
+"黑体"="WenQuanYi Micro Hei"
+"SimSun"="WenQuanYi Micro Hei"
+"NSimSun"="WenQuanYi Micro Hei"
+"SimHei"="WenQuanYi Micro Hei"
+"Microsoft YaHei"="WenQuanYi Micro Hei"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
+"Tahoma"=hex(7):$link
+"Tahoma Bold"=hex(7):$link
+"MS Shell Dlg"=hex(7):$link
+"MS Shell Dlg 2"=hex(7):$link
+REG
+  } >"$dir/settings.reg"
+  quietly wine regedit /S 'Z:'"${dir//\//\\}"'\settings.reg'
+}
+
+create_prefix() {
+  rm -rf "$prefix"
+  quietly wineboot -i
+  write_settings
+  quietly wineserver -w
+  touch "$prefix/.sundrevel-ready"
+}
+
+start_session() {
+  mkdir -p "$dir"
+  stop_session
+  local display
+  display=$(start_display)
+  export DISPLAY=":$display"
+  [ -f "$prefix/.sundrevel-ready" ] || create_prefix
+  cat >"$dir/session.env" <<ENV
+export WINEARCH=win32 WINEPREFIX='$prefix' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=':$display'
+ENV
+  quietly wineserver -p
+  quietly wine wineboot -r
+}
+
+case "$action" in
+  start) start_session ;;
+  stop) stop_session ;;
+  *) echo "usage: wine-session.sh start|stop DIR" >&2; exit 2 ;;
+esac

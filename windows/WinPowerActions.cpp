@@ -1,0 +1,74 @@
+#include "WinPowerActions.h"
+
+#include "UniqueHandle.h"
+
+namespace {
+
+using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
+
+// The monitor power state that turns the display off.
+constexpr LPARAM MonitorOff = 2;
+
+// Passed for both arguments of SetSystemPowerState: suspend (not
+// hibernate), forced.
+constexpr BOOL AllBitsSet = -1;
+
+}  // namespace
+
+bool SetProcessPrivilege(const wchar_t* privilegeName, bool enable) {
+  HANDLE rawToken = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &rawToken)) {
+    return false;
+  }
+  const UniqueKernelHandle token(rawToken);
+  TOKEN_PRIVILEGES privileges{};
+  privileges.PrivilegeCount = 1;
+  if (!LookupPrivilegeValueW(nullptr, privilegeName, &privileges.Privileges[0].Luid)) return false;
+  privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
+  TOKEN_PRIVILEGES previous{};
+  static_assert(sizeof previous == 16, "room for a one-entry list");
+  DWORD returnedLength = 0;
+  // A token without the privilege also reports success (with
+  // ERROR_NOT_ALL_ASSIGNED as its last error), and that counts as success.
+  return AdjustTokenPrivileges(token.get(), FALSE, &privileges, sizeof previous, &previous,
+                               &returnedLength) != FALSE;
+}
+
+bool EnableShutdownPrivilege(bool enable) {
+  return SetProcessPrivilege(L"SeShutdownPrivilege", enable);
+}
+
+BOOL SystemPowerCalls::ExitWindowsEx(UINT flags, DWORD reason) {
+  return ::ExitWindowsEx(flags, reason);
+}
+
+BOOL SystemPowerCalls::SetSystemPowerState(BOOL suspend, BOOL force) {
+  return ::SetSystemPowerState(suspend, force);
+}
+
+LRESULT SystemPowerCalls::SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::SendMessageW(window, message, wParam, lParam);
+}
+
+WinPowerActions::WinPowerActions(PowerCalls& calls, HWND applicationWindow)
+    : calls_(calls), applicationWindow_(applicationWindow) {}
+
+void WinPowerActions::PowerShutdown() {
+  EnableShutdownPrivilege(true);
+  calls_.ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0);
+}
+
+void WinPowerActions::PowerReboot() {
+  EnableShutdownPrivilege(true);
+  calls_.ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0);
+  EnableShutdownPrivilege(false);
+}
+
+void WinPowerActions::PowerSleep() {
+  EnableShutdownPrivilege(true);
+  calls_.SetSystemPowerState(AllBitsSet, AllBitsSet);
+}
+
+void WinPowerActions::PowerMonitorOff() {
+  calls_.SendMessageW(applicationWindow_, WM_SYSCOMMAND, SC_MONITORPOWER, MonitorOff);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <windows.h>
+
+#include "PowerActions.h"
+
+// Sets the state of a privilege in the process's own token. True when the
+// token took the new state, which it also reports for a privilege it does
+// not hold at all.
+bool SetProcessPrivilege(const wchar_t* privilegeName, bool enable);
+
+// Enables or disables SeShutdownPrivilege.
+bool EnableShutdownPrivilege(bool enable);
+
+// The three calls that act on the machine. The program uses SystemPowerCalls;
+// tests put a recorder in its place.
+class PowerCalls {
+ public:
+  virtual ~PowerCalls() = default;
+  virtual BOOL ExitWindowsEx(UINT flags, DWORD reason) = 0;
+  virtual BOOL SetSystemPowerState(BOOL suspend, BOOL force) = 0;
+  virtual LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+class SystemPowerCalls : public PowerCalls {
+ public:
+  BOOL ExitWindowsEx(UINT flags, DWORD reason) override;
+  BOOL SetSystemPowerState(BOOL suspend, BOOL force) override;
+  LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// Shutdown and restart are forced: other programs are ended without asking.
+class WinPowerActions : public PowerActions {
+ public:
+  // `applicationWindow` takes the display-off command; its default handling
+  // turns the display off.
+  WinPowerActions(PowerCalls& calls, HWND applicationWindow);
+
+  void PowerShutdown() override;
+  void PowerReboot() override;
+  void PowerSleep() override;
+  void PowerMonitorOff() override;
+
+ private:
+  PowerCalls& calls_;
+  HWND applicationWindow_;
+};
