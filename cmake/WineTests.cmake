@@ -4,7 +4,13 @@
 set(SUNDREVEL_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
 set(WINE_SESSION ${PROJECT_SOURCE_DIR}/tools/wine-session.sh)
 
-add_test(NAME wine_session_start COMMAND ${WINE_SESSION} start ${SUNDREVEL_WINE_DIR})
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(WINE_ARCH win64)
+else()
+  set(WINE_ARCH win32)
+endif()
+
+add_test(NAME wine_session_start COMMAND ${WINE_SESSION} start ${SUNDREVEL_WINE_DIR} ${WINE_ARCH})
 set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 add_test(NAME wine_session_stop COMMAND ${WINE_SESSION} stop ${SUNDREVEL_WINE_DIR})
 set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, everything the build and the tests need: the host
-# compiler and GoogleTest sources, the i686 mingw-w64 cross compiler, 32-bit
-# Wine, a virtual X display and the fonts that Chinese text needs.
+# compiler and GoogleTest sources, the mingw-w64 cross compilers, Wine (32-bit,
+# and 64-bit for machines that cannot run 32-bit programs), a virtual X
+# display and the fonts that Chinese text needs.
 # Safe to run again: it only asks apt for what is missing.
 set -euo pipefail
 
 packages=(
   cmake make g++ googletest
-  g++-mingw-w64-i686 mingw-w64-tools
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
   wine wine32:i386 wine64
   xvfb xdotool imagemagick x11-apps
   fonts-wine fonts-wqy-microhei fonts-liberation

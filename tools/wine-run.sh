@@ -8,4 +8,4 @@ if [ ! -f "$env_file" ]; then
   exit 1
 fi
 . "$env_file"
-exec wine "$@"
+exec "$WINELOADER" "$@"

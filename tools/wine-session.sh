@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Starts or ends the Wine session that the Windows tests run in: a 32-bit
-# prefix of its own under DIR (created and set up on first use), a virtual X
-# display of its own, and Wine's background services, detached from the
-# caller's output so that CTest does not wait on them.
+# Starts or ends the Wine session that the Windows tests run in: a prefix of
+# its own under DIR (created and set up on first use), a virtual X display of
+# its own, and Wine's background services, detached from the caller's output
+# so that CTest does not wait on them. ARCH is win32 or win64, as the tests
+# were built.
 #
-#   wine-session.sh start DIR    (writes DIR/session.env for wine-run.sh)
+#   wine-session.sh start DIR ARCH    (writes DIR/session.env for wine-run.sh)
 #   wine-session.sh stop DIR
 set -euo pipefail
 
-action=${1:?usage: wine-session.sh start|stop DIR}
-dir=$(realpath -m "${2:?usage: wine-session.sh start|stop DIR}")
+usage="usage: wine-session.sh start DIR win32|win64, or wine-session.sh stop DIR"
+action=${1:?$usage}
+dir=$(realpath -m "${2:?$usage}")
 prefix=$dir/prefix
-export WINEARCH=win32 WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+arch=${3:-win32}
+case "$arch" in
+  win32) loader=/usr/lib/wine/wine ;;
+  win64) loader=/usr/lib/wine/wine64 ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
+# The loader itself, not the wine script, which would pick the 32-bit one.
+export WINEARCH=$arch WINEPREFIX=$prefix WINELOADER=$loader WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 quietly() { "$@" >/dev/null 2>&1 </dev/null; }
 
@@ -86,12 +95,12 @@ Windows Registry Editor Version 5.00
 "MS Shell Dlg 2"=hex(7):$link
 REG
   } >"$dir/settings.reg"
-  quietly wine regedit /S 'Z:'"${dir//\//\\}"'\settings.reg'
+  quietly "$loader" regedit /S 'Z:'"${dir//\//\\}"'\settings.reg'
 }
 
 create_prefix() {
   rm -rf "$prefix"
-  quietly wineboot -i
+  quietly "$loader" wineboot -i
   write_settings
   quietly wineserver -w
   touch "$prefix/.sundrevel-ready"
@@ -105,14 +114,14 @@ start_session() {
   export DISPLAY=":$display"
   [ -f "$prefix/.sundrevel-ready" ] || create_prefix
   cat >"$dir/session.env" <<ENV
-export WINEARCH=win32 WINEPREFIX='$prefix' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=':$display'
+export WINEARCH=$arch WINEPREFIX='$prefix' WINELOADER=$loader WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=':$display'
 ENV
   quietly wineserver -p
-  quietly wine wineboot -r
+  quietly "$loader" wineboot -r
 }
 
 case "$action" in
   start) start_session ;;
   stop) stop_session ;;
-  *) echo "usage: wine-session.sh start|stop DIR" >&2; exit 2 ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac

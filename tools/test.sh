@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up this Debian machine, builds Sundrevel and runs every test: the core
+# natively, and the Windows side under Wine.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SUNDREVEL_BUILD_DIR:-$root/build}
+jobs=$(nproc)
+
+step() { printf '\n== %s\n' "$*"; }
+
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+step "set-up"
+"$root/tools/setup-debian.sh"
+
+step "native: the core and its tests"
+configure_and_build "$build/native" -DSUNDREVEL_BUILD_TESTS=ON
+ctest --test-dir "$build/native" --output-on-failure
+
+step "Windows, 32-bit: the program as shipped"
+configure_and_build "$build/windows" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686-win32.cmake"
+
+# 32-bit Wine needs a kernel that runs 32-bit programs. Where it cannot (some
+# virtual machines), the Windows tests run as 64-bit code under 64-bit Wine.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  arch=i686
+else
+  arch=x86_64
+  echo "note: this machine cannot run 32-bit programs; the Windows tests run as 64-bit code"
+fi
+
+step "Windows tests ($arch) under Wine"
+configure_and_build "$build/windows-tests-$arch" -DSUNDREVEL_BUILD_TESTS=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch-posix.cmake"
+ctest --test-dir "$build/windows-tests-$arch" --output-on-failure
