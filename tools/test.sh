@@ -34,6 +34,9 @@ if /usr/lib/wine/wine --version >/dev/null 2>&1; then
 else
   arch=x86_64
   echo "note: this machine cannot run 32-bit programs; the Windows tests run as 64-bit code"
+  step "native: the core's tests with x87 arithmetic, as the 32-bit program computes"
+  configure_and_build "$build/native-x87" -DSUNDREVEL_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-mfpmath=387
+  ctest --test-dir "$build/native-x87" --output-on-failure
 fi
 
 step "Windows tests ($arch) under Wine"

@@ -16,12 +16,14 @@ TEST(DateTime, EncodesDaysSince30December1899) {
   EXPECT_NEAR(EncodeDateTime(2026, 12, 15, 23, 59, 59, 999), 46372.0 - 1 / MSecsPerDay, 1e-12);
 }
 
-// A value whose product with the milliseconds of a day is exactly `ms`,
-// found next to ms / MSecsPerDay.
+// A value whose product with the milliseconds of a day, as a double, is
+// exactly `ms`: found next to ms / MSecsPerDay.
 double ValueOfMilliseconds(double ms) {
   double value = ms / MSecsPerDay;
-  for (int step = 0; step < 64 && value * MSecsPerDay != ms; ++step) {
-    value = std::nextafter(value, value * MSecsPerDay < ms ? 1e9 : -1e9);
+  for (int step = 0; step < 8; ++step) {
+    const double product = value * MSecsPerDay;  // a double, also on x87
+    if (product == ms) break;
+    value = std::nextafter(value, product < ms ? 1e9 : -1e9);
   }
   return value;
 }
