@@ -1,0 +1,805 @@
+#!/usr/bin/python3
+# Debian's own Python 3: it is the one that finds python3-cairo and python3-pil.
+"""Draws Sundrevel's skin pictures, the application icon and a contact sheet.
+
+    python3 tools/skins/draw_skins.py
+
+writes, relative to the repository (whatever the current directory):
+
+    resources/skin/*.png         the eleven skin pictures (8-bit RGBA PNG)
+    resources/sundrevel.ico      the application icon (15 images)
+    docs/skin-contact-sheet.png  every picture enlarged on a checkerboard
+
+Everything is drawn with cairo: anti-aliased rounded shapes, gradients and
+half-transparent halos. Running it again gives the same bytes.
+
+Needs (Debian 12): python3-cairo, python3-pil, icoutils.
+"""
+
+import io
+import math
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import cairo
+from PIL import Image
+
+ROOT = Path(__file__).resolve().parent.parent.parent
+SKIN_DIR = ROOT / "resources" / "skin"
+ICON_PATH = ROOT / "resources" / "sundrevel.ico"
+SHEET_PATH = ROOT / "docs" / "skin-contact-sheet.png"
+
+
+def rgb(hex_colour, alpha=1.0):
+    """'#rrggbb' as the (r, g, b, a) floats that cairo takes."""
+    value = int(hex_colour.lstrip("#"), 16)
+    return ((value >> 16) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, alpha)
+
+
+# --- Colours -----------------------------------------------------------------
+
+# Main window card.
+CARD_WHITE = rgb("#ffffff")
+CARD_BORDER = rgb("#979797")
+CARD_RULE = rgb("#dedede")
+CARD_BOTTOM_BAND = rgb("#eeeeee")
+HALO = rgb("#000000", 0.10)             # soft shadow round the card, laid twice
+
+# Main window button tray.
+TRAY_RIM_TOP = rgb("#a2a8ae")
+TRAY_RIM_BOTTOM = rgb("#e4e6e8")
+TRAY_FACE_TOP = rgb("#d3d6d9")
+TRAY_FACE_BOTTOM = rgb("#fcfcfc")
+
+# Main window round buttons.
+BUTTON_RIM = rgb("#a3a3a3")
+BUTTON_RIM_HOT = rgb("#c2a964")
+BUTTON_RIM_PRESSED = rgb("#8c8c8c")
+BUTTON_FACE_TOP = rgb("#ffffff")
+BUTTON_FACE_BOTTOM = rgb("#f1f1f1")
+BUTTON_HOT_TOP = rgb("#fffdf2")
+BUTTON_HOT_BOTTOM = rgb("#fff0bf")
+BUTTON_PRESSED = rgb("#d5d5d5")
+SYMBOL_DARK = rgb("#3c3c3c")
+SYMBOL_STOP_RED = rgb("#cf6767")
+
+# Settings window frame: title, body, bottom bar.
+TITLE_TOP = rgb("#eceff2")
+TITLE_BOTTOM = rgb("#d8dce1")
+TITLE_HIGHLIGHT = rgb("#f8f9fb")
+TITLE_DIVIDER = rgb("#b9c0c8")
+BODY = rgb("#f3f5f7")
+BODY_SIDE_LINE = rgb("#ffffff")
+FRAME_EDGE_OUTER = rgb("#1e2832", 0.16)  # outermost column of the dark side edge
+FRAME_EDGE_INNER = rgb("#1e2832", 0.34)  # the column (and bottom row) next to it
+
+# Settings window close button.
+CLOSE_RIM = rgb("#9ea4aa")
+CLOSE_LIGHT = rgb("#f6f7f8")
+CLOSE_DARK = rgb("#c4c9cf")
+CLOSE_HOT_RIM = rgb("#5b9bd5", 0.75)
+CLOSE_HOT_FACE = rgb("#bfe0fb", 0.60)
+CLOSE_CROSS = rgb("#707070")
+
+# Settings window group frames.
+GROUP_FILL = rgb("#f0f0f0")
+GROUP_SHADE = rgb("#e2e2e2")
+GROUP_BORDER = rgb("#a2a8ae")
+GROUP_HIGHLIGHT = rgb("#ffffff")
+
+# Settings window start button.
+START_BORDER = rgb("#9a9a9a")
+START_GLOSS = (rgb("#ffffff"), rgb("#fafafa"), rgb("#efefef"), rgb("#ececec"))
+START_HOT_BORDER = rgb("#3d3a8c")
+START_HOT_GLOSS = (rgb("#f4faff"), rgb("#e0effc"), rgb("#c8e3fa"), rgb("#b6d9f7"))
+START_PRESSED_TOP = rgb("#9fadbe")
+START_PRESSED_BOTTOM = rgb("#d2dbe5")
+
+# Application icon.
+HOURGLASS_FRAME = rgb("#3d3d3d")
+HOURGLASS_FRAME_LIGHT = rgb("#6a6a6a")
+HOURGLASS_GLASS = rgb("#eef2f5")
+HOURGLASS_GLASS_SHINE = rgb("#ffffff")
+SAND = rgb("#f6c419")
+SAND_SHADE = rgb("#d99e06")
+
+# Contact sheet.
+SHEET_BACKGROUND = rgb("#ffffff")
+SHEET_TEXT = rgb("#202020")
+CHECKER_LIGHT = rgb("#ffffff")
+CHECKER_DARK = rgb("#cccccc")
+
+
+# --- Drawing helpers -----------------------------------------------------------
+
+def canvas(width, height):
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    return surface, cairo.Context(surface)
+
+
+def rounded_rect(ctx, x, y, width, height, radius, corners="tl tr br bl"):
+    """Adds a rectangle path whose named corners are rounded with radius."""
+    corners = corners.split()
+    r = {name: (radius if name in corners else 0.0) for name in ("tl", "tr", "br", "bl")}
+    ctx.new_sub_path()
+    ctx.arc(x + width - r["tr"], y + r["tr"], r["tr"], -math.pi / 2, 0)
+    ctx.arc(x + width - r["br"], y + height - r["br"], r["br"], 0, math.pi / 2)
+    ctx.arc(x + r["bl"], y + height - r["bl"], r["bl"], math.pi / 2, math.pi)
+    ctx.arc(x + r["tl"], y + r["tl"], r["tl"], math.pi, 3 * math.pi / 2)
+    ctx.close_path()
+
+
+def vertical_gradient(y0, y1, *stops):
+    """A linear gradient from y0 to y1; stops are colours evenly spaced, or
+    (offset, colour) pairs."""
+    gradient = cairo.LinearGradient(0, y0, 0, y1)
+    for index, stop in enumerate(stops):
+        if len(stop) == 2:
+            offset, colour = stop
+        else:
+            offset, colour = index / (len(stops) - 1), stop
+        gradient.add_color_stop_rgba(offset, *colour)
+    return gradient
+
+
+def set_paint(ctx, paint):
+    if isinstance(paint, cairo.Pattern):
+        ctx.set_source(paint)
+    else:
+        ctx.set_source_rgba(*paint)
+
+
+def fill_rounded(ctx, x, y, width, height, radius, paint, corners="tl tr br bl"):
+    rounded_rect(ctx, x, y, width, height, radius, corners)
+    set_paint(ctx, paint)
+    ctx.fill()
+
+
+def fill_rect(ctx, x, y, width, height, paint):
+    ctx.rectangle(x, y, width, height)
+    set_paint(ctx, paint)
+    ctx.fill()
+
+
+def disc(ctx, cx, cy, radius, paint):
+    ctx.new_sub_path()
+    ctx.arc(cx, cy, radius, 0, 2 * math.pi)
+    set_paint(ctx, paint)
+    ctx.fill()
+
+
+def ringed_disc(ctx, cx, cy, radius, rim, face, rim_width=1.0):
+    """A disc with a rim: the rim colour under a slightly smaller face."""
+    disc(ctx, cx, cy, radius, rim)
+    disc(ctx, cx, cy, radius - rim_width, face)
+
+
+def gear(ctx, cx, cy, outer, root, teeth, hole, colour):
+    """A cog wheel: teeth between root and outer radius, a round hole."""
+    step = 2 * math.pi / teeth
+    ctx.new_sub_path()
+    for tooth in range(teeth):
+        a = tooth * step - math.pi / 2
+        # root arc, flank up, tooth top, flank down
+        ctx.arc(cx, cy, root, a - step * 0.50, a - step * 0.26)
+        ctx.arc(cx, cy, outer, a - step * 0.17, a + step * 0.17)
+        ctx.arc(cx, cy, root, a + step * 0.26, a + step * 0.50)
+    ctx.close_path()
+    ctx.new_sub_path()
+    ctx.arc_negative(cx, cy, hole, 2 * math.pi, 0)
+    ctx.close_path()
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    set_paint(ctx, colour)
+    ctx.fill()
+
+
+def cross(ctx, cx, cy, half, width, colour):
+    """An upright X: two diagonal bars through (cx, cy), half as long as each
+    arm reaches along x and y."""
+    ctx.save()
+    ctx.set_line_width(width)
+    ctx.set_line_cap(cairo.LINE_CAP_BUTT)
+    ctx.move_to(cx - half, cy - half)
+    ctx.line_to(cx + half, cy + half)
+    ctx.move_to(cx + half, cy - half)
+    ctx.line_to(cx - half, cy + half)
+    set_paint(ctx, colour)
+    ctx.stroke()
+    ctx.restore()
+
+
+def strip(frame_width, height, draw_frame):
+    """A button strip: frames normal, mouse over and pressed drawn by
+    draw_frame(ctx, state), then the normal frame again for disabled."""
+    frames = []
+    for state in ("normal", "hot", "pressed"):
+        surface, ctx = canvas(frame_width, height)
+        draw_frame(ctx, state)
+        frames.append(surface)
+    frames.append(frames[0])  # disabled looks like normal
+
+    result, ctx = canvas(frame_width * 4, height)
+    ctx.set_operator(cairo.OPERATOR_SOURCE)
+    for index, frame in enumerate(frames):
+        ctx.set_source_surface(frame, index * frame_width, 0)
+        ctx.rectangle(index * frame_width, 0, frame_width, height)
+        ctx.fill()
+    return result
+
+
+# --- Main window ---------------------------------------------------------------
+
+def draw_main_background():
+    """The main window: a white card with a grey border one pixel inside the
+    edge, a faint shadow round it (two pixels deep at the bottom), two light
+    rules and a light-grey bottom band."""
+    width, height = 323, 175
+    surface, ctx = canvas(width, height)
+    fill_rounded(ctx, 0, 0, width, height, 6, HALO)
+    fill_rounded(ctx, 0, 0, width, height - 1, 6, HALO)
+    # the card: border rows/columns at x = 1, x = 321, y = 1, y = 172
+    fill_rounded(ctx, 1, 1, width - 2, height - 3, 5, CARD_BORDER)
+    rounded_rect(ctx, 2, 2, width - 4, height - 5, 4)
+    ctx.save()
+    ctx.clip_preserve()
+    set_paint(ctx, CARD_WHITE)
+    ctx.fill()
+    fill_rect(ctx, 0, 130, width, height, CARD_BOTTOM_BAND)
+    fill_rect(ctx, 0, 42, width, 1, CARD_RULE)
+    fill_rect(ctx, 0, 129, width, 1, CARD_RULE)
+    ctx.restore()
+    return surface
+
+
+def draw_main_button_tray():
+    """Three overlapping light-grey discs, 45 px across and 36 px apart, rim
+    darker at the top, face near white at the bottom."""
+    surface, ctx = canvas(117, 46)
+    radius, cy = 22.5, 23.0
+    for cx in (22.5, 94.5, 58.5):  # the middle one on top
+        rim = vertical_gradient(cy - radius, cy + radius, TRAY_RIM_TOP, TRAY_RIM_BOTTOM)
+        face = vertical_gradient(cy - radius, cy + radius, TRAY_FACE_TOP, TRAY_FACE_BOTTOM)
+        ringed_disc(ctx, cx, cy, radius, rim, face, rim_width=1.3)
+    return surface
+
+
+def main_button_face(ctx, state):
+    """The round white 20 x 19 button under each main-window symbol."""
+    cx, cy, radius = 10.0, 9.5, 9.5
+    if state == "normal":
+        rim, face = BUTTON_RIM, vertical_gradient(0, 19, BUTTON_FACE_TOP, BUTTON_FACE_BOTTOM)
+    elif state == "hot":
+        rim, face = BUTTON_RIM_HOT, vertical_gradient(0, 19, BUTTON_HOT_TOP, BUTTON_HOT_BOTTOM)
+    else:
+        rim, face = BUTTON_RIM_PRESSED, BUTTON_PRESSED
+    ringed_disc(ctx, cx, cy, radius, rim, face)
+    return cx, cy
+
+
+def draw_main_button_settings():
+    def frame(ctx, state):
+        cx, cy = main_button_face(ctx, state)
+        gear(ctx, cx, cy, outer=5.6, root=4.0, teeth=8, hole=1.7, colour=SYMBOL_DARK)
+    return strip(20, 19, frame)
+
+
+def draw_main_button_stop():
+    def frame(ctx, state):
+        cx, cy = main_button_face(ctx, state)
+        # 6 x 7 so that every edge falls on a pixel boundary
+        fill_rounded(ctx, cx - 3, cy - 3.5, 6, 7, 0.8, SYMBOL_STOP_RED)
+    return strip(20, 19, frame)
+
+
+def draw_main_button_close():
+    def frame(ctx, state):
+        cx, cy = main_button_face(ctx, state)
+        cross(ctx, cx, cy, 3.3, 1.9, SYMBOL_DARK)
+    return strip(20, 19, frame)
+
+
+# --- Settings window -------------------------------------------------------------
+
+def frame_edges(ctx, width, top, bottom, radius, corners):
+    """The settings window's dark half-transparent edge: two columns at the
+    left, one at the right (and one row along a rounded end)."""
+    fill_rounded(ctx, 0, top, width, bottom - top, radius, FRAME_EDGE_OUTER, corners)
+    inner_top = top if "tl" not in corners else top
+    fill_rounded(ctx, 1, inner_top, width - 1, bottom - inner_top, radius - 0.5,
+                 FRAME_EDGE_INNER, corners)
+
+
+def body_columns(ctx, width, top, bottom, radius=0.0, corners=""):
+    """The body inside the edges: a white line, then the flat blue-grey."""
+    fill_rounded(ctx, 2, top, width - 3, bottom - top, max(radius - 1, 0), BODY_SIDE_LINE, corners)
+    fill_rounded(ctx, 3, top, width - 5, bottom - top - (1 if radius else 0),
+                 max(radius - 2, 0), BODY, corners)
+
+
+def draw_settings_title():
+    """Title bar: rounded top corners, a cool grey gradient, a darker line in
+    the third row from the bottom and two rows of body below it."""
+    width, height = 303, 54
+    surface, ctx = canvas(width, height)
+    frame_edges(ctx, width, 0, height, 5, "tl tr")
+    # the face between the edges, starting under the top edge row
+    rounded_rect(ctx, 2, 1, width - 3, height - 1, 4, "tl tr")
+    ctx.save()
+    ctx.clip_preserve()
+    set_paint(ctx, vertical_gradient(1, height - 3, TITLE_TOP, TITLE_BOTTOM))
+    ctx.fill()
+    fill_rect(ctx, 0, 1, width, 1, TITLE_HIGHLIGHT)
+    fill_rect(ctx, 0, height - 3, width, 1, TITLE_DIVIDER)
+    ctx.restore()
+    ctx.save()
+    ctx.rectangle(0, height - 2, width, 2)
+    ctx.clip()
+    ctx.set_operator(cairo.OPERATOR_SOURCE)
+    fill_rect(ctx, 0, 0, width, height, (0, 0, 0, 0))
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    frame_edges(ctx, width, 0, height, 0, "")
+    body_columns(ctx, width, 0, height)
+    ctx.restore()
+    return surface
+
+
+def draw_settings_body():
+    """Body: every row alike, so stretching it shows nothing."""
+    width, height = 303, 204
+    surface, ctx = canvas(width, height)
+    frame_edges(ctx, width, 0, height, 0, "")
+    body_columns(ctx, width, 0, height)
+    return surface
+
+
+def draw_settings_bottom_bar():
+    """Bottom bar: the body carried on, closed by rounded bottom corners with
+    the white line and the dark edge running round them."""
+    width, height = 303, 25
+    surface, ctx = canvas(width, height)
+    top = -10  # the shapes start above the picture so their tops stay square
+    frame_edges(ctx, width, top, height, 5, "bl br")
+    fill_rounded(ctx, 2, top, width - 3, height - 1 - top, 4, BODY_SIDE_LINE, "bl br")
+    fill_rounded(ctx, 3, top, width - 5, height - 2 - top, 3, BODY, "bl br")
+    return surface
+
+
+def draw_settings_close_button():
+    """Round grey close buttons with a dark-grey cross."""
+    def frame(ctx, state):
+        cx = cy = 12.5
+        radius = 10.5
+        if state == "normal":
+            ringed_disc(ctx, cx, cy, radius, CLOSE_RIM,
+                        vertical_gradient(cy - radius, cy + radius, CLOSE_LIGHT, CLOSE_DARK))
+        elif state == "hot":
+            ringed_disc(ctx, cx, cy, radius, CLOSE_HOT_RIM, CLOSE_HOT_FACE)
+        else:
+            ringed_disc(ctx, cx, cy, radius, CLOSE_RIM,
+                        vertical_gradient(cy - radius, cy + radius, CLOSE_DARK, CLOSE_LIGHT))
+        cross(ctx, cx, cy, 3.6, 1.7, CLOSE_CROSS)
+    return strip(25, 25, frame)
+
+
+def draw_settings_group_frame():
+    """A sunken box: grey border, light fill shaded at the top, a white
+    highlight along the bottom edge."""
+    width, height = 240, 81
+    surface, ctx = canvas(width, height)
+    fill_rounded(ctx, 0, 1, width, height - 1, 3, GROUP_HIGHLIGHT)
+    fill_rounded(ctx, 0, 0, width, height - 1, 3, GROUP_BORDER)
+    fill_rounded(ctx, 1, 1, width - 2, height - 3, 2,
+                 vertical_gradient(1, 5, (0, GROUP_SHADE), (1, GROUP_FILL)))
+    return surface
+
+
+def draw_settings_start_button():
+    """Rounded rectangle buttons: glossy white, glossy light blue when the
+    mouse is over, grey-blue darker at the top when pressed."""
+    def gloss(colours):
+        top, upper, lower, bottom = colours
+        return vertical_gradient(1, 21, (0.0, top), (0.48, upper), (0.52, lower), (1.0, bottom))
+
+    def frame(ctx, state):
+        if state == "normal":
+            border, face = START_BORDER, gloss(START_GLOSS)
+        elif state == "hot":
+            border, face = START_HOT_BORDER, gloss(START_HOT_GLOSS)
+        else:
+            border = START_HOT_BORDER
+            face = vertical_gradient(1, 21, START_PRESSED_TOP, START_PRESSED_BOTTOM)
+        fill_rounded(ctx, 0, 0, 100, 22, 3, border)
+        fill_rounded(ctx, 1, 1, 98, 20, 2, face)
+    return strip(100, 22, frame)
+
+
+# name -> (drawing function, frame width for strips or None)
+SKINS = {
+    "main_background.png": (draw_main_background, None),
+    "main_button_tray.png": (draw_main_button_tray, None),
+    "main_button_settings.png": (draw_main_button_settings, 20),
+    "main_button_stop.png": (draw_main_button_stop, 20),
+    "main_button_close.png": (draw_main_button_close, 20),
+    "settings_title.png": (draw_settings_title, None),
+    "settings_close_button.png": (draw_settings_close_button, 25),
+    "settings_body.png": (draw_settings_body, None),
+    "settings_group_frame.png": (draw_settings_group_frame, None),
+    "settings_bottom_bar.png": (draw_settings_bottom_bar, None),
+    "settings_start_button.png": (draw_settings_start_button, 100),
+}
+
+
+# --- Application icon ----------------------------------------------------------
+
+ICON_SIZES = (16, 24, 32, 48, 256)
+ICON_DEPTHS = (4, 8, 32)
+
+
+class HourglassShape:
+    """Where the hourglass's parts lie in a picture of `size` pixels. The
+    outline is a whole number of pixels wide and the glass's sides and neck
+    lie where such a line stays sharp, which matters at 16 and 24 pixels."""
+
+    def __init__(self, size):
+        s = float(size)
+        self.size = s
+        self.outline = max(1, round(0.045 * s))
+        # small icons have no posts, so their glass can be a little wider
+        self.left = self.snap((0.23 if size < 32 else 0.25) * s)
+        self.neck = self.snap(s / 2 - max(0.045 * s, 1.5))
+        self.top, self.bottom = 0.15 * s, 0.85 * s
+        self.stream = max(2, round(0.024 * s))
+        self.post = max(1, round(0.05 * s))
+        self.cap_height = max(2, round(0.1 * s))
+        self.cap_inset = round(0.14 * s)
+        self.cap_margin = round(0.06 * s)
+
+    def snap(self, x):
+        """The nearest place at or left of x where the outline is sharp."""
+        return math.floor(x) + (0.5 if self.outline % 2 else 0.0)
+
+    def mirror(self, x):
+        return self.size - x
+
+    def glass_path(self, ctx):
+        """The two bulbs between the caps, meeting at a narrow neck."""
+        s, mid = self.size, self.size / 2
+        left, right = self.left, self.mirror(self.left)
+        neck_left, neck_right = self.neck, self.mirror(self.neck)
+        ctx.move_to(left, self.top)
+        ctx.line_to(right, self.top)
+        ctx.curve_to(right, 0.40 * s, neck_right, 0.45 * s, neck_right, mid)
+        ctx.curve_to(neck_right, 0.55 * s, right, 0.60 * s, right, self.bottom)
+        ctx.line_to(left, self.bottom)
+        ctx.curve_to(left, 0.60 * s, neck_left, 0.55 * s, neck_left, mid)
+        ctx.curve_to(neck_left, 0.45 * s, left, 0.40 * s, left, self.top)
+        ctx.close_path()
+
+
+def draw_hourglass(size):
+    """A dark grey hourglass with yellow sand: some left in the upper bulb,
+    a thin stream through the neck and a heap in the lower one."""
+    shape = HourglassShape(size)
+    s = shape.size
+    surface, ctx = canvas(size, size)
+
+    # glass with its sand
+    shape.glass_path(ctx)
+    set_paint(ctx, HOURGLASS_GLASS)
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    sand = vertical_gradient(0, s, SAND, SAND_SHADE)
+    fill_rect(ctx, 0, 0.36 * s, s, 0.17 * s, sand)              # what is left above
+    ctx.move_to(0.18 * s, 0.86 * s)                          # the heap below
+    ctx.curve_to(0.3 * s, 0.7 * s, 0.42 * s, 0.64 * s, 0.5 * s, 0.64 * s)
+    ctx.curve_to(0.58 * s, 0.64 * s, 0.7 * s, 0.7 * s, 0.82 * s, 0.86 * s)
+    ctx.close_path()
+    set_paint(ctx, sand)
+    ctx.fill()
+    fill_rect(ctx, (size - shape.stream) // 2, 0.5 * s, shape.stream, 0.16 * s, SAND)
+    if size >= 32:  # a glint on the glass
+        ctx.set_line_width(0.03 * s)
+        ctx.move_to(0.32 * s, 0.2 * s)
+        ctx.curve_to(0.32 * s, 0.27 * s, 0.35 * s, 0.31 * s, 0.38 * s, 0.34 * s)
+        set_paint(ctx, HOURGLASS_GLASS_SHINE)
+        ctx.stroke()
+    ctx.restore()
+    shape.glass_path(ctx)
+    ctx.set_line_width(shape.outline)
+    set_paint(ctx, HOURGLASS_FRAME)
+    ctx.stroke()
+
+    # posts either side of the glass, then the caps
+    if size >= 32:
+        for centre in (0.18 * s, 0.82 * s):
+            x = round(centre - shape.post / 2)
+            fill_rect(ctx, x, 0.12 * s, shape.post, 0.76 * s, HOURGLASS_FRAME)
+    height = shape.cap_height
+    cap = vertical_gradient(0, height, HOURGLASS_FRAME_LIGHT, HOURGLASS_FRAME)
+    for y in (shape.cap_margin, size - shape.cap_margin - height):
+        ctx.save()
+        ctx.translate(0, y)
+        fill_rounded(ctx, shape.cap_inset, 0, size - 2 * shape.cap_inset, height,
+                     min(height / 2, 0.03 * s + 0.5), cap)
+        ctx.restore()
+    return surface
+
+
+def to_pil(surface):
+    """Cairo's premultiplied native-endian ARGB as a plain RGBA picture."""
+    raw = "BGRa" if sys.byteorder == "little" else "aRGB"
+    surface.flush()
+    return Image.frombuffer("RGBA", (surface.get_width(), surface.get_height()),
+                            bytes(surface.get_data()), "raw", raw, surface.get_stride(), 1)
+
+
+def mix(a, b, t):
+    """The colour t of the way from a to b."""
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+# The 15 colours of the 4-bit images (the 16th is for transparent pixels):
+# the hourglass's own colours and the blends its anti-aliased edges make.
+# A palette fitted to the picture instead tints the glass's edges with sand.
+ICON_PALETTE_16 = [
+    HOURGLASS_FRAME, HOURGLASS_FRAME_LIGHT, mix(HOURGLASS_FRAME, HOURGLASS_FRAME_LIGHT, 0.5),
+    HOURGLASS_GLASS, HOURGLASS_GLASS_SHINE,
+    mix(HOURGLASS_FRAME, HOURGLASS_GLASS, 0.5), mix(HOURGLASS_FRAME, HOURGLASS_GLASS, 0.75),
+    mix(HOURGLASS_FRAME, HOURGLASS_GLASS, 0.25),
+    SAND, SAND_SHADE, mix(SAND, SAND_SHADE, 0.5),
+    mix(SAND, HOURGLASS_GLASS, 0.5), mix(SAND_SHADE, HOURGLASS_GLASS, 0.5),
+    mix(SAND, HOURGLASS_FRAME, 0.5), mix(SAND_SHADE, HOURGLASS_FRAME, 0.5),
+]
+
+
+def palettised(picture, colours):
+    """The picture with a 1-bit mask and at most `colours` entries, the last
+    of them kept for the transparent pixels: 16 colours from the fixed icon
+    palette, 256 fitted to the picture."""
+    alpha = picture.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
+    opaque = Image.new("RGB", picture.size, (255, 255, 255))
+    opaque.paste(picture.convert("RGB"), mask=alpha)
+    if colours == 16:
+        fixed = Image.new("P", (1, 1))
+        fixed.putpalette([round(c * 255) for colour in ICON_PALETTE_16 for c in colour[:3]])
+        quantised = opaque.quantize(palette=fixed, dither=Image.Dither.NONE)
+    else:
+        quantised = opaque.quantize(colors=colours - 1, method=Image.Quantize.MEDIANCUT,
+                                    dither=Image.Dither.NONE)
+    palette = quantised.getpalette()[: 3 * (colours - 1)]
+    palette += [0, 0, 0] * (colours - len(palette) // 3)
+    transparent = colours - 1
+    indices = [index if mask else transparent
+               for index, mask in zip(quantised.getdata(), alpha.getdata())]
+    result = Image.new("P", picture.size)
+    result.putpalette(palette)
+    result.putdata(indices)
+    result.info["transparency"] = transparent
+    return result
+
+
+def save_png(picture, path, **options):
+    buffer = io.BytesIO()
+    picture.save(buffer, format="PNG", optimize=True, **options)
+    path.write_bytes(buffer.getvalue())
+
+
+def icon_images(work_dir):
+    """Draws every icon image; returns the icotool arguments that pack them."""
+    arguments = []
+    previews = []
+    for size in ICON_SIZES:
+        picture = to_pil(draw_hourglass(size))
+        for depth in ICON_DEPTHS:
+            path = work_dir / f"hourglass-{size}-{depth}.png"
+            if depth == 32:
+                image = picture
+                save_png(image, path)
+            else:
+                image = palettised(picture, 2 ** depth)
+                save_png(image, path, bits=depth)
+            if size == 256:
+                arguments.append(f"--raw={path}")
+            else:
+                # icotool reads the palettised file back as RGBA and counts
+                # its colours itself
+                arguments += ["-b", str(depth), str(path)]
+            previews.append((size, depth, image.convert("RGBA")))
+    return arguments, previews
+
+
+def write_icon():
+    with tempfile.TemporaryDirectory() as work:
+        arguments, previews = icon_images(Path(work))
+        subprocess.run(["icotool", "-c", "-o", str(ICON_PATH)] + arguments, check=True)
+    return previews
+
+
+# --- Contact sheet ------------------------------------------------------------
+
+SHEET_SCALE = 3
+SHEET_MARGIN = 24
+SHEET_WIDTH = 1260
+
+
+def checkerboard(ctx, x, y, width, height, square=8):
+    ctx.save()
+    ctx.rectangle(x, y, width, height)
+    ctx.clip()
+    fill_rect(ctx, x, y, width, height, CHECKER_LIGHT)
+    set_paint(ctx, CHECKER_DARK)
+    for row in range(0, int(height) // square + 1):
+        for column in range(row % 2, int(width) // square + 1, 2):
+            ctx.rectangle(x + column * square, y + row * square, square, square)
+    ctx.fill()
+    ctx.restore()
+
+
+def place_picture(ctx, surface, x, y, scale, nearest=True):
+    """Draws a picture enlarged over a checkerboard; returns its box size."""
+    width, height = surface.get_width() * scale, surface.get_height() * scale
+    checkerboard(ctx, x, y, width, height)
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(scale, scale)
+    ctx.set_source_surface(surface, 0, 0)
+    ctx.get_source().set_filter(cairo.FILTER_NEAREST if nearest else cairo.FILTER_GOOD)
+    ctx.paint()
+    ctx.restore()
+    return width, height
+
+
+def label(ctx, text, x, y, size=15):
+    ctx.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    ctx.set_font_size(size)
+    set_paint(ctx, SHEET_TEXT)
+    ctx.move_to(x, y + size)
+    ctx.show_text(text)
+
+
+def pil_surface(picture):
+    """A PIL RGBA picture as a cairo surface."""
+    data = bytearray(picture.convert("RGBA").tobytes("raw", "BGRa"))
+    return cairo.ImageSurface.create_for_data(data, cairo.FORMAT_ARGB32,
+                                              picture.width, picture.height)
+
+
+def stretched(ctx, surface, x, y, width, height):
+    """Draws a picture scaled to a box, as the windows' panels draw them."""
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(width / surface.get_width(), height / surface.get_height())
+    ctx.set_source_surface(surface, 0, 0)
+    ctx.get_source().set_filter(cairo.FILTER_GOOD)
+    ctx.get_source().set_extend(cairo.EXTEND_PAD)
+    ctx.rectangle(0, 0, surface.get_width(), surface.get_height())
+    ctx.fill()
+    ctx.restore()
+
+
+def frame_of(surface, index, frame_width):
+    result, ctx = canvas(frame_width, surface.get_height())
+    ctx.set_source_surface(surface, -index * frame_width, 0)
+    ctx.paint()
+    return result
+
+
+def main_window_preview(skins):
+    """The main window's pictures put together at their places and sizes."""
+    surface, ctx = canvas(323, 175)
+    stretched(ctx, skins["main_background.png"], 0, 0, 323, 175)
+    stretched(ctx, skins["main_button_tray.png"], 248, 10, 66, 28)
+    for name, x in (("main_button_settings.png", 2), ("main_button_stop.png", 23),
+                    ("main_button_close.png", 44)):
+        ctx.set_source_surface(frame_of(skins[name], 0, 20), 248 + x, 10 + 4)
+        ctx.paint()
+    return surface
+
+
+def settings_window_preview(skins):
+    """The settings window's pictures put together at their places and sizes."""
+    surface, ctx = canvas(303, 363)
+    stretched(ctx, skins["settings_title.png"], 0, 0, 303, 41)
+    ctx.set_source_surface(frame_of(skins["settings_close_button.png"], 0, 25), 265, 10)
+    ctx.paint()
+    stretched(ctx, skins["settings_body.png"], 0, 41, 303, 281)
+    for y, height in ((16, 41), (75, 78), (168, 97)):
+        stretched(ctx, skins["settings_group_frame.png"], 20, 41 + y, 265, height)
+    stretched(ctx, skins["settings_bottom_bar.png"], 0, 322, 303, 41)
+    ctx.set_source_surface(frame_of(skins["settings_start_button.png"], 0, 100), 104, 324)
+    ctx.paint()
+    return surface
+
+
+def write_contact_sheet(skins, icon_previews):
+    entries = []  # (caption, surface, scale)
+    for name, (_, frame_width) in SKINS.items():
+        surface = skins[name]
+        caption = f"{name}  {surface.get_width()} x {surface.get_height()}"
+        if frame_width:
+            caption += f"  (4 frames of {frame_width} x {surface.get_height()}:" \
+                       " normal, over, pressed, disabled)"
+        entries.append((caption, surface, SHEET_SCALE))
+    entries.append(("main window put together (2x)", main_window_preview(skins), 2))
+    entries.append(("settings window put together (2x)", settings_window_preview(skins), 2))
+
+    label_height = 26
+    gap = 22
+    height = SHEET_MARGIN
+    for _, surface, scale in entries:
+        height += label_height + surface.get_height() * scale + gap
+    icon_row = label_height + 256 + gap
+    height += label_height + 48 * SHEET_SCALE + gap + icon_row + SHEET_MARGIN
+
+    sheet, ctx = canvas(SHEET_WIDTH, height)
+    fill_rect(ctx, 0, 0, SHEET_WIDTH, height, SHEET_BACKGROUND)
+    y = SHEET_MARGIN
+    for caption, surface, scale in entries:
+        label(ctx, caption, SHEET_MARGIN, y)
+        y += label_height
+        _, box_height = place_picture(ctx, surface, SHEET_MARGIN, y, scale,
+                                      nearest=scale == SHEET_SCALE)
+        y += box_height + gap
+
+    label(ctx, "sundrevel.ico  16, 24, 32, 48 px (3x) at 4, 8, 32 bits per pixel", SHEET_MARGIN, y)
+    y += label_height
+    x = SHEET_MARGIN
+    for size, depth, picture in icon_previews:
+        if size == 256:
+            continue
+        place_picture(ctx, pil_surface(picture), x, y, SHEET_SCALE)
+        x += size * SHEET_SCALE + 10
+    y += 48 * SHEET_SCALE + gap
+    label(ctx, "sundrevel.ico  256 px (PNG) at 4, 8, 32 bits per pixel", SHEET_MARGIN, y)
+    y += label_height
+    x = SHEET_MARGIN
+    for size, depth, picture in icon_previews:
+        if size == 256:
+            place_picture(ctx, pil_surface(picture), x, y, 1)
+            x += 256 + 20
+
+    SHEET_PATH.parent.mkdir(parents=True, exist_ok=True)
+    save_png(to_pil(sheet), SHEET_PATH)
+
+
+# --- Checks and main ------------------------------------------------------------
+
+def check_skin(name, picture, frame_width):
+    """What the windows rely on: straight RGBA, strips of four frames with the
+    disabled frame a copy of the normal one, and a body that stretches."""
+    assert picture.mode == "RGBA", name
+    if frame_width:
+        assert picture.width == 4 * frame_width, name
+        frames = [picture.crop((i * frame_width, 0, (i + 1) * frame_width, picture.height))
+                  for i in range(4)]
+        assert frames[3].tobytes() == frames[0].tobytes(), f"{name}: frame 3 is not frame 0"
+        assert len({f.tobytes() for f in frames[:3]}) == 3, f"{name}: frames 0-2 not distinct"
+    if name == "settings_body.png":
+        rows = {picture.crop((0, y, picture.width, y + 1)).tobytes() for y in range(picture.height)}
+        assert len(rows) == 1, "settings_body.png: rows differ"
+
+
+def main():
+    if shutil.which("icotool") is None:
+        sys.exit("draw_skins: icotool is missing (Debian package icoutils)")
+    SKIN_DIR.mkdir(parents=True, exist_ok=True)
+    skins = {}
+    for name, (draw, frame_width) in SKINS.items():
+        surface = draw()
+        picture = to_pil(surface)
+        check_skin(name, picture, frame_width)
+        save_png(picture, SKIN_DIR / name)
+        # the sheet shows what was written, read back from the file
+        skins[name] = pil_surface(Image.open(SKIN_DIR / name))
+    icon_previews = write_icon()
+    write_contact_sheet(skins, icon_previews)
+    for path in sorted(SKIN_DIR.glob("*.png")) + [ICON_PATH, SHEET_PATH]:
+        print(path.relative_to(ROOT))
+
+
+if __name__ == "__main__":
+    main()
