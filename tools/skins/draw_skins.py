@@ -19,6 +19,7 @@ Needs (Debian 12): python3-cairo, python3-pil, icoutils.
 import io
 import math
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -612,10 +613,33 @@ def icon_images(work_dir):
     return arguments, previews
 
 
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def mark_png_depths(icon):
+    """icotool enters every PNG image in the icon directory as 32 bits per
+    pixel; Windows chooses among the images by these entries, so each PNG
+    entry gets the depth of the image it holds (bit depth of a palette PNG)."""
+    icon = bytearray(icon)
+    _, _, count = struct.unpack_from("<HHH", icon, 0)
+    for index in range(count):
+        entry = 6 + 16 * index
+        offset = struct.unpack_from("<I", icon, entry + 12)[0]
+        if icon[offset:offset + 8] != PNG_SIGNATURE:
+            continue
+        bit_depth, colour_type = icon[offset + 24], icon[offset + 25]
+        bits = bit_depth if colour_type == 3 else 32
+        icon[entry + 2] = 16 if bits == 4 else 0                 # colours in the palette
+        struct.pack_into("<H", icon, entry + 6, bits)
+    return bytes(icon)
+
+
 def write_icon():
     with tempfile.TemporaryDirectory() as work:
         arguments, previews = icon_images(Path(work))
-        subprocess.run(["icotool", "-c", "-o", str(ICON_PATH)] + arguments, check=True)
+        packed = Path(work) / "packed.ico"
+        subprocess.run(["icotool", "-c", "-o", str(packed)] + arguments, check=True)
+        ICON_PATH.write_bytes(mark_png_depths(packed.read_bytes()))
     return previews
 
 
