@@ -13,11 +13,13 @@ writes, relative to the repository (whatever the current directory):
 Everything is drawn with cairo: anti-aliased rounded shapes, gradients and
 half-transparent halos. Running it again gives the same bytes.
 
-Needs (Debian 12): python3-cairo, python3-pil, icoutils.
+Needs (Debian 12): python3-cairo, python3-pil, icoutils. It runs under
+Debian's /usr/bin/python3; started by another python3, it hands over to it.
 """
 
 import io
 import math
+import os
 import shutil
 import struct
 import subprocess
@@ -25,8 +27,17 @@ import sys
 import tempfile
 from pathlib import Path
 
-import cairo
-from PIL import Image
+DEBIAN_PYTHON = "/usr/bin/python3"
+try:
+    import cairo
+    from PIL import Image
+except ImportError:
+    # Another python3 came first on PATH (pyenv, a virtualenv): hand over to
+    # Debian's, which has python3-cairo and python3-pil.
+    if os.path.realpath(sys.executable) != os.path.realpath(DEBIAN_PYTHON) \
+            and os.path.exists(DEBIAN_PYTHON):
+        os.execv(DEBIAN_PYTHON, [DEBIAN_PYTHON, os.path.abspath(__file__)] + sys.argv[1:])
+    raise
 
 ROOT = Path(__file__).resolve().parent.parent.parent
 SKIN_DIR = ROOT / "resources" / "skin"
