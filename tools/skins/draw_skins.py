@@ -20,6 +20,7 @@ Debian's /usr/bin/python3; started by another python3, it hands over to it.
 import io
 import math
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -301,8 +302,9 @@ def draw_main_button_settings():
 def draw_main_button_stop():
     def frame(ctx, state):
         cx, cy = main_button_face(ctx, state)
-        # 6 x 7 so that every edge falls on a pixel boundary
-        fill_rounded(ctx, cx - 3, cy - 3.5, 6, 7, 0.8, SYMBOL_STOP_RED)
+        # 6 x 6 on whole pixels, so its edges stay sharp; half a pixel above
+        # the centre of the 19 rows, which the eye takes for the middle
+        fill_rounded(ctx, cx - 3, math.floor(cy) - 3, 6, 6, 0.8, SYMBOL_STOP_RED)
     return strip(20, 19, frame)
 
 
@@ -603,7 +605,6 @@ def save_png(picture, path, **options):
 def icon_images(work_dir):
     """Draws every icon image; returns the icotool arguments that pack them."""
     arguments = []
-    previews = []
     for size in ICON_SIZES:
         picture = to_pil(draw_hourglass(size))
         for depth in ICON_DEPTHS:
@@ -620,8 +621,7 @@ def icon_images(work_dir):
                 # icotool reads the palettised file back as RGBA and counts
                 # its colours itself
                 arguments += ["-b", str(depth), str(path)]
-            previews.append((size, depth, image.convert("RGBA")))
-    return arguments, previews
+    return arguments
 
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -647,16 +647,29 @@ def mark_png_depths(icon):
 
 def write_icon():
     with tempfile.TemporaryDirectory() as work:
-        arguments, previews = icon_images(Path(work))
+        arguments = icon_images(Path(work))
         packed = Path(work) / "packed.ico"
         subprocess.run(["icotool", "-c", "-o", str(packed)] + arguments, check=True)
         ICON_PATH.write_bytes(mark_png_depths(packed.read_bytes()))
-    return previews
+
+
+def read_icon_images():
+    """The images of the written icon file, as (size, depth, RGBA picture)
+    in the file's order, unpacked again by icotool."""
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run(["icotool", "-x", "-o", work, str(ICON_PATH)], check=True)
+        images = []
+        for path in Path(work).glob("*.png"):
+            index, size, depth = re.search(r"_(\d+)_(\d+)x\d+x(\d+)\.png$", path.name).groups()
+            picture = Image.open(path).convert("RGBA")
+            images.append((int(index), int(size), int(depth), picture))
+    return [image[1:] for image in sorted(images)]
 
 
 # --- Contact sheet ------------------------------------------------------------
 
-SHEET_SCALE = 3
+SHEET_SCALE = 3          # most pictures
+SHEET_SMALL_SCALE = 6    # the buttons and the tray
 SHEET_MARGIN = 24
 SHEET_WIDTH = 1260
 
@@ -674,15 +687,16 @@ def checkerboard(ctx, x, y, width, height, square=8):
     ctx.restore()
 
 
-def place_picture(ctx, surface, x, y, scale, nearest=True):
-    """Draws a picture enlarged over a checkerboard; returns its box size."""
+def place_picture(ctx, surface, x, y, scale):
+    """Draws a picture enlarged (pixels as squares) over a checkerboard;
+    returns its box size."""
     width, height = surface.get_width() * scale, surface.get_height() * scale
     checkerboard(ctx, x, y, width, height)
     ctx.save()
     ctx.translate(x, y)
     ctx.scale(scale, scale)
     ctx.set_source_surface(surface, 0, 0)
-    ctx.get_source().set_filter(cairo.FILTER_NEAREST if nearest else cairo.FILTER_GOOD)
+    ctx.get_source().set_filter(cairo.FILTER_NEAREST)
     ctx.paint()
     ctx.restore()
     return width, height
@@ -750,17 +764,22 @@ def settings_window_preview(skins):
     return surface
 
 
-def write_contact_sheet(skins, icon_previews):
+def write_contact_sheet(skins, icon_images):
     entries = []  # (caption, surface, scale)
     for name, (_, frame_width) in SKINS.items():
         surface = skins[name]
+        small = surface.get_height() <= 50 and \
+            surface.get_width() * SHEET_SMALL_SCALE <= SHEET_WIDTH - 2 * SHEET_MARGIN
+        scale = SHEET_SMALL_SCALE if small else SHEET_SCALE
         caption = f"{name}  {surface.get_width()} x {surface.get_height()}"
         if frame_width:
-            caption += f"  (4 frames of {frame_width} x {surface.get_height()}:" \
-                       " normal, over, pressed, disabled)"
-        entries.append((caption, surface, SHEET_SCALE))
-    entries.append(("main window put together (2x)", main_window_preview(skins), 2))
-    entries.append(("settings window put together (2x)", settings_window_preview(skins), 2))
+            caption += f", 4 frames of {frame_width} x {surface.get_height()}:" \
+                       " normal, over, pressed, disabled"
+        entries.append((caption + f"  ({scale}x)", surface, scale))
+    entries.append(("main window put together, pictures scaled to their controls (2x)",
+                    main_window_preview(skins), 2))
+    entries.append(("settings window put together, pictures scaled to their controls (2x)",
+                    settings_window_preview(skins), 2))
 
     label_height = 26
     gap = 22
@@ -776,14 +795,13 @@ def write_contact_sheet(skins, icon_previews):
     for caption, surface, scale in entries:
         label(ctx, caption, SHEET_MARGIN, y)
         y += label_height
-        _, box_height = place_picture(ctx, surface, SHEET_MARGIN, y, scale,
-                                      nearest=scale == SHEET_SCALE)
+        _, box_height = place_picture(ctx, surface, SHEET_MARGIN, y, scale)
         y += box_height + gap
 
     label(ctx, "sundrevel.ico  16, 24, 32, 48 px (3x) at 4, 8, 32 bits per pixel", SHEET_MARGIN, y)
     y += label_height
     x = SHEET_MARGIN
-    for size, depth, picture in icon_previews:
+    for size, depth, picture in icon_images:
         if size == 256:
             continue
         place_picture(ctx, pil_surface(picture), x, y, SHEET_SCALE)
@@ -792,7 +810,7 @@ def write_contact_sheet(skins, icon_previews):
     label(ctx, "sundrevel.ico  256 px (PNG) at 4, 8, 32 bits per pixel", SHEET_MARGIN, y)
     y += label_height
     x = SHEET_MARGIN
-    for size, depth, picture in icon_previews:
+    for size, depth, picture in icon_images:
         if size == 256:
             place_picture(ctx, pil_surface(picture), x, y, 1)
             x += 256 + 20
@@ -830,8 +848,8 @@ def main():
         save_png(picture, SKIN_DIR / name)
         # the sheet shows what was written, read back from the file
         skins[name] = pil_surface(Image.open(SKIN_DIR / name))
-    icon_previews = write_icon()
-    write_contact_sheet(skins, icon_previews)
+    write_icon()
+    write_contact_sheet(skins, read_icon_images())
     for path in sorted(SKIN_DIR.glob("*.png")) + [ICON_PATH, SHEET_PATH]:
         print(path.relative_to(ROOT))
 
