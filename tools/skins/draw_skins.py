@@ -11,7 +11,8 @@ writes, relative to the repository (whatever the current directory):
     docs/skin-contact-sheet.png  every picture enlarged on a checkerboard
 
 Everything is drawn with cairo: anti-aliased rounded shapes, gradients and
-half-transparent halos. Running it again gives the same bytes.
+half-transparent halos. With the same cairo and Pillow, running it again
+gives the same bytes.
 
 Needs (Debian 12): python3-cairo, python3-pil, icoutils. It runs under
 Debian's /usr/bin/python3; started by another python3, it hands over to it.
@@ -201,6 +202,7 @@ def gear(ctx, cx, cy, outer, root, teeth, hole, colour):
         ctx.arc(cx, cy, outer, a - step * 0.17, a + step * 0.17)
         ctx.arc(cx, cy, root, a + step * 0.26, a + step * 0.50)
     ctx.close_path()
+    # the hole runs the other way round, so the winding rule leaves it empty
     ctx.new_sub_path()
     ctx.arc_negative(cx, cy, hole, 2 * math.pi, 0)
     ctx.close_path()
@@ -321,16 +323,14 @@ def frame_edges(ctx, width, top, bottom, radius, corners):
     """The settings window's dark half-transparent edge: two columns at the
     left, one at the right (and one row along a rounded end)."""
     fill_rounded(ctx, 0, top, width, bottom - top, radius, FRAME_EDGE_OUTER, corners)
-    inner_top = top if "tl" not in corners else top
-    fill_rounded(ctx, 1, inner_top, width - 1, bottom - inner_top, radius - 0.5,
-                 FRAME_EDGE_INNER, corners)
+    fill_rounded(ctx, 1, top, width - 1, bottom - top, radius - 0.5, FRAME_EDGE_INNER, corners)
 
 
-def body_columns(ctx, width, top, bottom, radius=0.0, corners=""):
-    """The body inside the edges: a white line, then the flat blue-grey."""
-    fill_rounded(ctx, 2, top, width - 3, bottom - top, max(radius - 1, 0), BODY_SIDE_LINE, corners)
-    fill_rounded(ctx, 3, top, width - 5, bottom - top - (1 if radius else 0),
-                 max(radius - 2, 0), BODY, corners)
+def body_rows(ctx, width, top, bottom):
+    """Rows of body between the edges: a white line just inside each side and
+    the flat blue-grey between them."""
+    fill_rect(ctx, 2, top, width - 3, bottom - top, BODY_SIDE_LINE)
+    fill_rect(ctx, 3, top, width - 5, bottom - top, BODY)
 
 
 def draw_settings_title():
@@ -339,8 +339,9 @@ def draw_settings_title():
     width, height = 303, 54
     surface, ctx = canvas(width, height)
     frame_edges(ctx, width, 0, height, 5, "tl tr")
-    # the face between the edges, starting under the top edge row
-    rounded_rect(ctx, 2, 1, width - 3, height - 1, 4, "tl tr")
+    # the face between the edges, from under the top edge row down to the
+    # divider, with a light first row
+    rounded_rect(ctx, 2, 1, width - 3, height - 3, 4, "tl tr")
     ctx.save()
     ctx.clip_preserve()
     set_paint(ctx, vertical_gradient(1, height - 3, TITLE_TOP, TITLE_BOTTOM))
@@ -348,15 +349,7 @@ def draw_settings_title():
     fill_rect(ctx, 0, 1, width, 1, TITLE_HIGHLIGHT)
     fill_rect(ctx, 0, height - 3, width, 1, TITLE_DIVIDER)
     ctx.restore()
-    ctx.save()
-    ctx.rectangle(0, height - 2, width, 2)
-    ctx.clip()
-    ctx.set_operator(cairo.OPERATOR_SOURCE)
-    fill_rect(ctx, 0, 0, width, height, (0, 0, 0, 0))
-    ctx.set_operator(cairo.OPERATOR_OVER)
-    frame_edges(ctx, width, 0, height, 0, "")
-    body_columns(ctx, width, 0, height)
-    ctx.restore()
+    body_rows(ctx, width, height - 2, height)
     return surface
 
 
@@ -365,7 +358,7 @@ def draw_settings_body():
     width, height = 303, 204
     surface, ctx = canvas(width, height)
     frame_edges(ctx, width, 0, height, 0, "")
-    body_columns(ctx, width, 0, height)
+    body_rows(ctx, width, 0, height)
     return surface
 
 
@@ -544,11 +537,12 @@ def draw_hourglass(size):
 
 
 def to_pil(surface):
-    """Cairo's premultiplied native-endian ARGB as a plain RGBA picture."""
-    raw = "BGRa" if sys.byteorder == "little" else "aRGB"
+    """Cairo's premultiplied native-endian ARGB (bytes B, G, R, A on the
+    little-endian machines this runs on) as a plain RGBA picture."""
+    assert sys.byteorder == "little", "cairo's pixel layout is read as little-endian"
     surface.flush()
     return Image.frombuffer("RGBA", (surface.get_width(), surface.get_height()),
-                            bytes(surface.get_data()), "raw", raw, surface.get_stride(), 1)
+                            bytes(surface.get_data()), "raw", "BGRa", surface.get_stride(), 1)
 
 
 def mix(a, b, t):
