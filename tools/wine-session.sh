@@ -63,7 +63,8 @@ multi_string_hex() {
 
 # Chinese text needs these: Debian's Wine does not find its own fonts, and
 # the Chinese font names are mapped to WenQuanYi. A crash must not wait on a
-# dialog.
+# dialog. Without a window manager, Wine waits two seconds on every managed
+# window that is hidden or destroyed, so no window is managed.
 write_settings() {
   local link
   link=$(multi_string_hex wqy-microhei.ttc "WenQuanYi Micro Hei")
@@ -74,6 +75,9 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Fonts]
 "Path"="Z:\\\\usr\\\\share\\\\wine\\\\fonts"
@@ -95,13 +99,17 @@ Windows Registry Editor Version 5.00
 "MS Shell Dlg 2"=hex(7):$link
 REG
   } >"$dir/settings.reg"
-  quietly "$loader" regedit /S 'Z:'"${dir//\//\\}"'\settings.reg'
+  # Imported again whenever they change.
+  if ! cmp -s "$dir/settings.reg" "$prefix/.sundrevel-settings"; then
+    quietly "$loader" regedit /S 'Z:'"${dir//\//\\}"'\settings.reg'
+    quietly wineserver -w
+    cp "$dir/settings.reg" "$prefix/.sundrevel-settings"
+  fi
 }
 
 create_prefix() {
   rm -rf "$prefix"
   quietly "$loader" wineboot -i
-  write_settings
   quietly wineserver -w
   touch "$prefix/.sundrevel-ready"
 }
@@ -113,6 +121,7 @@ start_session() {
   display=$(start_display)
   export DISPLAY=":$display"
   [ -f "$prefix/.sundrevel-ready" ] || create_prefix
+  write_settings
   cat >"$dir/session.env" <<ENV
 export WINEARCH=$arch WINEPREFIX='$prefix' WINELOADER=$loader WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=':$display'
 ENV

@@ -1,0 +1,204 @@
+#include "gGdipublic.h"
+
+#include <objidl.h>
+
+#include <memory>
+
+#include "Error.h"
+#include "GdiHandles.h"
+#include "Gdiplus.h"
+#include "SystemServices.h"
+#include "WideText.h"
+
+namespace {
+
+const WindowsVersion* drawingVersion = nullptr;
+
+unsigned DrawingMajorVersion() {
+  static const SystemWindowsVersion system;
+  return (drawingVersion ? *drawingVersion : system).MajorVersion();
+}
+
+// Releases a COM object.
+struct ComRelease {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+using StreamPtr = std::unique_ptr<IStream, ComRelease>;
+
+// A COM stream over a movable global block holding `bytes`; the stream
+// owns the block. Nothing when the stream cannot be made.
+StreamPtr StreamOver(const std::vector<std::uint8_t>& bytes) {
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!block) throw AppError(u"Could not allocate memory for image");
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  StreamPtr owned(stream);
+  owned->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+  const LARGE_INTEGER start{};
+  owned->Seek(start, STREAM_SEEK_SET, nullptr);
+  return owned;
+}
+
+Gdiplus::Color ColorOfFont(const TFont& font) {
+  const TColor value = font.Color();
+  return Gdiplus::Color(255, value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+// Made as GDI+'s Font class makes one from a family name: when the family
+// or the font cannot be made, the generic sans-serif family serves.
+std::unique_ptr<Gdiplus::Font> MakeFont(const TFont& font) {
+  const auto size = static_cast<Gdiplus::REAL>(font.Size());
+  const std::wstring name = Wide(font.Name());
+  const Gdiplus::FontFamily family(name.c_str());
+  if (family.GetLastStatus() == Gdiplus::Ok) {
+    auto made = std::make_unique<Gdiplus::Font>(&family, size, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    if (made->GetLastStatus() == Gdiplus::Ok) return made;
+  }
+  const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
+  if (!generic) return nullptr;
+  return std::make_unique<Gdiplus::Font>(generic, size, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+}
+
+void DrawOneLine(const TCanvas& canvas, const TRect& rect, std::u16string_view text, const TFont& font,
+              bool centred) {
+  Gdiplus::Graphics graphics(canvas.Handle());
+  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rect.Left), static_cast<Gdiplus::REAL>(rect.Top),
+                              static_cast<Gdiplus::REAL>(rect.Width()),
+                              static_cast<Gdiplus::REAL>(rect.Height()));
+  const auto gdiplusFont = MakeFont(font);
+  const Gdiplus::SolidBrush brush(ColorOfFont(font));
+  Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap, LANG_NEUTRAL);
+  if (centred) {
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    format.SetAlignment(Gdiplus::StringAlignmentCenter);
+  } else {
+    format.SetTrimming(Gdiplus::StringTrimmingEllipsisWord);
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+  }
+  if (!gdiplusFont) return;
+  const std::wstring wide = Wide(text);
+  graphics.DrawString(wide.c_str(), -1, gdiplusFont.get(), layout, &format, &brush);
+}
+
+}  // namespace
+
+void SetDrawingWindowsVersion(const WindowsVersion* version) {
+  drawingVersion = version;
+}
+
+void TGdiPic::LoadFrompicture(const TPicture& pic) {
+  FIsEmpty = true;
+  const TGraphic* graphic = pic.Graphic();
+  if (!graphic) return;
+  try {
+    graphic->SaveToStream(Fstream);
+    FIsEmpty = false;
+    Fwidth = graphic->Width();
+    FHeight = graphic->Height();
+    if (Fwidth == 0) Fwidth = FHeight = 16;
+  } catch (...) {
+    // A graphic that cannot save itself is simply not drawn.
+  }
+}
+
+void TGdiPic::DrawRect(const TCanvas& canvas, TRect rect, TDrawStyle style) const {
+  const int width = rect.Width(), height = rect.Height();
+  std::vector<Piece> pieces;
+  if (style == DSNormal) {
+    pieces.push_back({0, 0, Fwidth, FHeight, rect.Left, rect.Top, width, height});
+  } else if (style == DSStretch) {
+    const int end = Fwidth / 3;
+    pieces.push_back({0, 0, end, FHeight, rect.Left, rect.Top, end, height});
+    pieces.push_back({Fwidth - end, 0, end, FHeight, rect.Right - end, rect.Top, end, height});
+    pieces.push_back({end, 0, end, FHeight, rect.Left + end, rect.Top, width - 2 * end, height});
+  }
+  Draw(canvas, rect, pieces);
+}
+
+void TGdiPic::DrawIndex(const TCanvas& canvas, TRect rect, int index) const {
+  const int frame = Fwidth / 4;
+  Draw(canvas, rect, {{index * frame, 0, frame, FHeight, rect.Left, rect.Top, rect.Width(), rect.Height()}});
+}
+
+void TGdiPic::Draw(const TCanvas& canvas, const TRect& rect, const std::vector<Piece>& pieces) const {
+  if (FIsEmpty) return;
+  const StreamPtr stream = StreamOver(Fstream);
+  if (!stream) return;
+  const auto drawPieces = [&](HDC dc) {
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Bitmap bitmap(stream.get(), FALSE);
+    for (const Piece& piece : pieces) {
+      // Each piece on its own, so that scaling never blends in the pixels
+      // next to it: a neighbouring frame, or the column between the thirds.
+      const std::unique_ptr<Gdiplus::Bitmap> source(bitmap.Clone(
+          Gdiplus::Rect(piece.sourceX, piece.sourceY, piece.sourceWidth, piece.sourceHeight),
+          PixelFormat32bppARGB));
+      if (!source || source->GetLastStatus() != Gdiplus::Ok) continue;
+      graphics.DrawImage(source.get(), Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0,
+                         piece.sourceWidth, piece.sourceHeight, Gdiplus::UnitPixel);
+    }
+  };
+  const HDC dc = canvas.Handle();
+  if (DrawingMajorVersion() >= 6) {
+    drawPieces(dc);
+    return;
+  }
+  // Below Vista: compose on a copy of the canvas, from its origin to the far
+  // corner of the area being painted, and copy the rectangle back.
+  const TRect clip = canvas.ClipRect();
+  const UniqueDc memory(CreateCompatibleDC(dc));
+  const UniqueBitmap offscreen(CreateCompatibleBitmap(dc, clip.Right, clip.Bottom));
+  const SelectedObject selected(memory.get(), offscreen.get());
+  BitBlt(memory.get(), 0, 0, clip.Right, clip.Bottom, dc, 0, 0, SRCCOPY);
+  drawPieces(memory.get());
+  BitBlt(dc, rect.Left, rect.Top, rect.Width(), rect.Height(), memory.get(), rect.Left, rect.Top, SRCCOPY);
+}
+
+void DrawPicture(const TCanvas& canvas, TRect rect, const TPicture& picture, TDrawStyle style) {
+  switch (style) {
+    case DSNormal: DrawPictureNormal(canvas, rect, picture); break;
+    case DSStretch: DrawPictureStretch(canvas, rect, picture); break;
+  }
+}
+
+void DrawPictureNormal(const TCanvas& canvas, TRect rect, const TPicture& picture) {
+  TGdiPic painter;
+  painter.LoadFrompicture(picture);
+  painter.DrawRect(canvas, rect, DSNormal);
+}
+
+void DrawPictureStretch(const TCanvas& canvas, TRect rect, const TPicture& picture) {
+  TGdiPic painter;
+  painter.LoadFrompicture(picture);
+  painter.DrawRect(canvas, rect, DSStretch);
+}
+
+void DrawPictureIndex(const TCanvas& canvas, TRect rect, const TPicture& picture, int index) {
+  TGdiPic painter;
+  painter.LoadFrompicture(picture);
+  painter.DrawIndex(canvas, rect, index);
+}
+
+void DrawIconOnBackground(const TCanvas& canvas, TRect rect, const TIcon& icon) {
+  const TBitmap bitmap(icon.Width(), icon.Height());
+  const HDC target = bitmap.Canvas().Handle();
+  {
+    const SavedDcState saved(target);
+    SetStretchBltMode(target, COLORONCOLOR);
+    StretchBlt(target, 0, 0, bitmap.Width(), bitmap.Height(), canvas.Handle(), rect.Left, rect.Top,
+               rect.Width(), rect.Height(), SRCCOPY);
+  }
+  bitmap.Canvas().Draw(0, 0, icon);
+  canvas.StretchDraw(rect, bitmap);
+}
+
+void DrawTextLeft(const TCanvas& canvas, TRect rect, std::u16string_view text, const TFont& font) {
+  DrawOneLine(canvas, rect, text, font, false);
+}
+
+void DrawTextCenter(const TCanvas& canvas, TRect rect, std::u16string_view text, const TFont& font) {
+  DrawOneLine(canvas, rect, text, font, true);
+}

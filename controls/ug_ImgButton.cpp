@@ -1,0 +1,79 @@
+#include "ug_ImgButton.h"
+
+#include "gGdipublic.h"
+
+Timgbutton::Timgbutton(TComponent* owner) : TGraphicControl(owner) {
+  Fpicture.OnChange = [this] { PictureChanged(); };
+  SetShowHint(true);
+}
+
+void Timgbutton::SetPicture(const TPicture* picture) {
+  Fpicture.Assign(picture);
+  SizeToFrame();
+}
+
+void Timgbutton::SetEnabled(bool enabled) {
+  FEnabled = enabled;
+  Invalidate();
+}
+
+void Timgbutton::PictureChanged() {
+  SizeToFrame();
+  Repaint();
+}
+
+void Timgbutton::SizeToFrame() {
+  SetBounds(Left(), Top(), Fpicture.Width() / 4, Fpicture.Height());
+}
+
+int Timgbutton::FrameIndex() const {
+  if (!FEnabled) return 3;
+  if (FMouseDown) return 2;
+  if (FmouseIn) return 1;
+  return 0;
+}
+
+void Timgbutton::Paint(TCanvas& canvas) {
+  if (!Fpicture.Graphic()) return;
+  DrawPictureIndex(canvas, ClientRect(), Fpicture, FrameIndex());
+  if (FShowCaption && !Caption().empty()) DrawTextCenter(canvas, ClientRect(), Caption(), Font());
+}
+
+void Timgbutton::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case CM_MOUSEENTER:
+      if (FEnabled) {
+        FmouseIn = true;
+        Repaint();
+      }
+      return;
+    case CM_MOUSELEAVE:
+      if (FEnabled) {
+        FmouseIn = false;
+        FMouseDown = false;
+        Invalidate();
+      }
+      return;
+    case WM_LBUTTONDOWN:
+      if (FEnabled) {
+        TGraphicControl::WndProc(message);
+        FMouseDown = true;
+        Invalidate();
+      }
+      return;
+    case WM_LBUTTONUP:
+      if (FEnabled) {
+        TGraphicControl::WndProc(message);
+        FMouseDown = false;
+        Invalidate();
+      } else {
+        // Disabled between press and release: the capture must not stay.
+        SetMouseCapture(false);
+      }
+      return;
+    case WM_ERASEBKGND:
+      message.Result = 1;
+      return;
+  }
+  TGraphicControl::WndProc(message);
+}

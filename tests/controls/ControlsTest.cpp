@@ -1,0 +1,237 @@
+// The skinned controls in real windows, driven by window messages.
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "Support.h"
+#include "ug_ImgButton.h"
+#include "ug_imgPanel.h"
+#include "ug_imgTitle.h"
+
+namespace {
+
+constexpr Rgba Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, Yellow{255, 255, 0};
+constexpr Rgba Frames[4] = {Red, Green, Blue, Yellow};
+
+// A top-level window on the screen to put controls on, white.
+class Host : public TCustomControl {
+ public:
+  Host() : TCustomControl(nullptr) {
+    SetBounds(40, 40, 200, 120);
+    SetColor(clWhite);
+    Handle();
+    UpdateWindow(Handle());
+  }
+};
+
+LPARAM At(int x, int y) {
+  return MAKELPARAM(x, y);
+}
+
+// A button with a strip of four solid frames on a host window.
+class ButtonRig {
+ public:
+  ButtonRig() {
+    button.SetBounds(10, 10, 50, 50);
+    button.SetParent(&host);
+    const auto strip = StripOf(20, 19, Frames);
+    button.SetPicture(strip.get());
+    button.OnClick = [this] { ++clicks; };
+  }
+
+  // What the button shows: the frame whose colour is at its centre.
+  int ShownFrame() {
+    const COLORREF shown = WindowPixel(host.Handle(), 20, 19);
+    for (int frame = 0; frame < 4; ++frame) {
+      if (shown == Rgb(Frames[frame])) return frame;
+    }
+    return -1;
+  }
+
+  // Real mouse messages, as Windows sends them to the host window.
+  void Do(const std::string& step) {
+    struct Message {
+      const char* step;
+      UINT message;
+      WPARAM keys;
+      int x, y;
+    };
+    static const Message messages[] = {
+        {"enter", WM_MOUSEMOVE, 0, 20, 19},
+        {"leave", WM_MOUSEMOVE, MK_LBUTTON, 150, 100},
+        {"enter pressed", WM_MOUSEMOVE, MK_LBUTTON, 20, 19},
+        {"press", WM_LBUTTONDOWN, MK_LBUTTON, 20, 19},
+        {"release inside", WM_LBUTTONUP, 0, 20, 19},
+        {"release outside", WM_LBUTTONUP, 0, 150, 100},
+        {"double press", WM_LBUTTONDBLCLK, MK_LBUTTON, 20, 19},
+    };
+    for (const auto& m : messages) {
+      if (step == m.step) {
+        // The pointer goes there too: Windows asks where it is when the
+        // capture ends and when it tracks the mouse leaving.
+        POINT screen{m.x, m.y};
+        ClientToScreen(host.Handle(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageW(host.Handle(), m.message, m.keys, At(m.x, m.y));
+        return;
+      }
+    }
+    FAIL() << "no step " << step;
+  }
+
+  Host host;
+  Timgbutton& button = host.Make<Timgbutton>();
+  int clicks = 0;
+};
+
+TEST(ImageButton, TakesTheSizeOfOneFrame) {
+  ButtonRig rig;
+  EXPECT_EQ(rig.button.Width(), 20);
+  EXPECT_EQ(rig.button.Height(), 19);
+  const auto odd = PictureOf(82, 7, [](int, int) { return Red; });
+  rig.button.SetPicture(odd.get());
+  EXPECT_EQ(rig.button.Width(), 20);
+  EXPECT_EQ(rig.button.Height(), 7);
+  rig.button.SetPicture(nullptr);
+  EXPECT_EQ(rig.button.Width(), 0);
+  EXPECT_EQ(rig.button.Height(), 0);
+}
+
+TEST(ImageButton, FramesAndClicksFollowTheMouse) {
+  struct Step {
+    const char* action;
+    int frame;  // shown afterwards
+  };
+  struct Case {
+    const char* what;
+    bool enabled;
+    std::vector<Step> steps;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"click", true, {{"enter", 1}, {"press", 2}, {"release inside", 1}}, 1},
+      {"dragged out", true, {{"enter", 1}, {"press", 2}, {"leave", 0}, {"release outside", 0}}, 0},
+      {"dragged out and back", true,
+       {{"enter", 1}, {"press", 2}, {"leave", 0}, {"enter pressed", 1}, {"release inside", 1}}, 1},
+      {"double click", true,
+       {{"enter", 1}, {"press", 2}, {"release inside", 1}, {"double press", 1}, {"release inside", 1}}, 1},
+      {"disabled", false,
+       {{"enter", 3}, {"press", 3}, {"release inside", 3}, {"double press", 3}, {"release inside", 3}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonRig rig;
+    rig.button.SetEnabled(c.enabled);
+    ASSERT_EQ(rig.ShownFrame(), c.enabled ? 0 : 3);
+    for (const auto& step : c.steps) {
+      rig.Do(step.action);
+      EXPECT_EQ(rig.ShownFrame(), step.frame) << "after " << step.action;
+    }
+    EXPECT_EQ(rig.clicks, c.clicks);
+    EXPECT_EQ(GetCapture(), nullptr) << "no capture left behind";
+  }
+}
+
+TEST(ImageButton, ADisabledButtonReleasesACaptureTakenBeforeIt) {
+  ButtonRig rig;
+  rig.Do("enter");
+  rig.Do("press");
+  ASSERT_NE(GetCapture(), nullptr);
+  rig.button.SetEnabled(false);
+  rig.Do("release inside");
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(rig.clicks, 0);
+}
+
+TEST(ImagePanel, ItsWindowIsTransparentOnce) {
+  Host host;
+  auto& plain = host.Make<TCustomPanel>();
+  plain.SetParent(&host);
+  auto& panel = host.Make<TImgPanel>();
+  const LONG plainStyle = GetWindowLongW(plain.Handle(), GWL_EXSTYLE);
+  EXPECT_EQ(plainStyle & WS_EX_TRANSPARENT, 0);
+  EXPECT_EQ(GetWindowLongW(panel.Handle(), GWL_EXSTYLE), plainStyle | WS_EX_TRANSPARENT);
+}
+
+TEST(ImagePanel, AnAlignedChildCoversTheWholePanelWhateverItsBevels) {
+  Host host;
+  auto& panel = host.Make<TImgPanel>();
+  auto& plain = host.Make<TCustomPanel>();
+  plain.SetParent(&host);
+  for (TCustomPanel* outer : {static_cast<TCustomPanel*>(&panel), &plain}) {
+    outer->SetBevelInner(bvLowered);
+    outer->SetBorderWidth(3);
+    outer->SetBounds(0, 0, 120, 60);
+  }
+  auto& fill = panel.Make<TImgPanel>();
+  fill.SetAlign(alClient);
+  auto& inset = plain.Make<TCustomPanel>();
+  inset.SetParent(&plain);
+  inset.SetAlign(alClient);
+  EXPECT_EQ(fill.BoundsRect(), (TRect{0, 0, 120, 60}));
+  EXPECT_EQ(inset.BoundsRect(), (TRect{5, 5, 115, 55}));  // border 3, two bevels of 1
+}
+
+TEST(ImagePanel, ShowsItsFillOrItsParentUnderTransparentPixels) {
+  Host host;
+  auto& panel = host.Make<TImgPanel>();
+  panel.SetBounds(10, 10, 60, 40);
+  const auto clear = PictureOf(8, 4, [](int x, int) { return x < 4 ? Rgba{0, 0, 255, 0} : Blue; });
+  panel.SetPicture(clear.get());
+  EXPECT_EQ(WindowPixel(host.Handle(), 22, 30), RGB(255, 255, 255)) << "the host's white";
+  EXPECT_EQ(WindowPixel(host.Handle(), 55, 30), RGB(0, 0, 255));
+  panel.SetColor(clRed);
+  EXPECT_EQ(WindowPixel(host.Handle(), 22, 30), RGB(255, 0, 0)) << "the panel's fill";
+}
+
+TEST(ImagePanel, ChangesBeforeItsWindowExistsShowAtTheFirstPaint) {
+  TImgPanel panel(nullptr);
+  const auto green = PictureOf(30, 2, [](int, int) { return Green; });
+  panel.SetPicture(green.get());
+  panel.SetDrawStyle(DSStretch);
+  EXPECT_FALSE(panel.HandleAllocated());
+  EXPECT_EQ(panel.Parent(), nullptr);
+  Host host;
+  panel.SetParent(&host);
+  EXPECT_EQ(WindowPixel(host.Handle(), 20, 10), RGB(0, 255, 0));
+}
+
+TEST(TitlePanel, PlacesItsIconAndCaption) {
+  EXPECT_EQ(TImgTitle::IconRect(41), (TRect{8, 12, 24, 28}));
+  EXPECT_EQ(TImgTitle::IconRect(13), (TRect{8, -1, 24, 14}));
+  struct Case {
+    TAlignment alignment;
+    int width, height;
+    TRect caption;
+  };
+  const Case cases[] = {
+      {taLeftJustify, 303, 41, {24, 0, 153, 41}}, {taCenter, 303, 41, {120, 0, 183, 41}},
+      {taRightJustify, 303, 41, {}},              {taLeftJustify, 400, 13, {24, 0, 250, 13}},
+      {taCenter, 400, 13, {120, 0, 280, 13}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TImgTitle::CaptionRect(c.alignment, c.width, c.height), c.caption) << c.alignment;
+  }
+}
+
+TEST(ErrorReport, CatchesWhatAHandlerThrows) {
+  class Failing : public TCustomControl {
+   public:
+    using TCustomControl::TCustomControl;
+    void WndProc(TMessage& message) override {
+      if (message.Msg == WM_APP) throw std::runtime_error("Invalid data type for 'LastTime'");
+      TCustomControl::WndProc(message);
+    }
+  };
+  std::u16string text, caption;
+  SetErrorReporter([&](const std::u16string& t, const std::u16string& c) {
+    text = t;
+    caption = c;
+  });
+  Failing failing(nullptr);
+  SendMessageW(failing.Handle(), WM_APP, 0, 0);
+  SetErrorReporter(nullptr);
+  EXPECT_EQ(text, u"Invalid data type for 'LastTime'.");
+  EXPECT_EQ(caption, u"controls_tests");
+}
+
+}  // namespace

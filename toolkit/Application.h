@@ -1,0 +1,22 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+// The program's title: its executable's file name without the extension.
+std::u16string ApplicationTitle();
+
+// Shows an error that no handler caught; the program then goes on. The
+// default report is a message box with the error's text (ending in a full
+// stop), the application title as caption, an error icon and an OK button.
+void ShowException(const std::exception& error);
+
+// For catch (...) where Windows called in: reports the exception in flight.
+// No exception may unwind through a Win32 frame.
+void HandleCurrentException() noexcept;
+
+// Replaces how the report is shown (tests record it); an empty function
+// puts the message box back.
+using ErrorReporter = std::function<void(const std::u16string& text, const std::u16string& caption)>;
+void SetErrorReporter(ErrorReporter reporter);

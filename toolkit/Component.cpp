@@ -1,0 +1,5 @@
+#include "Component.h"
+
+TComponent::~TComponent() {
+  while (!components_.empty()) components_.pop_back();
+}

@@ -1,0 +1,378 @@
+#include "WinControl.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "Application.h"
+#include "Canvas.h"
+#include "Error.h"
+#include "GdiHandles.h"
+#include "Mouse.h"
+#include "WideText.h"
+
+namespace {
+
+constexpr wchar_t ControlClassName[] = L"SundrevelControl";
+
+void RegisterControlClass() {
+  static const ATOM registered = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = ControlWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = ControlClassName;
+    return RegisterClassExW(&windowClass);
+  }();
+  (void)registered;
+}
+
+bool IsMouseMessage(UINT message) {
+  return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK && message != WM_MOUSEWHEEL;
+}
+
+POINT PointOf(LPARAM lParam) {
+  return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+// Ends the paint cycle on every path, a failed paint included.
+class PaintCycle {
+ public:
+  explicit PaintCycle(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  ~PaintCycle() { EndPaint(window_, &paint_); }
+  PaintCycle(const PaintCycle&) = delete;
+  PaintCycle& operator=(const PaintCycle&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
+
+}  // namespace
+
+// Windows calls in here for every control window. Nothing thrown while a
+// message is handled gets past this frame.
+LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* created = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    created->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!control) return DefWindowProcW(window, msg, wParam, lParam);
+  TMessage message{msg, wParam, lParam};
+  try {
+    control->WndProc(message);
+  } catch (...) {
+    HandleCurrentException();
+  }
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    control->window_ = nullptr;
+  }
+  return message.Result;
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+  for (TControl* control : controls_) control->parent_ = nullptr;
+  controls_.clear();
+  if (const HWND window = window_) {
+    // From here on the window's messages no longer reach this object.
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    window_ = nullptr;
+    DestroyWindow(window);
+  }
+}
+
+HWND TWinControl::Handle() {
+  if (!window_) CreateHandle();
+  return window_;
+}
+
+void TWinControl::CreateHandle() {
+  if (Parent() && !Parent()->HandleAllocated()) {
+    Parent()->Handle();  // makes this window too, as one of its children
+    if (window_) return;
+  }
+  RegisterControlClass();
+  TCreateParams params;
+  CreateParams(params);
+  CreateWindowExW(params.exStyle, ControlClassName, params.caption.c_str(), params.style, params.x,
+                  params.y, params.width, params.height, params.parent, nullptr,
+                  GetModuleHandleW(nullptr), this);
+  if (!window_) throw AppError(u"Could not create a window");
+  for (TControl* control : controls_) {
+    if (auto* child = dynamic_cast<TWinControl*>(control)) child->Handle();
+  }
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+  params.caption = Wide(Caption());
+  params.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (Parent() ? WS_CHILD : WS_POPUP) |
+                 (Visible() ? WS_VISIBLE : 0);
+  params.x = Left();
+  params.y = Top();
+  params.width = Width();
+  params.height = Height();
+  params.parent = Parent() ? Parent()->window_ : nullptr;
+}
+
+void TWinControl::AdjustClientRect(TRect&) {}
+
+void TWinControl::SetParent(TWinControl* parent) {
+  TControl::SetParent(parent);
+  if (window_) {
+    ::SetParent(window_, parent ? parent->Handle() : nullptr);
+  } else if (parent && parent->HandleAllocated()) {
+    CreateHandle();
+  }
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  controls_.push_back(control);
+  if (control->Align() != alNone) Realign();
+  if (window_) InvalidateArea(control->BoundsRect());
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  std::erase(controls_, control);
+  if (window_) InvalidateArea(control->BoundsRect());
+}
+
+TControl* TWinControl::ControlAtPos(POINT point) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    TControl* control = *it;
+    if (dynamic_cast<TWinControl*>(control)) continue;
+    if (control->Visible() && control->Enabled() && control->BoundsRect().Contains(point)) {
+      return control;
+    }
+  }
+  return nullptr;
+}
+
+void TWinControl::Invalidate() {
+  if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  if (window_) UpdateWindow(window_);
+}
+
+void TWinControl::InvalidateArea(const TRect& area) {
+  if (!window_) return;
+  const RECT rect = area.ToRECT();
+  InvalidateRect(window_, &rect, TRUE);
+}
+
+void TWinControl::SetParentBackground(bool on) {
+  parentBackground_ = on;
+  Invalidate();
+}
+
+void TWinControl::Realign() {
+  if (aligning_) return;
+  aligning_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{aligning_};
+  TRect area = ClientRect();
+  AdjustClientRect(area);
+  for (const TAlign side : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TControl* control : controls_) {
+      if (!control->Visible() || control->Align() != side) continue;
+      const int width = control->Width(), height = control->Height();
+      switch (side) {
+        case alTop:
+          control->SetBounds(area.Left, area.Top, area.Width(), height);
+          area.Top += height;
+          break;
+        case alBottom:
+          control->SetBounds(area.Left, area.Bottom - height, area.Width(), height);
+          area.Bottom -= height;
+          break;
+        case alLeft:
+          control->SetBounds(area.Left, area.Top, width, area.Height());
+          area.Left += width;
+          break;
+        case alRight:
+          control->SetBounds(area.Right - width, area.Top, width, area.Height());
+          area.Right -= width;
+          break;
+        default:
+          control->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+          break;
+      }
+    }
+  }
+}
+
+void TWinControl::BoundsChanged(const TRect& old) {
+  if (window_) {
+    MoveWindow(window_, Left(), Top(), Width(), Height(), TRUE);
+  } else {
+    TControl::BoundsChanged(old);
+  }
+  if (old.Width() != Width() || old.Height() != Height()) Realign();
+}
+
+void TWinControl::VisibleChanged() {
+  if (window_) ShowWindow(window_, Visible() ? SW_SHOW : SW_HIDE);
+  TControl::VisibleChanged();
+}
+
+void TWinControl::TextChanged() {
+  if (window_) SetWindowTextW(window_, Wide(Caption()).c_str());
+  Invalidate();
+}
+
+void TWinControl::FontChanged() {
+  Invalidate();
+  for (TControl* control : controls_) {
+    if (control->parentFont_) control->ParentFontChanged(Font());
+  }
+}
+
+void TWinControl::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_PAINT:
+      PaintHandler();
+      return;
+    case WM_ERASEBKGND:
+      EraseBackground(reinterpret_cast<HDC>(message.WParam));
+      message.Result = 1;
+      return;
+    case WM_WINDOWPOSCHANGED: {
+      const auto& position = *reinterpret_cast<const WINDOWPOS*>(message.LParam);
+      if (!(position.flags & SWP_NOMOVE) || !(position.flags & SWP_NOSIZE)) {
+        RECT rect{};
+        GetWindowRect(window_, &rect);
+        if (const HWND parent = GetParent(window_); parent && (GetWindowLongW(window_, GWL_STYLE) & WS_CHILD)) {
+          MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        }
+        SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+      }
+      break;
+    }
+    case WM_MOUSELEAVE: {
+      // While this window holds the capture the mouse has not really left.
+      const TControl* over = MouseControl();
+      if (GetCapture() != window_ && over && (over == this || over->Parent() == this)) {
+        SetMouseControl(nullptr);
+      }
+      return;
+    }
+    case WM_CAPTURECHANGED: {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      ScreenToClient(window_, &cursor);
+      TrackMouse(cursor);
+      break;
+    }
+    default:
+      if (IsMouseMessage(message.Msg)) {
+        if (message.Msg == WM_MOUSEMOVE) TrackMouse(PointOf(message.LParam));
+        if (RouteMouse(message)) return;
+      }
+      break;
+  }
+  TControl::WndProc(message);
+}
+
+void TWinControl::DefaultHandler(TMessage& message) {
+  message.Result = DefWindowProcW(window_, message.Msg, message.WParam, message.LParam);
+}
+
+// Mouse messages over a windowless child, or for one that holds the
+// capture, go to that child in its own coordinates.
+bool TWinControl::RouteMouse(TMessage& message) {
+  const POINT point = PointOf(message.LParam);
+  TControl* target = CaptureControl();
+  if (target) {
+    if (target->Parent() != this) return false;
+  } else {
+    target = ControlAtPos(point);
+    if (!target) return false;
+  }
+  TMessage routed{message.Msg, message.WParam,
+                  MAKELPARAM(point.x - target->Left(), point.y - target->Top())};
+  target->WndProc(routed);
+  message.Result = routed.Result;
+  return true;
+}
+
+// Keeps the control under the mouse up to date, and asks Windows to say
+// when the mouse leaves this window.
+void TWinControl::TrackMouse(POINT point) {
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = window_;
+  TrackMouseEvent(&track);
+  TControl* over = nullptr;
+  if (ClientRect().Contains(point)) {
+    over = ControlAtPos(point);
+    if (!over) over = this;
+  }
+  const TControl* current = MouseControl();
+  if (over || (current && (current == this || current->Parent() == this))) SetMouseControl(over);
+}
+
+void TWinControl::EraseBackground(HDC dc) {
+  if (parentBackground_ && Parent()) {
+    Parent()->PaintFace(dc, Left(), Top());
+    return;
+  }
+  TCanvas canvas(dc);
+  canvas.BrushColor = Color();
+  canvas.FillRect(ClientRect());
+}
+
+void TWinControl::PaintFace(HDC dc, int dx, int dy) {
+  const SavedDcState saved(dc);
+  OffsetViewportOrgEx(dc, -dx, -dy, nullptr);
+  EraseBackground(dc);
+  PaintWindow(dc);
+}
+
+void TWinControl::PaintHandler() {
+  const PaintCycle cycle(window_);
+  PaintWindow(cycle.dc());
+  PaintControls(cycle.dc());
+}
+
+void TWinControl::PaintWindow(HDC) {}
+
+void TWinControl::PaintControls(HDC dc) {
+  RECT clip{};
+  GetClipBox(dc, &clip);
+  const TRect area = TRect::From(clip);
+  for (TControl* control : controls_) {
+    auto* graphic = dynamic_cast<TGraphicControl*>(control);
+    if (!graphic || !graphic->Visible()) continue;
+    const TRect bounds = graphic->BoundsRect();
+    if (bounds.Right <= area.Left || bounds.Left >= area.Right || bounds.Bottom <= area.Top ||
+        bounds.Top >= area.Bottom) {
+      continue;
+    }
+    const SavedDcState saved(dc);
+    OffsetViewportOrgEx(dc, bounds.Left, bounds.Top, nullptr);
+    IntersectClipRect(dc, 0, 0, bounds.Width(), bounds.Height());
+    TCanvas canvas(dc);
+    graphic->Paint(canvas);
+  }
+}
+
+void TCustomControl::Paint(TCanvas&) {}
+
+void TCustomControl::PaintWindow(HDC dc) {
+  TCanvas canvas(dc);
+  Paint(canvas);
+}

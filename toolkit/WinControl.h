@@ -1,0 +1,96 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "Control.h"
+
+// How a control's window is made; a control may change them before that.
+struct TCreateParams {
+  std::wstring caption;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  HWND parent = nullptr;
+};
+
+// The window procedure of every control window.
+LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// A control with a window of its own, and a parent for other controls.
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  // The control's window, made (with the parent's) when first asked for.
+  HWND Handle();
+  bool HandleAllocated() const { return window_ != nullptr; }
+
+  // The child controls, in the order they were added.
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  // The last-added visible, enabled windowless child under a point of the
+  // client area, or none.
+  TControl* ControlAtPos(POINT point) const;
+
+  void SetParent(TWinControl* parent) override;
+  void Invalidate() override;
+  void Repaint() override;
+  void InvalidateArea(const TRect& area);
+
+  // Erasing shows what the parent draws under this control, instead of a
+  // fill with Color.
+  bool ParentBackground() const { return parentBackground_; }
+  void SetParentBackground(bool on);
+
+  // Lays the aligned children out in the client area that
+  // AdjustClientRect leaves.
+  void Realign();
+
+  // The face of this control, as its own painting draws it, shifted by
+  // (dx, dy): how a child with a parent background shows it.
+  void PaintFace(HDC dc, int dx, int dy);
+
+ protected:
+  virtual void CreateParams(TCreateParams& params);
+  virtual void AdjustClientRect(TRect& rect);
+  // Paints the client area (after erasing, before the windowless children).
+  virtual void PaintWindow(HDC dc);
+
+  void WndProc(TMessage& message) override;
+  void DefaultHandler(TMessage& message) override;
+  void BoundsChanged(const TRect& old) override;
+  void VisibleChanged() override;
+  void TextChanged() override;
+  void FontChanged() override;
+
+ private:
+  friend class TControl;
+  friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+
+  void CreateHandle();
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void EraseBackground(HDC dc);
+  void PaintHandler();
+  void PaintControls(HDC dc);
+  bool RouteMouse(TMessage& message);
+  void TrackMouse(POINT point);
+
+  HWND window_ = nullptr;
+  std::vector<TControl*> controls_;
+  bool parentBackground_ = false;
+  bool aligning_ = false;
+};
+
+// A windowed control that paints itself on a canvas.
+class TCustomControl : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+
+ protected:
+  virtual void Paint(TCanvas& canvas);
+  void PaintWindow(HDC dc) override;
+};
