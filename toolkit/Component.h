@@ -26,6 +26,10 @@ class TComponent {
     return made;
   }
 
+ protected:
+  // Frees the owned components now, the last made first.
+  void DestroyComponents();
+
  private:
   TComponent* owner_;
   std::u16string name_;

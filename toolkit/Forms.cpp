@@ -1,0 +1,161 @@
+#include "Forms.h"
+
+#include <algorithm>
+
+#include "Application.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr DWORD ApplicationWindowStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+
+}  // namespace
+
+TApplication::TApplication()
+    : TComponent(nullptr),
+      title_(ApplicationTitle()),
+      window_([this](TMessage& message) { return WndProc(message); }, ApplicationWindowStyle,
+              std::wstring(title_.begin(), title_.end()).c_str()) {
+  Application = this;
+  // A window of no size in the middle of the screen, as its button needs it
+  // to exist, not to be seen.
+  SetWindowPos(Handle(), nullptr, GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
+               0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();  // the forms first, while the application window is there
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Run() {
+  if (mainForm_ && ShowMainForm) mainForm_->Show();
+  MSG message;
+  while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+void TApplication::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      terminated_ = true;
+      PostQuitMessage(static_cast<int>(message.wParam));  // for the loop that waits on it
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TApplication::ShowTaskbarButton() {
+  ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+}
+
+void TApplication::HideTaskbarButton() {
+  ShowWindow(Handle(), SW_HIDE);
+}
+
+bool TApplication::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_QUERYENDSESSION:
+      message.Result = TRUE;
+      return true;
+    case WM_ENDSESSION:
+      // The session ends as if the main form were closed: the forms are
+      // destroyed, and what they store is stored, before this returns.
+      if (message.WParam) {
+        DestroyComponents();
+        Terminate();
+      }
+      return true;
+    case WM_CLOSE:
+      if (mainForm_) mainForm_->Close();
+      return true;
+  }
+  return false;
+}
+
+TForm::TForm(TComponent* owner) : TCustomControl(owner) {
+  SetVisible(false);
+}
+
+void TForm::Show() {
+  Handle();
+  SetVisible(true);
+  BringToFront();
+}
+
+void TForm::Hide() {
+  SetVisible(false);
+}
+
+void TForm::Close() {
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+void TForm::BringToFront() {
+  if (HandleAllocated()) SetForegroundWindow(Handle());
+}
+
+void TForm::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    HandleCurrentException();
+  }
+}
+
+POINT TForm::FirstPlace() const {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return KeptOnDesktop({left + (width - Width()) / 2, top + (height - Height()) / 2});
+}
+
+POINT TForm::KeptOnDesktop(POINT place) {
+  return {std::max<LONG>(place.x, GetSystemMetrics(SM_XVIRTUALSCREEN)),
+          std::max<LONG>(place.y, GetSystemMetrics(SM_YVIRTUALSCREEN))};
+}
+
+void TForm::CreateParams(TCreateParams& params) {
+  TCustomControl::CreateParams(params);
+  params.style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0);
+  params.parent = Application ? Application->Handle() : nullptr;  // the owner
+}
+
+void TForm::VisibleChanged() {
+  if (Visible()) {
+    if (!placed_) {
+      placed_ = true;
+      const POINT place = FirstPlace();
+      SetBounds(place.x, place.y, Width(), Height());
+    }
+    if (Application) Application->ShowTaskbarButton();
+    Guarded([this] { FormShow(); });
+  }
+  TCustomControl::VisibleChanged();
+}
+
+void TForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_CLOSE:
+      Close();
+      return;
+    case WM_QUERYENDSESSION:
+      message.Result = TRUE;
+      return;
+  }
+  TCustomControl::WndProc(message);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "UtilityWindow.h"
+#include "WinControl.h"
+
+class TForm;
+
+// The program: a hidden application window that carries the taskbar
+// button, the forms, and the message loop.
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  HWND Handle() const { return window_.Handle(); }
+  // The executable's file name without extension.
+  const std::u16string& Title() const { return title_; }
+
+  // The first form made becomes the main form. T's constructor takes the
+  // owner.
+  template <typename T>
+  T& CreateForm() {
+    T& form = Make<T>();
+    if (!mainForm_) mainForm_ = &form;
+    return form;
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Whether Run shows the main form first.
+  bool ShowMainForm = true;
+
+  // Dispatches messages until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Handles every message waiting in the queue, then returns.
+  void ProcessMessages();
+
+  // The application window's visibility: its taskbar button.
+  void ShowTaskbarButton();
+  void HideTaskbarButton();
+
+ private:
+  bool WndProc(TMessage& message);
+
+  std::u16string title_;
+  UtilityWindow window_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+// The one application object, while it exists.
+extern TApplication* Application;
+
+// A top-level window without border or caption bar, owned by the
+// application window (so it has no taskbar button of its own). It starts
+// hidden; the first time it shows it goes where FirstPlace says, and after
+// that it comes back where it was.
+class TForm : public TCustomControl {
+ public:
+  explicit TForm(TComponent* owner);
+
+  void Show();
+  void Hide();
+  // The main form ends the program; any other form hides.
+  virtual void Close();
+  void BringToFront();
+
+  // Runs an event handler as the toolkit runs them all: what it throws is
+  // shown by the default error report, and the program goes on.
+  static void Guarded(const std::function<void()>& handler);
+
+ protected:
+  // Each time the form is about to appear.
+  virtual void FormShow() {}
+  // The first showing's top-left corner: centred on the whole desktop.
+  virtual POINT FirstPlace() const;
+  // Never left of or above the desktop's top-left corner.
+  static POINT KeptOnDesktop(POINT place);
+
+  void CreateParams(TCreateParams& params) override;
+  void VisibleChanged() override;
+  void WndProc(TMessage& message) override;
+
+ private:
+  bool placed_ = false;
+};

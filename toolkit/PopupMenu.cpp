@@ -1,0 +1,132 @@
+#include "PopupMenu.h"
+
+#include <algorithm>
+
+#include "Canvas.h"
+#include "WideText.h"
+
+namespace {
+
+constexpr COLORREF Background = RGB(0xF6, 0xF6, 0xF6);
+constexpr COLORREF IconBarFrom = RGB(0xE3, 0xEF, 0xFF);
+constexpr COLORREF IconBarTo = RGB(0x87, 0xAD, 0xE4);
+constexpr COLORREF SelectedFill = RGB(0xFF, 0xEE, 0xC2);
+constexpr COLORREF SelectedBorder = RGB(0x00, 0x00, 0x80);
+constexpr int IconBarWidth = 24;
+constexpr int TextGap = 8;
+constexpr int RightMargin = 24;
+constexpr int ItemHeight = 22;
+constexpr UINT TextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+
+using UniqueMenu = UniqueHandle<HMENU, &DestroyMenu>;
+using UniqueBrush = UniqueHandle<HBRUSH, &DeleteObject>;
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+  const UniqueBrush brush(CreateSolidBrush(colour));
+  FillRect(dc, &rect, brush.get());
+}
+
+int Blend(int from, int to, int step, int steps) {
+  return from + (to - from) * step / steps;
+}
+
+// From left to right, from one colour to the other.
+void HorizontalGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to) {
+  const int width = rect.right - rect.left;
+  const int steps = std::max(width - 1, 1);
+  for (int x = 0; x < width; ++x) {
+    const COLORREF colour = RGB(Blend(GetRValue(from), GetRValue(to), x, steps),
+                                Blend(GetGValue(from), GetGValue(to), x, steps),
+                                Blend(GetBValue(from), GetBValue(to), x, steps));
+    Fill(dc, RECT{rect.left + x, rect.top, rect.left + x + 1, rect.bottom}, colour);
+  }
+}
+
+void Frame(HDC dc, const RECT& rect, COLORREF colour) {
+  const UniqueBrush brush(CreateSolidBrush(colour));
+  FrameRect(dc, &rect, brush.get());
+}
+
+TFont MenuFont(TColor colour) {
+  TFont font;
+  font.SetName(u"宋体");
+  font.SetHeight(-13);
+  font.SetColor(colour);
+  return font;
+}
+
+}  // namespace
+
+TPopupMenu::TPopupMenu(TComponent* owner)
+    : TComponent(owner),
+      font_(MenuFont(clMenuText)),
+      selectedFont_(MenuFont(clWindowText)),
+      window_([this](TMessage& message) { return WndProc(message); }) {}
+
+void TPopupMenu::Add(std::u16string caption, std::function<void()> onClick) {
+  items_.push_back({std::move(caption), std::move(onClick)});
+}
+
+void TPopupMenu::Popup(int x, int y) {
+  const UniqueMenu menu(CreatePopupMenu());
+  for (std::size_t index = 0; index < items_.size(); ++index) {
+    AppendMenuW(menu.get(), MF_OWNERDRAW, index + 1, reinterpret_cast<LPCWSTR>(index));
+  }
+  const UniqueBrush background(CreateSolidBrush(Background));
+  MENUINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIM_BACKGROUND;
+  info.hbrBack = background.get();
+  SetMenuInfo(menu.get(), &info);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+      menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, window_.Handle(), nullptr));
+  PostMessageW(window_.Handle(), WM_NULL, 0, 0);
+  if (chosen >= 1 && chosen <= items_.size() && items_[chosen - 1].onClick) items_[chosen - 1].onClick();
+}
+
+bool TPopupMenu::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_MEASUREITEM:
+      Measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam));
+      message.Result = TRUE;
+      return true;
+    case WM_DRAWITEM:
+      Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam));
+      message.Result = TRUE;
+      return true;
+  }
+  return false;
+}
+
+void TPopupMenu::Measure(MEASUREITEMSTRUCT& measure) const {
+  const Item& item = items_.at(measure.itemData);
+  const WindowDc screen(nullptr);
+  const SelectedObject font(screen.get(), font_.Handle());
+  const std::wstring text = Wide(item.caption);
+  RECT extent{0, 0, 0, 0};
+  DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &extent, TextFormat | DT_CALCRECT);
+  measure.itemWidth = IconBarWidth + TextGap + extent.right + RightMargin;
+  measure.itemHeight = ItemHeight;
+}
+
+void TPopupMenu::Draw(const DRAWITEMSTRUCT& draw) const {
+  const Item& item = items_.at(draw.itemData);
+  const HDC dc = draw.hDC;
+  const RECT& area = draw.rcItem;
+  const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+  Fill(dc, area, Background);
+  HorizontalGradient(dc, RECT{area.left, area.top, area.left + IconBarWidth, area.bottom}, IconBarFrom, IconBarTo);
+  if (selected) {
+    const RECT highlight{area.left + 1, area.top, area.right - 1, area.bottom};
+    Fill(dc, highlight, SelectedFill);
+    Frame(dc, highlight, SelectedBorder);
+  }
+  const TFont& font = selected ? selectedFont_ : font_;
+  const SavedDcState saved(dc);
+  SelectObject(dc, font.Handle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(font.Color()));
+  RECT text{area.left + IconBarWidth + TextGap, area.top, area.right, area.bottom};
+  const std::wstring caption = Wide(item.caption);
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, TextFormat);
+}

@@ -1,0 +1,37 @@
+#include "Timer.h"
+
+namespace {
+
+constexpr UINT_PTR TimerId = 1;
+
+}  // namespace
+
+TTimer::TTimer(TComponent* owner)
+    : TComponent(owner), window_([this](TMessage& message) {
+        if (message.Msg != WM_TIMER) return false;
+        if (enabled_ && OnTimer) OnTimer();
+        return true;
+      }) {
+  Restart();
+}
+
+TTimer::~TTimer() {
+  KillTimer(window_.Handle(), TimerId);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Restart();
+}
+
+void TTimer::SetInterval(unsigned milliseconds) {
+  if (milliseconds == interval_) return;
+  interval_ = milliseconds;
+  Restart();
+}
+
+void TTimer::Restart() {
+  KillTimer(window_.Handle(), TimerId);
+  if (enabled_ && interval_ > 0) SetTimer(window_.Handle(), TimerId, interval_, nullptr);
+}

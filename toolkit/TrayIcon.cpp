@@ -1,0 +1,97 @@
+#include "TrayIcon.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "Forms.h"
+#include "PopupMenu.h"
+
+namespace {
+
+constexpr UINT TrayMessage = WM_APP + 1;
+constexpr UINT IconId = 1;
+constexpr std::size_t HintLength = 127;
+
+UINT TaskbarCreated() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+HICON ApplicationIcon() {
+  static const HICON icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
+  return icon;
+}
+
+}  // namespace
+
+TTrayIcon::TTrayIcon(TComponent* owner)
+    : TComponent(owner), window_([this](TMessage& message) { return WndProc(message); }) {}
+
+TTrayIcon::~TTrayIcon() {
+  if (visible_) Notify(NIM_DELETE);
+}
+
+void TTrayIcon::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Notify(visible ? NIM_ADD : NIM_DELETE);
+}
+
+void TTrayIcon::SetHint(std::u16string hint) {
+  if (hint.size() > HintLength) hint.resize(HintLength);
+  if (hint == hint_) return;
+  hint_ = std::move(hint);
+  if (visible_) Notify(NIM_MODIFY);
+}
+
+void TTrayIcon::SetIcon(HICON icon) {
+  icon_ = icon;
+  if (visible_) Notify(NIM_MODIFY);
+}
+
+// NOTIFYICONDATAW as XP knows it: its size is what this build's headers give.
+void TTrayIcon::Notify(DWORD action) const {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window_.Handle();
+  data.uID = IconId;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = TrayMessage;
+  data.hIcon = icon_ ? icon_ : ApplicationIcon();
+  std::copy(hint_.begin(), hint_.end(), data.szTip);
+  Shell_NotifyIconW(action, &data);
+}
+
+bool TTrayIcon::WndProc(TMessage& message) {
+  if (message.Msg == TaskbarCreated()) {
+    if (visible_) Notify(NIM_ADD);  // the shell restarted and forgot us
+    return true;
+  }
+  if (message.Msg != TrayMessage) return false;
+  MouseMessage(static_cast<UINT>(message.LParam));
+  return true;
+}
+
+void TTrayIcon::MouseMessage(UINT message) {
+  switch (message) {
+    case WM_RBUTTONUP:
+      if (!PopupMenu) return;
+      // The menu closes on a click elsewhere only when our thread is in front.
+      if (Application) {
+        SetForegroundWindow(Application->Handle());
+        Application->ProcessMessages();
+      }
+      POINT cursor;
+      GetCursorPos(&cursor);
+      PopupMenu->Popup(cursor.x, cursor.y);
+      break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      if (OnDblClick) OnDblClick();
+      break;
+  }
+}

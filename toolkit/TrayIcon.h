@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "Component.h"
+#include "UtilityWindow.h"
+
+class TPopupMenu;
+
+// An icon in the notification area, with a hint, a popup menu on the right
+// button and a double-click event. It comes back when the shell restarts.
+class TTrayIcon : public TComponent {
+ public:
+  explicit TTrayIcon(TComponent* owner);
+  ~TTrayIcon() override;
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  // Cut to the 127 characters that the notification area shows.
+  const std::u16string& Hint() const { return hint_; }
+  void SetHint(std::u16string hint);
+  // The icon shown; the application's MAINICON until set. Not owned.
+  void SetIcon(HICON icon);
+
+  TPopupMenu* PopupMenu = nullptr;
+  std::function<void()> OnDblClick;
+
+ private:
+  bool WndProc(TMessage& message);
+  void Notify(DWORD action) const;
+  void MouseMessage(UINT message);
+
+  bool visible_ = false;
+  std::u16string hint_;
+  HICON icon_ = nullptr;
+  UtilityWindow window_;
+};

@@ -1,0 +1,44 @@
+#include "StartAtLogon.h"
+
+#include <algorithm>
+
+namespace {
+
+// KEY_READ | KEY_WRITE | KEY_WOW64_32KEY
+constexpr std::uint32_t RunKeyWriteAccess = 0x2021F;
+
+std::u16string Quoted(std::u16string_view path) {
+  std::u16string text = u"\"";
+  text += path;
+  text += u'"';
+  return text;
+}
+
+// Only A to Z: the comparison must not depend on the user's locale.
+std::u16string FoldAsciiCase(std::u16string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+  });
+  return text;
+}
+
+}  // namespace
+
+bool IsAutoRunSet(Registry& registry, std::u16string_view name, std::u16string_view path) {
+  const auto key = registry.OpenForReading(RunKeyPath);
+  if (!key->HasValue(name)) return false;
+  return FoldAsciiCase(key->ReadText(name)) == FoldAsciiCase(Quoted(path));
+}
+
+void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path, bool enable) {
+  const auto key = registry.OpenForWriting(RunKeyPath, RunKeyWriteAccess);
+  if (enable) {
+    key->WriteText(name, Quoted(path));
+  } else {
+    key->DeleteValue(name);
+  }
+}
+
+void EnsureAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path) {
+  if (!IsAutoRunSet(registry, name, path)) SetAutoRun(registry, name, path, true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "Registry.h"
+
+// Starting with Windows: a value under the current user's Run key that
+// names the executable, in double quotes. No Windows header here: the logic
+// runs over any registry store.
+
+constexpr std::u16string_view RunKeyPath = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr std::u16string_view AutoRunName = u"SundrevelCN";
+
+// Whether the Run key holds `name` as `path` in double quotes, the letters
+// A to Z compared without case. A value of a type that is not text (and
+// not empty) is an error.
+bool IsAutoRunSet(Registry& registry, std::u16string_view name, std::u16string_view path);
+
+// Writes the value for `path` (creating the Run key when missing), or
+// deletes it.
+void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path, bool enable);
+
+// Writes the value unless it already names `path`.
+void EnsureAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path);
