@@ -240,7 +240,15 @@ void TWinControl::FontChanged() {
   }
 }
 
+void TWinControl::OnMessage(UINT message, std::function<void(TMessage&)> handler) {
+  handlers_[message] = std::move(handler);
+}
+
 void TWinControl::WndProc(TMessage& message) {
+  if (const auto handler = handlers_.find(message.Msg); handler != handlers_.end()) {
+    handler->second(message);
+    return;
+  }
   switch (message.Msg) {
     case WM_PAINT:
       PaintHandler();

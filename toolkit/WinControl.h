@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,9 @@ class TWinControl : public TControl {
   // AdjustClientRect leaves.
   void Realign();
 
+  // Hands every message of this number to `handler` before anything else.
+  void OnMessage(UINT message, std::function<void(TMessage&)> handler);
+
   // The face of this control, as its own painting draws it, shifted by
   // (dx, dy): how a child with a parent background shows it.
   void PaintFace(HDC dc, int dx, int dy);
@@ -81,6 +86,7 @@ class TWinControl : public TControl {
 
   HWND window_ = nullptr;
   std::vector<TControl*> controls_;
+  std::map<UINT, std::function<void(TMessage&)>> handlers_;
   bool parentBackground_ = false;
   bool aligning_ = false;
 };

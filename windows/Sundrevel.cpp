@@ -1,0 +1,26 @@
+// The program: starts GDI+ and the common controls, makes the main window
+// and runs until it is closed.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "Application.h"
+#include "Forms.h"
+#include "Gdiplus.h"
+#include "Sundrevel_main.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES;
+  InitCommonControlsEx(&controls);
+  const GdiplusSession gdiplus;
+  try {
+    TApplication application;
+    application.CreateForm<Tfm_main>();
+    application.Run();
+  } catch (...) {
+    HandleCurrentException();
+    return 1;
+  }
+  return 0;
+}

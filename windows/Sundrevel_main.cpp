@@ -1,0 +1,247 @@
+#include "Sundrevel_main.h"
+
+#include <shellapi.h>
+
+#include "Application.h"
+#include "Resources.h"
+#include "StartAtLogon.h"
+#include "TaskTexts.h"
+#include "WideText.h"
+
+namespace {
+
+// Where "意见反馈" leads; a build setting.
+constexpr std::u16string_view FeedbackPage = u"" SUNDREVEL_FEEDBACK_URL;
+
+// Only a web page may be opened, never a program or a file.
+bool IsWebAddress(std::u16string_view address) {
+  const auto startsWith = [&](std::u16string_view scheme) {
+    if (address.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      const char16_t c = address[i];
+      if ((c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c) != scheme[i]) return false;
+    }
+    return true;
+  };
+  for (const char16_t c : address) {
+    if (c <= u' ' || c == u'"') return false;
+  }
+  return startsWith(u"http://") || startsWith(u"https://");
+}
+
+// The left button alone: no Shift, Ctrl or Alt, no other button, no pen or
+// touch.
+constexpr TShiftState DragState = ssLeft;
+constexpr WPARAM MoveWithMouse = 0xF011;  // SC_MOVE + 1
+
+void Place(TControl& control, TWinControl& parent, int left, int top, int width, int height) {
+  control.SetParent(&parent);
+  control.SetBounds(left, top, width, height);
+}
+
+void SetLabelFont(TLabel& label, const char16_t* name, int height, TColor color, BYTE charset,
+                  unsigned style = 0) {
+  TFont font = label.Font();
+  font.SetName(name);
+  font.SetHeight(height);
+  font.SetColor(color);
+  font.SetCharset(charset);
+  font.SetStyle(style);
+  label.Font() = font;
+}
+
+void SetPicture(TImgPanel& panel, const wchar_t* resource) {
+  panel.SetPicture(PngFromResource(resource).get());
+}
+
+void SetPicture(Timgbutton& button, const wchar_t* resource) {
+  button.SetPicture(PngFromResource(resource).get());
+}
+
+}  // namespace
+
+Tfm_main::Tfm_main(TComponent* owner)
+    : TForm(owner),
+      ImgPanel1(Make<TImgPanel>()),
+      Label1(Make<TLabel>()),
+      Label2(Make<TLabel>()),
+      lb_lasttime(Make<TLabel>()),
+      lb_action(Make<TLabel>()),
+      Label3(Make<TLabel>()),
+      lb_lefttime(Make<TLabel>()),
+      ImgPanel2(Make<TImgPanel>()),
+      btn_stop(Make<Timgbutton>()),
+      btn_close(Make<Timgbutton>()),
+      btn_set(Make<Timgbutton>()),
+      Timer1(Make<TTimer>()),
+      TrayIcon1(Make<TTrayIcon>()),
+      pmenu(Make<TPopupMenu>()),
+      power_(powerCalls_, Application ? Application->Handle() : nullptr) {
+  BuildLayout();
+  Guarded([this] { FormCreate(); });
+}
+
+Tfm_main::~Tfm_main() {
+  Guarded([this] { FormDestroy(); });
+}
+
+void Tfm_main::BuildLayout() {
+  SetCaption(u"fm_main");
+  SetBounds(0, 0, 323, 175);
+
+  Place(ImgPanel1, *this, 0, 0, 323, 175);
+  SetPicture(ImgPanel1, L"MAIN_BACKGROUND");
+  ImgPanel1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgPanel1MouseMove(shift, x, y); };
+
+  const struct {
+    TLabel& label;
+    int left, top;
+    const char16_t* text;
+  } labels[] = {
+      {Label1, 16, 8, u"Sundrevel"},        {Label2, 32, 75, u"系统将于"},
+      {lb_lasttime, 94, 60, u"00:00:00"},    {lb_action, 232, 75, u"任务未设置"},
+      {Label3, 24, 144, u"剩余时间："},      {lb_lefttime, 224, 144, u"00:00:00"},
+  };
+  for (const auto& item : labels) {
+    item.label.SetParent(&ImgPanel1);
+    item.label.SetBounds(item.left, item.top, item.label.Width(), item.label.Height());
+    item.label.SetCaption(item.text);
+  }
+  SetLabelFont(Label1, u"微软雅黑", -19, clGreen, GB2312_CHARSET);
+  SetLabelFont(lb_lasttime, u"Symbol", -32, clOlive, SYMBOL_CHARSET, fsBold);
+  SetLabelFont(lb_action, u"Tahoma", -11, clRed, DEFAULT_CHARSET);
+  SetLabelFont(lb_lefttime, u"新宋体", -16, clPurple, ANSI_CHARSET, fsBold);
+
+  Place(ImgPanel2, ImgPanel1, 248, 10, 66, 28);
+  SetPicture(ImgPanel2, L"MAIN_BUTTON_TRAY");
+  const struct {
+    Timgbutton& button;
+    int left;
+    const char16_t* hint;
+    const wchar_t* picture;
+    void (Tfm_main::*click)();
+  } buttons[] = {
+      {btn_stop, 23, u"停止任务", L"MAIN_BUTTON_STOP", &Tfm_main::btn_stopClick},
+      {btn_close, 44, u"关闭窗口", L"MAIN_BUTTON_CLOSE", &Tfm_main::btn_closeClick},
+      {btn_set, 2, u"设置", L"MAIN_BUTTON_SETTINGS", &Tfm_main::btn_setClick},
+  };
+  for (const auto& item : buttons) {
+    Place(item.button, ImgPanel2, item.left, 4, 20, 19);
+    SetPicture(item.button, item.picture);
+    item.button.SetHint(item.hint);
+    item.button.OnClick = [this, click = item.click] { (this->*click)(); };
+  }
+
+  Timer1.SetEnabled(false);
+  Timer1.SetInterval(1000);
+  Timer1.OnTimer = [this] { scheduler_->TaskTick(); };
+
+  TrayIcon1.SetHint(std::u16string(InitialHint));
+  TrayIcon1.PopupMenu = &pmenu;
+  TrayIcon1.OnDblClick = [this] { TrayIcon1DblClick(); };
+  pmenu.Add(u"意见反馈", [this] { N3Click(); });
+  pmenu.Add(u"停止任务", [this] { N1Click(); });
+  pmenu.Add(u"显示主窗口", [this] { N2Click(); });
+  pmenu.Add(u"退出程序", [this] { N4Click(); });
+
+  OnMessage(WM_TASKSTART, [this](TMessage&) { scheduler_->WMTaskStart(); });
+  OnMessage(WM_TASKSTOP, [this](TMessage&) { scheduler_->WMTaskStop(); });
+}
+
+void Tfm_main::FormCreate() {
+  task_ = std::make_unique<TShutData>();
+  ShutData = task_.get();
+  scheduler_ = std::make_unique<TaskScheduler>(
+      *task_, TaskServices{clock_, timeFormat_, *this, *this, power_, registry_, windows_});
+  task_->LoadSetting(registry_);
+  loaded_ = true;
+
+  // The region then belongs to the system.
+  SetWindowRgn(Handle(), CreateRoundRectRgn(1, 1, Width(), Height() - 1, 4, 4), TRUE);
+  TrayIcon1.SetVisible(true);
+  if (scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
+}
+
+// A record that could not be read is not written back over what is stored:
+// the values that were fine would be lost with it.
+void Tfm_main::FormDestroy() {
+  if (task_ && loaded_) task_->SaveSetting(registry_, windows_);
+  ShutData = nullptr;
+  task_.reset();
+}
+
+void Tfm_main::FormShow() {
+  if (showonce) return;
+  showonce = true;
+  if (Application) Application->HideTaskbarButton();
+  EnsureAutoRun(registry_, AutoRunName, ExecutablePath());
+}
+
+void Tfm_main::ImgPanel1MouseMove(TShiftState shift, int, int) {
+  if (shift != DragState) return;
+  ReleaseCapture();
+  SendMessageW(Handle(), WM_SYSCOMMAND, MoveWithMouse, 0);
+}
+
+void Tfm_main::btn_closeClick() {
+  Hide();
+}
+
+void Tfm_main::btn_setClick() {
+  if (ShowSettings) ShowSettings();
+}
+
+void Tfm_main::btn_stopClick() {
+  scheduler_->CancelTask(CancelFrom::MainWindow);
+}
+
+void Tfm_main::TrayIcon1DblClick() {
+  N2Click();
+}
+
+void Tfm_main::N1Click() {
+  btn_stopClick();
+}
+
+void Tfm_main::N2Click() {
+  Show();
+  BringToFront();
+}
+
+void Tfm_main::N3Click() {
+  if (!IsWebAddress(FeedbackPage)) return;
+  ShellExecuteW(nullptr, L"open", Wide(FeedbackPage).c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+void Tfm_main::N4Click() {
+  Close();
+}
+
+void Tfm_main::ShowDueTime(std::u16string_view text) {
+  lb_lasttime.SetCaption(std::u16string(text));
+}
+
+void Tfm_main::ShowAction(std::u16string_view text) {
+  lb_action.SetCaption(std::u16string(text));
+}
+
+void Tfm_main::ShowTimeLeft(std::u16string_view text) {
+  lb_lefttime.SetCaption(std::u16string(text));
+}
+
+void Tfm_main::ShowHint(std::u16string_view text) {
+  TrayIcon1.SetHint(std::u16string(text));
+}
+
+void Tfm_main::StartTimer() {
+  Timer1.SetEnabled(true);
+}
+
+void Tfm_main::StopTimer() {
+  Timer1.SetEnabled(false);
+}
+
+void Tfm_main::PostToMainWindow(unsigned message) {
+  TForm* main = Application && Application->MainForm() ? Application->MainForm() : this;
+  PostMessageW(main->Handle(), message, 0, 0);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Forms.h"
+#include "Label.h"
+#include "PopupMenu.h"
+#include "Registry.h"
+#include "SystemServices.h"
+#include "TaskScheduler.h"
+#include "Timer.h"
+#include "TrayIcon.h"
+#include "WinPowerActions.h"
+#include "WinRegistry.h"
+#include "ug_ImgButton.h"
+#include "ug_imgPanel.h"
+
+// The main window: a small skinned card showing when the task is due, what
+// it does and how long is left; with the tray icon, its menu and the
+// one-second countdown timer. It owns the task record.
+class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
+ public:
+  explicit Tfm_main(TComponent* owner);
+  ~Tfm_main() override;
+
+  TaskScheduler& Scheduler() { return *scheduler_; }
+
+  // Shows the settings window; the program sets it once that exists.
+  std::function<void()> ShowSettings;
+
+  TImgPanel& ImgPanel1;
+  TLabel& Label1;
+  TLabel& Label2;
+  TLabel& lb_lasttime;
+  TLabel& lb_action;
+  TLabel& Label3;
+  TLabel& lb_lefttime;
+  TImgPanel& ImgPanel2;
+  Timgbutton& btn_stop;
+  Timgbutton& btn_close;
+  Timgbutton& btn_set;
+  TTimer& Timer1;
+  TTrayIcon& TrayIcon1;
+  TPopupMenu& pmenu;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void BuildLayout();
+  void FormCreate();
+  void FormDestroy();
+  void ImgPanel1MouseMove(TShiftState shift, int x, int y);
+  void btn_closeClick();
+  void btn_setClick();
+  void btn_stopClick();
+  void TrayIcon1DblClick();
+  void N1Click();
+  void N2Click();
+  void N3Click();
+  void N4Click();
+
+  // What the task shows, and how it reaches this window.
+  void ShowDueTime(std::u16string_view text) override;
+  void ShowAction(std::u16string_view text) override;
+  void ShowTimeLeft(std::u16string_view text) override;
+  void ShowHint(std::u16string_view text) override;
+  void StartTimer() override;
+  void StopTimer() override;
+  void PostToMainWindow(unsigned message) override;
+
+  bool showonce = false;
+  bool loaded_ = false;  // the stored task was read without error
+
+  LocalClock clock_;
+  LocaleTimeFormat timeFormat_;
+  WinRegistry registry_;
+  SystemWindowsVersion windows_;
+  SystemPowerCalls powerCalls_;
+  WinPowerActions power_;
+  std::unique_ptr<TShutData> task_;
+  std::unique_ptr<TaskScheduler> scheduler_;
+};
