@@ -64,7 +64,8 @@ multi_string_hex() {
 # Chinese text needs these: Debian's Wine does not find its own fonts, and
 # the Chinese font names are mapped to WenQuanYi. A crash must not wait on a
 # dialog. Without a window manager, Wine waits two seconds on every managed
-# window that is hidden or destroyed, so no window is managed.
+# window that is hidden or destroyed, so no window is managed. Times show as
+# a Chinese user's do: hours without a leading zero, no AM or PM.
 write_settings() {
   local link
   link=$(multi_string_hex wqy-microhei.ttc "WenQuanYi Micro Hei")
@@ -75,6 +76,9 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\\Control Panel\\International]
+"sTimeFormat"="H:mm:ss"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Managed"="N"
@@ -123,7 +127,8 @@ start_session() {
   [ -f "$prefix/.sundrevel-ready" ] || create_prefix
   write_settings
   cat >"$dir/session.env" <<ENV
-export WINEARCH=$arch WINEPREFIX='$prefix' WINELOADER=$loader WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=':$display'
+export WINEARCH=$arch WINEPREFIX='$prefix' WINELOADER=$loader WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=':$display'
+export WINEDEBUG="\${WINEDEBUG:--all}"
 ENV
   quietly wineserver -p
   quietly "$loader" wineboot -r

@@ -32,7 +32,10 @@ bool IsWebAddress(std::u16string_view address) {
 // The left button alone: no Shift, Ctrl or Alt, no other button, no pen or
 // touch.
 constexpr TShiftState DragState = ssLeft;
-constexpr WPARAM MoveWithMouse = 0xF011;  // SC_MOVE + 1
+// SC_MOVE | HTCAPTION: the system moves the window with the mouse until the
+// button is let go, as when its caption is dragged. (SC_MOVE + 1 does the
+// same on Windows but nothing under Wine.)
+constexpr WPARAM MoveWithMouse = SC_MOVE | HTCAPTION;
 
 void Place(TControl& control, TWinControl& parent, int left, int top, int width, int height) {
   control.SetParent(&parent);

@@ -1,0 +1,442 @@
+#!/usr/bin/python3
+"""The real program under Wine, used as a person would use it: the mouse and
+keys through xdotool, screenshots, the registry read back with `reg`, and a
+probe that reads windows, the tray icon's hint and message boxes.
+
+    e2e.py SUNDREVEL_EXE PROBE_EXE SCREENSHOT_DIR [TEST_NAME ...]
+
+It runs in the Wine session that tools/wine-session.sh started in
+$SUNDREVEL_WINE_DIR, whose virtual screen is 1024 x 768.
+"""
+
+import datetime
+import os
+import re
+import struct
+import subprocess
+import sys
+import time
+import traceback
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(ROOT, 'tools', 'wine-run.sh')
+EXE, PROBE, SHOTS = sys.argv[1:4]
+ONLY = sys.argv[4:]
+
+TASK_KEY = r'HKCU\Software\MORVANTEKA\SUNDREVEL'
+RUN_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+SCREEN = (1024, 768)
+MAIN_SIZE = (323, 175)
+
+
+def session_environment():
+    """The variables of the Wine session: prefix, loader, display."""
+    env_file = os.path.join(os.environ['SUNDREVEL_WINE_DIR'], 'session.env')
+    out = subprocess.run(['bash', '-c', f'. "{env_file}" && env -0'], capture_output=True, check=True).stdout
+    return dict(item.split('=', 1) for item in out.decode().split('\0') if '=' in item)
+
+
+ENV = session_environment()
+
+
+def run(*args, **kwargs):
+    return subprocess.run(list(args), env=ENV, capture_output=True, text=True, **kwargs)
+
+
+def wine(*args):
+    return run(WINE_RUN, *args)
+
+
+# ---- what the screen and the registry show ----
+
+WINDOW_LINE = re.compile(r'window class=(.*?) title=(.*?) visible=(\d) rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) '
+                         r'owner=(.*?) region=(.*)$')
+
+
+def windows(visible_only=True):
+    found = []
+    for line in wine(PROBE, 'windows').stdout.splitlines():
+        match = WINDOW_LINE.match(line)
+        if match:
+            kind, title, visible, left, top, right, bottom, owner, region = match.groups()
+            if visible == '1' or not visible_only:
+                found.append(dict(kind=kind, title=title, rect=tuple(map(int, (left, top, right, bottom))),
+                                  owner=owner, region=region))
+    return found
+
+
+def program_running():
+    return any(w['kind'] == 'SundrevelUtility' and w['title'] == 'sundrevel' for w in windows(visible_only=False))
+
+
+def main_window():
+    """The main window while it is visible."""
+    return next((w for w in windows() if w['kind'] == 'SundrevelControl' and w['title'] == 'fm_main'), None)
+
+
+def taskbar_button_shown():
+    return any(w['kind'] == 'SundrevelUtility' and w['title'] == 'sundrevel' for w in windows())
+
+
+def tray_window():
+    return next((w for w in windows() if w['title'] == 'Wine System Tray'), None)
+
+
+def hints():
+    return [line[4:] for line in wine(PROBE, 'tip').stdout.splitlines() if line.startswith('tip ')]
+
+
+def countdown_hint():
+    return next((hint for hint in hints() if hint.startswith('离【')), None)
+
+
+def dialog():
+    """The message box on the screen: its title, texts and button rectangles."""
+    found = None
+    for line in wine(PROBE, 'dialog').stdout.splitlines():
+        kind, _, rest = line.partition(' ')
+        if kind == 'dialog':
+            found = dict(title=rest, texts=[], buttons={})
+        elif found and kind == 'text':
+            found['texts'].append(rest)
+        elif found and kind == 'button':
+            name, rect = re.match(r'(.*) rect=(.*)$', rest).groups()
+            found['buttons'][name] = tuple(map(int, rect.split(',')))
+    return found
+
+
+def reg_values(key):
+    """{name: (type, data)} as `reg query` prints them."""
+    values = {}
+    for line in wine('reg', 'query', key).stdout.splitlines():
+        match = re.match(r'\s+(\S+)\s+(REG_\w+)\s*(.*?)\s*$', line)
+        if match:
+            values[match.group(1)] = (match.group(2), match.group(3))
+    return values
+
+
+def reg_add(key, name, kind, data):
+    wine('reg', 'add', key, '/v', name, '/t', kind, '/d', data, '/f')
+
+
+def windows_path(unix_path):
+    return wine('winepath', '-w', unix_path).stdout.strip()
+
+
+def local_now():
+    # The Wine session keeps the machine's zone; Python asks the same clock.
+    return datetime.datetime.now()
+
+
+def date_time_bytes(moment):
+    """A moment as the program stores it: days since 1899-12-30, as the hex
+    of a little-endian double."""
+    days = (moment - datetime.datetime(1899, 12, 30)).total_seconds() / 86400
+    return struct.pack('<d', days).hex()
+
+
+def date_time_of(hex_bytes):
+    days = struct.unpack('<d', bytes.fromhex(hex_bytes))[0]
+    return datetime.datetime(1899, 12, 30) + datetime.timedelta(days=days)
+
+
+def store_task(every_day, due, action):
+    reg_add(TASK_KEY, 'EveryDay', 'REG_DWORD', str(every_day))
+    reg_add(TASK_KEY, 'LastTime', 'REG_BINARY', date_time_bytes(due))
+    reg_add(TASK_KEY, 'Action', 'REG_DWORD', str(action))
+
+
+def screenshot(name):
+    os.makedirs(SHOTS, exist_ok=True)
+    path = os.path.join(SHOTS, name + '.png')
+    run('import', '-window', 'root', path)
+    return path
+
+
+def wait_for(condition, what, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f'timed out waiting for {what}')
+        time.sleep(0.2)
+
+
+# ---- what the user does ----
+
+def xdotool(*args):
+    run('xdotool', *map(str, args), check=True)
+
+
+def click(x, y, button=1):
+    xdotool('mousemove', x, y, 'sleep', 0.2, 'click', button)
+
+
+# The system starts moving a window at the first step of the pointer, so a
+# drag starts with a small one, as a hand's does.
+FIRST_STEP = (1, 0)
+
+
+def drag(start, end, button=1, keys=()):
+    for key in keys:
+        xdotool('keydown', key)
+    xdotool('mousemove', *start, 'sleep', 0.3, 'mousedown', button, 'sleep', 0.3,
+            'mousemove', start[0] + FIRST_STEP[0], start[1] + FIRST_STEP[1], 'sleep', 0.3,
+            'mousemove', *end, 'sleep', 0.3, 'mouseup', button, 'sleep', 0.3)
+    for key in keys:
+        xdotool('keyup', key)
+
+
+def tray_icon_centre():
+    left, _, _, bottom = wait_for(tray_window, 'the tray icon')['rect']
+    return left + 12, bottom - 13
+
+
+TRAY_MENU = ['意见反馈', '停止任务', '显示主窗口', '退出程序']
+
+
+MENU_BORDER, MENU_ITEM_HEIGHT = 3, 22
+
+
+def choose_from_tray_menu(item):
+    """Right-click on the icon and click the item: the menu opens at the
+    pointer, its items one below the other."""
+    x, y = tray_icon_centre()
+    click(x, y, button=3)
+    time.sleep(0.8)
+    click(x + 60, y + MENU_BORDER + MENU_ITEM_HEIGHT * TRAY_MENU.index(item) + MENU_ITEM_HEIGHT // 2)
+
+
+def answer_dialog():
+    box = wait_for(dialog, 'a message box')
+    left, top, right, bottom = next(iter(box['buttons'].values()))
+    click((left + right) // 2, (top + bottom) // 2)
+    wait_for(lambda: dialog() is None, 'the message box to close')
+    return box
+
+
+def window_point(window, x, y):
+    """A point of the window's client area, on the screen."""
+    return window['rect'][0] + x, window['rect'][1] + y
+
+
+# ---- the program ----
+
+class Program:
+    def __init__(self, trace_power=False):
+        env = dict(ENV)
+        if trace_power:
+            wine('reg', 'add', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/d',
+                 'kernel32.SetSystemPowerState;user32.ExitWindowsEx', '/f')
+            env['WINEDEBUG'] = '+relay'
+        self.log_path = os.path.join(SHOTS, 'program.log')
+        os.makedirs(SHOTS, exist_ok=True)
+        self.log = open(self.log_path, 'w')
+        self.process = subprocess.Popen([WINE_RUN, EXE], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def ended(self):
+        return self.process.poll() is not None
+
+    def close(self):
+        """Ends the program as the taskbar button's Close would, and waits."""
+        if not self.ended():
+            wine(PROBE, 'close')
+            try:
+                self.process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+    def output(self):
+        self.log.flush()
+        with open(self.log_path) as log:
+            return log.read()
+
+
+def fresh_start():
+    """No program running, no task and no Run value: as on the first start."""
+    wine(PROBE, 'close')
+    wait_for(lambda: not program_running(), 'an earlier program to end')
+    wine('reg', 'delete', TASK_KEY, '/f')
+    wine('reg', 'delete', RUN_KEY, '/v', 'SundrevelCN', '/f')
+    xdotool('mousemove', 900, 700)
+
+
+# ---- the tests ----
+
+def test_first_start_shows_the_idle_window_centred_and_registers_at_logon():
+    fresh_start()
+    program = Program()
+    try:
+        main = wait_for(main_window, 'the main window')
+        left = (SCREEN[0] - MAIN_SIZE[0]) // 2
+        top = (SCREEN[1] - MAIN_SIZE[1]) // 2
+        assert main['rect'] == (left, top, left + MAIN_SIZE[0], top + MAIN_SIZE[1]), main['rect']
+        assert main['region'].startswith('complex'), f'rounded corners: {main["region"]}'
+        assert main['owner'] == 'SundrevelUtility', 'owned by the application window'
+        assert not taskbar_button_shown(), 'no taskbar button after the first showing'
+        kind, data = wait_for(lambda: reg_values(RUN_KEY).get('SundrevelCN'), 'the Run value')
+        assert (kind, data) == ('REG_SZ', f'"{windows_path(EXE)}"'), (kind, data)
+        assert countdown_hint() is None and 'Sundrevel' in hints(), hints()
+        screenshot('main-window-idle')
+
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+        stored = reg_values(TASK_KEY)
+        assert stored == {'EveryDay': ('REG_DWORD', '0x0'), 'LastTime': ('REG_BINARY', '0' * 16),
+                          'Action': ('REG_DWORD', '0x0')}, stored
+    finally:
+        program.close()
+
+
+def test_a_stored_every_day_task_starts_in_the_tray_and_counts_down():
+    fresh_start()
+    now = local_now()
+    due = now.replace(microsecond=0) + datetime.timedelta(hours=2) - datetime.timedelta(days=3)
+    store_task(1, due, 3)
+    program = Program()
+    try:
+        first = wait_for(countdown_hint, 'the countdown in the tray hint')
+        assert re.fullmatch(r'离【关闭显示器】还剩：1:59:\d\d', first), first
+        time.sleep(1.2)
+        assert countdown_hint() != first, 'the hint changes every second'
+        assert main_window() is None, 'no window at start'
+        assert not taskbar_button_shown()
+
+        choose_from_tray_menu('显示主窗口')
+        main = wait_for(main_window, 'the main window')
+        screenshot('main-window-counting-down')
+        mouse_over_tray = tray_icon_centre()
+        xdotool('mousemove', *mouse_over_tray)
+        time.sleep(1.5)
+        screenshot('tray-hint')
+
+        click(*window_point(main, 248 + 44 + 10, 10 + 4 + 9))  # btn_close
+        wait_for(lambda: main_window() is None, 'the window to hide')
+        before = countdown_hint()
+        time.sleep(1.2)
+        assert countdown_hint() != before, 'the countdown goes on while hidden'
+
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+        stored = reg_values(TASK_KEY)
+        expected_due = due + datetime.timedelta(days=3)
+        assert abs(date_time_of(stored['LastTime'][1]) - expected_due) < datetime.timedelta(seconds=1), stored
+        assert stored['EveryDay'] == ('REG_DWORD', '0x1') and stored['Action'] == ('REG_DWORD', '0x3'), stored
+    finally:
+        program.close()
+
+
+def test_a_stored_value_of_the_wrong_type_is_reported_and_kept():
+    fresh_start()
+    reg_add(TASK_KEY, 'EveryDay', 'REG_DWORD', '1')
+    reg_add(TASK_KEY, 'LastTime', 'REG_DWORD', '5')
+    reg_add(TASK_KEY, 'Action', 'REG_DWORD', '2')
+    program = Program()
+    try:
+        box = wait_for(dialog, 'the error report')
+        assert box['title'] == 'sundrevel' and box['texts'] == ["Invalid data type for 'LastTime'."], box
+        screenshot('error-report')
+        answer_dialog()
+        main = wait_for(main_window, 'the main window')
+        assert main['region'] == 'none', 'rectangular, without its rounded region'
+        assert tray_window() is None and not hints(), 'no tray icon'
+        program.close()
+        assert reg_values(TASK_KEY) == {'EveryDay': ('REG_DWORD', '0x1'), 'LastTime': ('REG_DWORD', '0x5'),
+                                        'Action': ('REG_DWORD', '0x2')}, 'nothing written over it'
+    finally:
+        program.close()
+
+
+def test_a_run_value_that_is_not_text_is_reported_and_left_alone():
+    fresh_start()
+    reg_add(RUN_KEY, 'SundrevelCN', 'REG_DWORD', '7')
+    program = Program()
+    try:
+        box = wait_for(dialog, 'the error report')
+        assert box['texts'] == ["Invalid data type for 'SundrevelCN'."], box
+        answer_dialog()
+        assert wait_for(main_window, 'the main window')
+        assert reg_values(RUN_KEY)['SundrevelCN'] == ('REG_DWORD', '0x7')
+    finally:
+        program.close()
+
+
+def test_the_window_is_dragged_by_its_background_with_the_left_button_alone():
+    fresh_start()
+    program = Program()
+    try:
+        start = wait_for(main_window, 'the main window')
+        drag(window_point(start, 150, 112), window_point(start, 210, 152))
+        moved = wait_for(lambda: (w := main_window()) and w['rect'] != start['rect'] and w, 'the window to move')
+        expected = (start['rect'][0] + 60 - FIRST_STEP[0], start['rect'][1] + 40 - FIRST_STEP[1])
+        assert moved['rect'][:2] == expected, (moved['rect'], expected)
+
+        for what, kwargs in [('over a label', dict(start=(150, 80))),
+                             ('with Shift', dict(keys=['shift'])),
+                             ('with Ctrl', dict(keys=['ctrl'])),
+                             ('with the right button', dict(button=3))]:
+            origin = kwargs.pop('start', (150, 112))
+            drag(window_point(moved, *origin), window_point(moved, origin[0] + 60, origin[1] + 40), **kwargs)
+            time.sleep(0.3)
+            now = main_window()
+            assert now and now['rect'] == moved['rect'], f'a drag {what} moved the window to {now}'
+            xdotool('key', 'Escape')
+
+        click(*window_point(moved, 248 + 44 + 10, 10 + 4 + 9))  # btn_close
+        wait_for(lambda: main_window() is None, 'the window to hide')
+        choose_from_tray_menu('显示主窗口')
+        back = wait_for(main_window, 'the window again')
+        assert back['rect'] == moved['rect'], 'it comes back where it was dragged'
+    finally:
+        program.close()
+
+
+def test_a_task_falling_due_fires_its_action_and_goes_on_to_the_next_day():
+    fresh_start()
+    due = local_now().replace(microsecond=0) + datetime.timedelta(seconds=5)
+    store_task(1, due, 2)
+    program = Program(trace_power=True)
+    try:
+        wait_for(countdown_hint, 'the countdown')
+        fired = wait_for(lambda: re.search(r'Call KERNEL32\.SetSystemPowerState\((f+),(f+)\)', program.output()),
+                         'the sleep request', timeout=20)
+        assert fired, 'SetSystemPowerState with both arguments all bits set'
+        assert 'Call USER32.ExitWindowsEx' not in program.output()
+        hint = wait_for(lambda: (h := countdown_hint()) and h.startswith('离【休眠】还剩：23:59') and h,
+                        'the countdown to the next day')
+        stored = date_time_of(reg_values(TASK_KEY)['LastTime'][1])
+        assert abs(stored - (due + datetime.timedelta(days=1))) < datetime.timedelta(seconds=1), stored
+        choose_from_tray_menu('显示主窗口')
+        wait_for(main_window, 'the main window')
+        screenshot('after-firing')
+    finally:
+        program.close()
+        wine('reg', 'delete', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/f')
+
+
+def main():
+    tests = [(name, test) for name, test in globals().items() if name.startswith('test_')]
+    if ONLY:
+        tests = [(name, test) for name, test in tests if any(part in name for part in ONLY)]
+    passed = failed = 0
+    for name, test in tests:
+        started = time.monotonic()
+        try:
+            test()
+            passed += 1
+            print(f'PASS {name} ({time.monotonic() - started:.1f} s)', flush=True)
+        except Exception:
+            failed += 1
+            print(f'FAIL {name}', flush=True)
+            traceback.print_exc()
+            screenshot('failed-' + name)
+    print(f'{passed} passed, {failed} failed')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,127 @@
+// Tells what the program shows, for the end-to-end tests, one line per item
+// in UTF-8:
+//   probe windows   every top-level window: class, title, visibility,
+//                   rectangle, owner's class, window region
+//   probe tip       the text of every tool of every tooltip window, read from
+//                   the process that owns it (the tray icon's hint among them)
+//   probe dialog    the title, texts and buttons of each message box
+//   probe close     asks the program to close, as its taskbar button's menu
+//                   would: WM_CLOSE to its application window
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <vector>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(size, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return text;
+}
+
+std::string RegionOf(HWND window) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetWindowRgn(window, region);
+  RECT box{};
+  GetRgnBox(region, &box);
+  DeleteObject(region);
+  if (kind == ERROR) return "none";
+  char text[64];
+  std::snprintf(text, sizeof text, "%s:%ld,%ld,%ld,%ld", kind == COMPLEXREGION ? "complex" : "simple",
+                box.left, box.top, box.right, box.bottom);
+  return text;
+}
+
+BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const HWND owner = GetWindow(window, GW_OWNER);
+  std::printf("window class=%s title=%s visible=%d rect=%ld,%ld,%ld,%ld owner=%s region=%s\n",
+              Utf8(ClassOf(window)).c_str(), Utf8(TextOf(window)).c_str(), IsWindowVisible(window) ? 1 : 0,
+              rect.left, rect.top, rect.right, rect.bottom, owner ? Utf8(ClassOf(owner)).c_str() : "-",
+              RegionOf(window).c_str());
+  return TRUE;
+}
+
+// A tooltip keeps its tools' texts in its own process: ask it to copy them
+// into memory there, and read that back.
+void PrintTools(HWND tooltip) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(tooltip, &pid);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return;
+  constexpr SIZE_T TextLength = 1024;
+  const SIZE_T size = sizeof(TOOLINFOW) + TextLength * sizeof(wchar_t);
+  auto* remote = static_cast<std::byte*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+  const auto tools = SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
+  for (LRESULT index = 0; remote && index < tools; ++index) {
+    TOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof info);
+    std::vector<wchar_t> text(TextLength, L'\0');
+    WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
+    WriteProcessMemory(process, remote + sizeof info, text.data(), TextLength * sizeof(wchar_t), nullptr);
+    if (!SendMessageW(tooltip, TTM_ENUMTOOLSW, index, reinterpret_cast<LPARAM>(remote))) continue;
+    ReadProcessMemory(process, remote + sizeof info, text.data(), (TextLength - 1) * sizeof(wchar_t), nullptr);
+    if (text[0]) std::printf("tip %s\n", Utf8(text.data()).c_str());
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+}
+
+BOOL CALLBACK PrintTip(HWND window, LPARAM) {
+  if (ClassOf(window) == L"tooltips_class32") PrintTools(window);
+  return TRUE;
+}
+
+BOOL CALLBACK PrintDialogText(HWND child, LPARAM) {
+  const std::wstring kind = ClassOf(child), text = TextOf(child);
+  if (kind == L"Static" && !text.empty()) std::printf("text %s\n", Utf8(text).c_str());
+  if (kind == L"Button") {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    std::printf("button %s rect=%ld,%ld,%ld,%ld\n", Utf8(text).c_str(), rect.left, rect.top, rect.right, rect.bottom);
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK PrintDialog(HWND window, LPARAM) {
+  if (ClassOf(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  std::printf("dialog %s\n", Utf8(TextOf(window)).c_str());
+  EnumChildWindows(window, PrintDialogText, 0);
+  return TRUE;
+}
+
+BOOL CALLBACK CloseApplication(HWND window, LPARAM) {
+  if (ClassOf(window) == L"SundrevelUtility" && TextOf(window) == L"sundrevel") PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring what = argc > 1 ? argv[1] : L"";
+  if (what == L"windows") return EnumWindows(PrintWindow, 0) ? 0 : 1;
+  if (what == L"tip") return EnumWindows(PrintTip, 0) ? 0 : 1;
+  if (what == L"dialog") return EnumWindows(PrintDialog, 0) ? 0 : 1;
+  if (what == L"close") return EnumWindows(CloseApplication, 0) ? 0 : 1;
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close\n");
+  return 2;
+}
