@@ -1,6 +1,7 @@
 #include "Mouse.h"
 
 #include "Control.h"
+#include "Hint.h"
 #include "WinControl.h"
 
 namespace {
@@ -32,6 +33,7 @@ void SetMouseControl(TControl* control) {
   mouseControl = control;
   if (old) Notify(old, CM_MOUSELEAVE);
   if (control && control == mouseControl) Notify(control, CM_MOUSEENTER);
+  HintMouseEntered(mouseControl);
 }
 
 TControl* CaptureControl() {
@@ -52,6 +54,7 @@ void SetCaptureControl(TControl* control) {
 }
 
 void ForgetMouseControl(TControl* control) {
+  HintForget(control);
   if (mouseControl == control) mouseControl = nullptr;
   if (captureControl == control) {
     captureControl = nullptr;

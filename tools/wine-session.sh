@@ -3,7 +3,8 @@
 # its own under DIR (created and set up on first use), a virtual X display of
 # its own, and Wine's background services, detached from the caller's output
 # so that CTest does not wait on them. ARCH is win32 or win64, as the tests
-# were built.
+# were built. With SUNDREVEL_DISPLAY set (":0"), the session uses that
+# display instead of a virtual one.
 #
 #   wine-session.sh start DIR ARCH    (writes DIR/session.env for wine-run.sh)
 #   wine-session.sh stop DIR
@@ -122,7 +123,11 @@ start_session() {
   mkdir -p "$dir"
   stop_session
   local display
-  display=$(start_display)
+  if [ -n "${SUNDREVEL_DISPLAY:-}" ]; then
+    display=${SUNDREVEL_DISPLAY#:}
+  else
+    display=$(start_display)
+  fi
   export DISPLAY=":$display"
   [ -f "$prefix/.sundrevel-ready" ] || create_prefix
   write_settings

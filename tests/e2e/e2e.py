@@ -282,6 +282,9 @@ def test_first_start_shows_the_idle_window_centred_and_registers_at_logon():
         assert (kind, data) == ('REG_SZ', f'"{windows_path(EXE)}"'), (kind, data)
         assert countdown_hint() is None and 'Sundrevel' in hints(), hints()
         screenshot('main-window-idle')
+        xdotool('mousemove', *window_point(main, 248 + 23 + 10, 10 + 4 + 9))  # over btn_stop
+        wait_for(lambda: '停止任务' in hints(), "the stop button's hint")
+        screenshot('button-hint')
 
         choose_from_tray_menu('退出程序')
         wait_for(program.ended, 'the program to end')
