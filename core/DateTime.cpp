@@ -16,6 +16,19 @@ std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
 
 constexpr std::int64_t UnixEpochDay = 25569;  // 1970-01-01 as a day number
 
+// The civil date of a day counted from 1970-01-01.
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
+  day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+  month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+  year = static_cast<int>(static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0));
+}
+
 }  // namespace
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute,
@@ -24,6 +37,16 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute,
       DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + UnixEpochDay;
   const double msOfDay = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
   return static_cast<double>(dayNumber) + msOfDay / MSecsPerDay;
+}
+
+DateTimeParts DecodeDateTime(TDateTime moment) {
+  // Whole milliseconds first, so that 23:59:59.9996 is the next midnight.
+  const double ms = std::nearbyint(moment * MSecsPerDay);
+  const double dayNumber = std::floor(ms / MSecsPerDay);
+  DateTimeParts parts;
+  CivilFromDays(static_cast<std::int64_t>(dayNumber) - UnixEpochDay, parts.year, parts.month, parts.day);
+  parts.time = TimeWithinDay((ms - dayNumber * MSecsPerDay) / MSecsPerDay);
+  return parts;
 }
 
 TDateTime TimeOfDay(TDateTime moment) {

@@ -24,6 +24,15 @@ struct TimeParts {
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute,
                          int second, int millisecond);
 
+// A moment's calendar date and clock time, to the millisecond.
+struct DateTimeParts {
+  int year = 1899, month = 12, day = 30;
+  TimeParts time;
+
+  bool operator==(const DateTimeParts&) const = default;
+};
+DateTimeParts DecodeDateTime(TDateTime moment);
+
 // The part of a moment within its day, in [0, 1).
 TDateTime TimeOfDay(TDateTime moment);
 

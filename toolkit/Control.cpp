@@ -126,6 +126,7 @@ void TControl::WndProc(TMessage& message) {
 // control, wherever the mouse went in between.
 void TControl::MouseMessage(TMessage& message) {
   const POINT at{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+  if (!ownMouseHandling_ && message.Msg != WM_MOUSEMOVE) return;
   switch (message.Msg) {
     case WM_LBUTTONDOWN:
       SetMouseCapture(true);

@@ -72,6 +72,8 @@ class TControl : public TComponent {
   virtual void DefaultHandler(TMessage& message);
   virtual void BoundsChanged(const TRect& old);
   virtual void VisibleChanged();
+  // System controls handle the mouse themselves: no capture, no click.
+  void SetOwnMouseHandling(bool own) { ownMouseHandling_ = own; }
   virtual void TextChanged() { Invalidate(); }
   virtual void FontChanged() { Invalidate(); }
   virtual void ParentChanged() {}
@@ -93,6 +95,7 @@ class TControl : public TComponent {
   TColor color_ = clBtnFace;
   TAlign align_ = alNone;
   bool clicked_ = false;  // pressed here; a release inside clicks
+  bool ownMouseHandling_ = true;
 };
 
 // A control without a window of its own, drawn on its parent's canvas after

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Application.h"
 
@@ -29,12 +30,32 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
+namespace {
+
+// Tab, the arrow keys and the like move among the controls of a form.
+void Dispatch(MSG& message) {
+  const HWND form = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (form && IsDialogMessageW(form, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+}  // namespace
+
 void TApplication::Run() {
   if (mainForm_ && ShowMainForm) mainForm_->Show();
+  RunUntil([] { return false; });
+}
+
+void TApplication::RunUntil(const std::function<bool()>& done) {
   MSG message;
-  while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  while (!terminated_ && !done()) {
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+      terminated_ = true;
+      PostQuitMessage(0);  // for an outer loop
+      return;
+    }
+    Dispatch(message);
   }
 }
 
@@ -51,8 +72,7 @@ void TApplication::ProcessMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));  // for the loop that waits on it
       return;
     }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    Dispatch(message);
   }
 }
 
@@ -98,8 +118,54 @@ void TForm::Hide() {
   SetVisible(false);
 }
 
+namespace {
+
+struct WindowSearch {
+  HWND except;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<WindowSearch*>(data);
+  if (window != search.except && IsWindowVisible(window) && IsWindowEnabled(window)) {
+    search.found.push_back(window);
+  }
+  return TRUE;
+}
+
+// The program's visible, enabled top-level windows other than `except`.
+std::vector<HWND> OtherWindows(HWND except) {
+  WindowSearch search{except, {}};
+  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+void TForm::ShowModal() {
+  const std::vector<HWND> disabled = OtherWindows(Handle());
+  for (const HWND window : disabled) EnableWindow(window, FALSE);
+  modal_ = true;
+  closing_ = false;
+  struct Restore {
+    TForm& form;
+    const std::vector<HWND>& windows;
+    ~Restore() {
+      for (const HWND window : windows) {
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+      }
+      form.modal_ = false;
+      form.Hide();
+    }
+  } restore{*this, disabled};
+  Show();
+  if (Application) Application->RunUntil([this] { return closing_ || !Visible(); });
+}
+
 void TForm::Close() {
-  if (Application && Application->MainForm() == this) {
+  if (modal_) {
+    closing_ = true;
+  } else if (Application && Application->MainForm() == this) {
     Application->Terminate();
   } else {
     Hide();

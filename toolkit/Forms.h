@@ -22,10 +22,10 @@ class TApplication : public TComponent {
   const std::u16string& Title() const { return title_; }
 
   // The first form made becomes the main form. T's constructor takes the
-  // owner.
-  template <typename T>
-  T& CreateForm() {
-    T& form = Make<T>();
+  // owner, then `args`.
+  template <typename T, typename... Args>
+  T& CreateForm(Args&&... args) {
+    T& form = Make<T>(std::forward<Args>(args)...);
     if (!mainForm_) mainForm_ = &form;
     return form;
   }
@@ -36,6 +36,8 @@ class TApplication : public TComponent {
 
   // Dispatches messages until Terminate.
   void Run();
+  // Dispatches messages until `done` says so, or until Terminate.
+  void RunUntil(const std::function<bool()>& done);
   void Terminate();
   bool Terminated() const { return terminated_; }
   // Handles every message waiting in the queue, then returns.
@@ -67,7 +69,12 @@ class TForm : public TCustomControl {
 
   void Show();
   void Hide();
-  // The main form ends the program; any other form hides.
+  // Shows the form until it closes, the other windows of the program
+  // disabled meanwhile; their messages and timers go on. It also ends when
+  // the program is told to end.
+  void ShowModal();
+  // A modal form ends its showing, the main form ends the program, any
+  // other form hides.
   virtual void Close();
   void BringToFront();
 
@@ -89,4 +96,6 @@ class TForm : public TCustomControl {
 
  private:
   bool placed_ = false;
+  bool modal_ = false;
+  bool closing_ = false;  // a modal showing was asked to end
 };

@@ -30,6 +30,11 @@ void TCustomPanel::SetBorderWidth(int width) {
   Realign();
 }
 
+void TCustomPanel::CreateParams(TCreateParams& params) {
+  TCustomControl::CreateParams(params);
+  params.exStyle |= WS_EX_CONTROLPARENT;
+}
+
 void TCustomPanel::AdjustClientRect(TRect& rect) {
   TCustomControl::AdjustClientRect(rect);
   int inset = borderWidth_;

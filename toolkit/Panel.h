@@ -24,6 +24,8 @@ class TCustomPanel : public TCustomControl {
   void SetBorderWidth(int width);
 
  protected:
+  // Tab and the arrow keys reach the controls inside.
+  void CreateParams(TCreateParams& params) override;
   // Leaves out the border and the bevels.
   void AdjustClientRect(TRect& rect) override;
 

@@ -6,11 +6,28 @@
 
 #include "WideText.h"
 
+TDateTime DateTimeOf(const SYSTEMTIME& time) {
+  return EncodeDateTime(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond,
+                        time.wMilliseconds);
+}
+
+SYSTEMTIME SystemTimeOf(TDateTime moment) {
+  const DateTimeParts parts = DecodeDateTime(moment);
+  SYSTEMTIME time{};
+  time.wYear = static_cast<WORD>(parts.year);
+  time.wMonth = static_cast<WORD>(parts.month);
+  time.wDay = static_cast<WORD>(parts.day);
+  time.wHour = static_cast<WORD>(parts.time.hour);
+  time.wMinute = static_cast<WORD>(parts.time.minute);
+  time.wSecond = static_cast<WORD>(parts.time.second);
+  time.wMilliseconds = static_cast<WORD>(parts.time.millisecond);
+  return time;
+}
+
 TDateTime LocalClock::Now() const {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  return EncodeDateTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
-                        now.wMilliseconds);
+  return DateTimeOf(now);
 }
 
 std::u16string LocaleTimeFormat::Format(const TimeParts& time) const {

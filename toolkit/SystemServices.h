@@ -1,6 +1,12 @@
 #pragma once
 
+#include <windows.h>
+
 #include "Platform.h"
+
+// A local time as Windows keeps it, and as the program does.
+TDateTime DateTimeOf(const SYSTEMTIME& time);
+SYSTEMTIME SystemTimeOf(TDateTime moment);
 
 // The local wall clock, from GetLocalTime.
 class LocalClock : public Clock {

@@ -103,10 +103,19 @@ void TWinControl::CreateHandle() {
   RegisterControlClass();
   TCreateParams params;
   CreateParams(params);
-  CreateWindowExW(params.exStyle, ControlClassName, params.caption.c_str(), params.style, params.x,
-                  params.y, params.width, params.height, params.parent, nullptr,
-                  GetModuleHandleW(nullptr), this);
-  if (!window_) throw AppError(u"Could not create a window");
+  const HWND window = CreateWindowExW(params.exStyle, params.className ? params.className : ControlClassName,
+                                      params.caption.c_str(), params.style, params.x, params.y, params.width,
+                                      params.height, params.parent, nullptr, GetModuleHandleW(nullptr), this);
+  if (!window) throw AppError(u"Could not create a window");
+  if (params.className) {
+    // A system control: its messages pass through this object first.
+    window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    systemProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlWindowProc)));
+  }
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
+  HandleCreated();
   for (TControl* control : controls_) {
     if (auto* child = dynamic_cast<TWinControl*>(control)) child->Handle();
   }
@@ -234,6 +243,7 @@ void TWinControl::TextChanged() {
 }
 
 void TWinControl::FontChanged() {
+  if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
   Invalidate();
   for (TControl* control : controls_) {
     if (control->parentFont_) control->ParentFontChanged(Font());
@@ -251,11 +261,19 @@ void TWinControl::WndProc(TMessage& message) {
   }
   switch (message.Msg) {
     case WM_PAINT:
+      if (systemProcedure_) break;
       PaintHandler();
       return;
     case WM_ERASEBKGND:
+      if (systemProcedure_) break;
       EraseBackground(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
+      return;
+    case WM_PRINTCLIENT:
+      // A themed child control asks for what lies under it.
+      if (systemProcedure_) break;
+      PaintWindow(reinterpret_cast<HDC>(message.WParam));
+      PaintControls(reinterpret_cast<HDC>(message.WParam));
       return;
     case WM_WINDOWPOSCHANGED: {
       const auto& position = *reinterpret_cast<const WINDOWPOS*>(message.LParam);
@@ -295,7 +313,9 @@ void TWinControl::WndProc(TMessage& message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
-  message.Result = DefWindowProcW(window_, message.Msg, message.WParam, message.LParam);
+  message.Result = systemProcedure_
+                       ? CallWindowProcW(systemProcedure_, window_, message.Msg, message.WParam, message.LParam)
+                       : DefWindowProcW(window_, message.Msg, message.WParam, message.LParam);
 }
 
 // Mouse messages over a windowless child, or for one that holds the

@@ -11,6 +11,7 @@
 
 // How a control's window is made; a control may change them before that.
 struct TCreateParams {
+  const wchar_t* className = nullptr;  // a system class; none: the toolkit's own
   std::wstring caption;
   DWORD style = 0;
   DWORD exStyle = 0;
@@ -60,6 +61,8 @@ class TWinControl : public TControl {
 
  protected:
   virtual void CreateParams(TCreateParams& params);
+  // Right after the window was made.
+  virtual void HandleCreated() {}
   virtual void AdjustClientRect(TRect& rect);
   // Paints the client area (after erasing, before the windowless children).
   virtual void PaintWindow(HDC dc);
@@ -85,6 +88,7 @@ class TWinControl : public TControl {
   void TrackMouse(POINT point);
 
   HWND window_ = nullptr;
+  WNDPROC systemProcedure_ = nullptr;  // of a system class's window
   std::vector<TControl*> controls_;
   std::map<UINT, std::function<void(TMessage&)>> handlers_;
   bool parentBackground_ = false;

@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "Gdiplus.h"
 #include "Sundrevel_main.h"
+#include "Sundrevel_set.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{};
@@ -16,7 +17,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const GdiplusSession gdiplus;
   try {
     TApplication application;
-    application.CreateForm<Tfm_main>();
+    Tfm_main& main = application.CreateForm<Tfm_main>();
+    Tfm_set& settings = application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
+    main.ShowSettings = [&settings] { settings.ShowModal(); };
     application.Run();
   } catch (...) {
     HandleCurrentException();

@@ -25,6 +25,7 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   ~Tfm_main() override;
 
   TaskScheduler& Scheduler() { return *scheduler_; }
+  const Clock& TaskClock() const { return clock_; }
 
   // Shows the settings window; the program sets it once that exists.
   std::function<void()> ShowSettings;

@@ -86,3 +86,21 @@ TEST(DateTime, NextOccurrenceOfAHugeValueEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DateTime, DecodesWhatItEncodes) {
+  const DateTimeParts cases[] = {
+      {1899, 12, 30, {0, 0, 0, 0}},   {1900, 3, 1, {12, 0, 0, 0}},   {2000, 2, 29, {18, 30, 15, 250}},
+      {2026, 12, 15, {23, 59, 59, 999}}, {2100, 1, 1, {0, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    const TDateTime moment = EncodeDateTime(c.year, c.month, c.day, c.time.hour, c.time.minute, c.time.second,
+                                            c.time.millisecond);
+    EXPECT_EQ(DecodeDateTime(moment), c) << c.year << "-" << c.month << "-" << c.day;
+  }
+  // Rounded to the millisecond across midnight.
+  EXPECT_EQ(DecodeDateTime(46372.0 - 0.4 / MSecsPerDay), (DateTimeParts{2026, 12, 16, {0, 0, 0, 0}}));
+}
+
+}  // namespace

@@ -39,6 +39,18 @@ def session_environment():
 ENV = session_environment()
 
 
+def restart_session(extra_env):
+    """Starts the Wine session anew, e.g. with TZ set to move local time."""
+    global ENV
+    session = os.path.join(ROOT, 'tools', 'wine-session.sh')
+    arch = ENV['WINEARCH']
+    env = dict(os.environ, **extra_env)
+    env.pop('DISPLAY', None)
+    subprocess.run([session, 'start', os.environ['SUNDREVEL_WINE_DIR'], arch], env=env, check=True)
+    ENV = session_environment()
+    ENV.update(extra_env)
+
+
 def run(*args, **kwargs):
     return subprocess.run(list(args), env=ENV, capture_output=True, text=True, **kwargs)
 
@@ -419,6 +431,241 @@ def test_a_task_falling_due_fires_its_action_and_goes_on_to_the_next_day():
     finally:
         program.close()
         wine('reg', 'delete', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/f')
+
+
+# ---- the settings window ----
+
+CONTROL_LINE = re.compile(r'control class=(\S+) text=(.*?)(?: checked=(\d))?(?: value=(.*?))? rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+)$')
+
+
+def settings_window():
+    return next((w for w in windows() if w['kind'] == 'SundrevelControl' and w['title'] == 'fm_set'), None)
+
+
+def settings_controls():
+    """{text or class: control} of the settings window's system controls."""
+    controls = {}
+    for line in wine(PROBE, 'controls', 'fm_set').stdout.splitlines():
+        match = CONTROL_LINE.match(line)
+        if not match:
+            continue
+        kind, text, checked, value, *rect = match.groups()
+        control = dict(kind=kind, text=text, checked=checked == '1', value=value, rect=tuple(map(int, rect)))
+        controls.setdefault(text if kind == 'Button' else kind, control)
+    return controls
+
+
+def checked_choices():
+    return sorted(text for text, c in settings_controls().items() if c['kind'] == 'Button' and c['checked'])
+
+
+def centre(rect):
+    return (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
+
+
+def click_control(name):
+    click(*centre(settings_controls()[name]['rect']))
+
+
+def open_settings():
+    main = wait_for(main_window, 'the main window')
+    click(*window_point(main, 248 + 2 + 10, 10 + 4 + 9))  # btn_set
+    return wait_for(settings_window, 'the settings window')
+
+
+def press_start_button(settings):
+    click(*window_point(settings, 104 + 50, 322 + 2 + 11))  # btn_set
+
+
+def type_minutes(text):
+    """Types into the minutes field, leaving the focus there."""
+    click_control('Edit')
+    xdotool('key', 'End', *['BackSpace'] * 6)
+    if text:
+        xdotool('type', '--delay', 50, text)
+
+
+def stored_task():
+    values = reg_values(TASK_KEY)
+    return dict(every_day=values['EveryDay'][1] == '0x1', due=date_time_of(values['LastTime'][1]),
+                action=int(values['Action'][1], 16))
+
+
+def near(moment, expected, seconds=3):
+    return abs(moment - expected) < datetime.timedelta(seconds=seconds)
+
+
+def test_the_settings_window_first_shows_its_defaults_centred_over_the_main_window():
+    fresh_start()
+    program = Program()
+    try:
+        main = wait_for(main_window, 'the main window')
+        opened = local_now()
+        settings = open_settings()
+        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 94), settings['rect']
+        assert settings['region'].startswith('complex'), settings['region']
+        assert checked_choices() == sorted(['今天', '指定时间：', '关机']), checked_choices()
+        controls = settings_controls()
+        assert controls['Edit']['text'] == '30'
+        picker = datetime.datetime.strptime(controls['SysDateTimePick32']['value'], '%Y-%m-%d %H:%M:%S')
+        assert near(picker, opened + datetime.timedelta(minutes=30), 5), picker
+        screenshot('settings-window')
+
+        click(*window_point(settings, 265 + 12, 10 + 12))  # imgbutton3
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        assert not reg_values(TASK_KEY), 'closing changes nothing'
+    finally:
+        program.close()
+
+
+def test_a_task_of_some_minutes_is_started_shown_and_cancelled():
+    fresh_start()
+    program = Program()
+    try:
+        settings = open_settings()
+        click_control('每天')
+        click_control('数分钟之后：')
+        type_minutes('45')
+        pressed = local_now()
+        press_start_button(settings)
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task to be stored')
+        assert task['every_day'] and task['action'] == 0, task
+        assert near(task['due'], pressed + datetime.timedelta(minutes=45)), (task, pressed)
+        hint = wait_for(countdown_hint, 'the countdown')
+        assert re.fullmatch(r'离【关机】还剩：0:4[45]:\d\d', hint), hint
+        screenshot('main-window-armed')
+
+        settings = open_settings()
+        assert checked_choices() == sorted(['每天', '数分钟之后：', '关机']), checked_choices()
+        picker = settings_controls()['SysDateTimePick32']['value']
+        assert picker == task['due'].strftime('%Y-%m-%d %H:%M:%S'), (picker, task['due'])
+        screenshot('settings-window-armed')
+
+        press_start_button(settings)  # 取消任务
+        time.sleep(1)
+        assert settings_window(), 'cancelling leaves the window open'
+        assert checked_choices() == sorted(['每天', '数分钟之后：', '关机']), 'the choices stay'
+        assert not stored_task()['every_day'], 'a cancelled every-day task does not come back'
+        screenshot('cancelled')
+        before = countdown_hint()
+        time.sleep(1.2)
+        assert countdown_hint() == before, 'the countdown stopped; the hint keeps its last text'
+    finally:
+        program.close()
+
+
+def test_minutes_typed_but_not_confirmed_are_brought_into_range():
+    fresh_start()
+    program = Program()
+    try:
+        for typed, minutes in [('2', 5), ('1000', 360), ('+-', 5), ('', 5)]:
+            settings = open_settings()
+            click_control('数分钟之后：')
+            type_minutes(typed)
+            pressed = local_now()
+            press_start_button(settings)
+            wait_for(lambda: settings_window() is None, 'the settings window to close')
+            task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+            assert near(task['due'], pressed + datetime.timedelta(minutes=minutes)), (typed, task, pressed)
+            choose_from_tray_menu('停止任务')
+            time.sleep(0.5)
+            wine('reg', 'delete', TASK_KEY, '/f')
+    finally:
+        program.close()
+
+
+def test_a_clock_time_already_past_today_is_due_tomorrow():
+    fresh_start()
+    program = Program()
+    try:
+        settings = open_settings()
+        picker = settings_controls()['SysDateTimePick32']
+        click(picker['rect'][0] + 8, centre(picker['rect'])[1])  # the hour
+        xdotool('key', 'Down')  # 30 minutes ahead, less an hour: half an hour ago
+        shown = datetime.datetime.strptime(settings_controls()['SysDateTimePick32']['value'], '%Y-%m-%d %H:%M:%S')
+        press_start_button(settings)
+        task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+        today = local_now().date()
+        expected = datetime.datetime.combine(today, shown.time()) + datetime.timedelta(days=1)
+        assert near(task['due'], expected, 1), (task, expected)
+    finally:
+        program.close()
+
+
+def test_ending_the_program_while_the_settings_window_is_open():
+    fresh_start()
+    program = Program()
+    try:
+        open_settings()
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+        assert reg_values(TASK_KEY)['EveryDay'] == ('REG_DWORD', '0x0'), 'the task was stored'
+    finally:
+        program.close()
+
+
+def test_the_settings_window_is_dragged_and_comes_back_there():
+    fresh_start()
+    program = Program()
+    try:
+        settings = open_settings()
+        drag(window_point(settings, 60, 20), window_point(settings, 110, 50))  # by the title
+        moved = wait_for(lambda: (w := settings_window()) and w['rect'] != settings['rect'] and w, 'a move')
+        drag(window_point(moved, 10, 300), window_point(moved, 40, 320))  # by the body
+        moved = wait_for(lambda: (w := settings_window()) and w['rect'] != moved['rect'] and w, 'a second move')
+        click(*window_point(moved, 265 + 12, 10 + 12))
+        wait_for(lambda: settings_window() is None, 'the window to close')
+        again = open_settings()
+        assert again['rect'] == moved['rect'], (again['rect'], moved['rect'])
+    finally:
+        program.close()
+
+
+def test_near_midnight_a_clock_time_means_its_next_occurrence():
+    # Local time reads 23:45 when the session's zone is that far from UTC.
+    utc = datetime.datetime.utcnow()
+    seconds = (datetime.datetime.combine(utc.date(), datetime.time(23, 45)) - utc).total_seconds()
+    offset = -int(-seconds // 60) % (24 * 60)  # whole minutes, rounded up
+    hours, minutes = divmod(offset, 60)
+    restart_session({'TZ': f'XST-{hours}:{minutes:02d}'})
+    global local_now
+    real_now = local_now
+    local_now = lambda: datetime.datetime.utcnow() + datetime.timedelta(hours=hours, minutes=minutes)
+    try:
+        fresh_start()
+        program = Program()
+        try:
+            now = local_now()
+            assert now.hour == 23 and 45 <= now.minute < 50, now
+            tomorrow = now.date() + datetime.timedelta(days=1)
+
+            settings = open_settings()
+            shown = settings_controls()['SysDateTimePick32']['value']
+            assert shown.startswith(tomorrow.strftime('%Y-%m-%d 00:1')), shown  # 30 minutes ahead
+            press_start_button(settings)  # the picker untouched
+            task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+            assert task['due'].strftime('%Y-%m-%d %H:%M:%S') == shown, (task, shown)
+
+            settings = open_settings()
+            press_start_button(settings)  # cancel
+            picker = settings_controls()['SysDateTimePick32']
+            minute = int(picker['value'][14:16])
+            click(picker['rect'][0] + 8, centre(picker['rect'])[1])  # the hour: 0 -> 23
+            xdotool('key', 'Down')
+            xdotool('key', 'Right', *['Up'] * (50 - minute))  # the minutes -> 50
+            shown = settings_controls()['SysDateTimePick32']['value']
+            assert shown.startswith(tomorrow.strftime('%Y-%m-%d') + ' 23:50'), shown
+            screenshot('settings-window-near-midnight')
+            press_start_button(settings)
+            task = wait_for(lambda: (t := stored_task()) and t['due'].hour == 23 and t, 'the new task')
+            assert task['due'].date() == now.date() and task['due'].strftime('%H:%M') == '23:50', \
+                'due today at 23:50, though the picker was dated tomorrow'
+        finally:
+            program.close()
+    finally:
+        local_now = real_now
+        restart_session({})
 
 
 def main():

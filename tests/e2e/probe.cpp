@@ -7,6 +7,9 @@
 //   probe dialog    the title, texts and buttons of each message box
 //   probe close     asks the program to close, as its taskbar button's menu
 //                   would: WM_CLOSE to its application window
+//   probe controls TITLE
+//                   the system controls in the window of that title: class,
+//                   text, check state or date and time, rectangle
 #include <windows.h>
 #include <commctrl.h>
 
@@ -30,9 +33,12 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
+// Asked of the window itself: controls such as an edit box keep their text
+// where GetWindowText does not look from another process.
 std::wstring TextOf(HWND window) {
   wchar_t text[1024] = {};
-  GetWindowTextW(window, text, 1024);
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000, &length);
   return text;
 }
 
@@ -109,6 +115,43 @@ BOOL CALLBACK PrintDialog(HWND window, LPARAM) {
   return TRUE;
 }
 
+// A date-time picker's value, copied in its own process and read back.
+std::string PickerValue(HWND picker) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(picker, &pid);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return "?";
+  void* remote = VirtualAllocEx(process, nullptr, sizeof(SYSTEMTIME), MEM_COMMIT, PAGE_READWRITE);
+  SYSTEMTIME value{};
+  if (remote && SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(remote)) == GDT_VALID) {
+    ReadProcessMemory(process, remote, &value, sizeof value, nullptr);
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", value.wYear, value.wMonth, value.wDay,
+                value.wHour, value.wMinute, value.wSecond);
+  return text;
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+  const std::wstring kind = ClassOf(control);
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  std::string state;
+  if (kind == L"Button") state = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? " checked=1" : " checked=0";
+  if (kind == L"SysDateTimePick32") state = " value=" + PickerValue(control);
+  if (kind == L"SundrevelControl") return TRUE;
+  std::printf("control class=%s text=%s%s rect=%ld,%ld,%ld,%ld\n", Utf8(kind).c_str(), Utf8(TextOf(control)).c_str(),
+              state.c_str(), rect.left, rect.top, rect.right, rect.bottom);
+  return TRUE;
+}
+
+BOOL CALLBACK PrintControlsOf(HWND window, LPARAM title) {
+  if (TextOf(window) == reinterpret_cast<const wchar_t*>(title)) EnumChildWindows(window, PrintControl, 0);
+  return TRUE;
+}
+
 BOOL CALLBACK CloseApplication(HWND window, LPARAM) {
   if (ClassOf(window) == L"SundrevelUtility" && TextOf(window) == L"sundrevel") PostMessageW(window, WM_CLOSE, 0, 0);
   return TRUE;
@@ -122,6 +165,9 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"tip") return EnumWindows(PrintTip, 0) ? 0 : 1;
   if (what == L"dialog") return EnumWindows(PrintDialog, 0) ? 0 : 1;
   if (what == L"close") return EnumWindows(CloseApplication, 0) ? 0 : 1;
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close\n");
+  if (what == L"controls" && argc > 2) {
+    return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|controls TITLE\n");
   return 2;
 }

@@ -1,0 +1,53 @@
+#include "RadioButton.h"
+
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 113, 17);
+  SetOwnMouseHandling(false);
+}
+
+void TRadioButton::SetChecked(bool checked) {
+  if (HandleAllocated()) {
+    SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  } else {
+    CheckedChanged(checked);
+  }
+}
+
+// Every change of the check comes here: from this class, and from the
+// button itself when a click moves the group's check.
+void TRadioButton::CheckedChanged(bool checked) {
+  checked_ = checked;
+  if (HandleAllocated()) {
+    const LONG style = GetWindowLongW(Handle(), GWL_STYLE);
+    SetWindowLongW(Handle(), GWL_STYLE, checked ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+  }
+  if (!checked || !Parent()) return;
+  for (TControl* sibling : Parent()->Controls()) {
+    auto* other = dynamic_cast<TRadioButton*>(sibling);
+    if (other && other != this && other->Checked()) other->SetChecked(false);
+  }
+}
+
+bool TRadioButton::FirstOfGroup() const {
+  if (!Parent()) return true;
+  for (TControl* sibling : Parent()->Controls()) {
+    if (dynamic_cast<TRadioButton*>(sibling)) return sibling == this;
+  }
+  return true;
+}
+
+void TRadioButton::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.className = L"BUTTON";
+  params.style = WS_CHILD | BS_AUTORADIOBUTTON | (Visible() ? WS_VISIBLE : 0) |
+                 (checked_ ? WS_TABSTOP : 0) | (FirstOfGroup() ? WS_GROUP : 0);
+}
+
+void TRadioButton::HandleCreated() {
+  SendMessageW(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TRadioButton::WndProc(TMessage& message) {
+  if (message.Msg == BM_SETCHECK) CheckedChanged(message.WParam == BST_CHECKED);
+  TWinControl::WndProc(message);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "WinControl.h"
+
+// The system's radio button. The radio buttons that share a parent form a
+// group: checking one clears the others, and the checked one takes the
+// group's tab stop, so Tab goes to it and the arrow keys move within the
+// group.
+class TRadioButton : public TWinControl {
+ public:
+  explicit TRadioButton(TComponent* owner);
+
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void HandleCreated() override;
+  void WndProc(TMessage& message) override;
+
+ private:
+  bool FirstOfGroup() const;
+  void CheckedChanged(bool checked);
+
+  bool checked_ = false;
+};

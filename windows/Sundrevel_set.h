@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DateTimePicker.h"
+#include "Forms.h"
+#include "RadioButton.h"
+#include "SpinEdit.h"
+#include "TaskScheduler.h"
+#include "ug_ImgButton.h"
+#include "ug_imgPanel.h"
+#include "ug_imgTitle.h"
+
+// The task settings window: today or every day, a clock time or minutes
+// from now, and the action. Its button starts a task from these choices
+// and closes, or cancels the armed task and stays open.
+class Tfm_set : public TForm {
+ public:
+  Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock);
+
+  TImgTitle& ImgTitle1;
+  TImgPanel& ImgPanel1;
+  TImgPanel& ImgPanel2;
+  TImgPanel& ImgPanel3;
+  TImgPanel& ImgPanel4;
+  TImgPanel& ImgPanel5;
+  TRadioButton& rb_today;
+  TRadioButton& rb_everyday;
+  TRadioButton& rb_settime;
+  TDateTimePicker& ed_time;
+  TRadioButton& rb_addtime;
+  TSpinEdit& ed_minuter;
+  TRadioButton& rb_shutdown;
+  TRadioButton& rb_sleep;
+  TRadioButton& rb_reboot;
+  TRadioButton& rb_Monitor;
+  Timgbutton& btn_set;
+  Timgbutton& imgbutton3;
+
+ protected:
+  void FormShow() override;
+  // Centred over the main window the first time.
+  POINT FirstPlace() const override;
+
+ private:
+  void BuildLayout();
+  void FormCreate();
+  void ImgTitle1MouseMove(TShiftState shift, int x, int y);
+  void imgbutton3Click();
+  void btn_setClick();
+  TaskChoice Choice() const;
+
+  TaskScheduler& scheduler_;
+  const Clock& clock_;
+};
