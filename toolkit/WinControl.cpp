@@ -269,6 +269,11 @@ void TWinControl::WndProc(TMessage& message) {
       EraseBackground(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
       return;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (systemProcedure_) break;
+      message.Result = FaceBrushFor(reinterpret_cast<HDC>(message.WParam), reinterpret_cast<HWND>(message.LParam));
+      return;
     case WM_PRINTCLIENT:
       // A themed child control asks for what lies under it.
       if (systemProcedure_) break;
@@ -361,6 +366,22 @@ void TWinControl::EraseBackground(HDC dc) {
   TCanvas canvas(dc);
   canvas.BrushColor = Color();
   canvas.FillRect(ClientRect());
+}
+
+// A system control such as a radio button fills its background with the
+// brush its parent gives it: a brush of this control's face, lined up with
+// the child, so that the picture shows through.
+LRESULT TWinControl::FaceBrushFor(HDC dc, HWND child) {
+  const TBitmap face(Width(), Height());
+  PaintFace(face.Canvas().Handle(), 0, 0);
+  faceBrush_.reset(CreatePatternBrush(static_cast<HBITMAP>(GetCurrentObject(face.Canvas().Handle(), OBJ_BITMAP))));
+  RECT place{};
+  GetWindowRect(child, &place);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+  SetBrushOrgEx(dc, -place.left, -place.top, nullptr);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(Font().Color()));
+  return reinterpret_cast<LRESULT>(faceBrush_.get());
 }
 
 void TWinControl::PaintFace(HDC dc, int dx, int dy) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Control.h"
+#include "GdiHandles.h"
 
 // How a control's window is made; a control may change them before that.
 struct TCreateParams {
@@ -82,6 +83,7 @@ class TWinControl : public TControl {
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   void EraseBackground(HDC dc);
+  LRESULT FaceBrushFor(HDC dc, HWND child);
   void PaintHandler();
   void PaintControls(HDC dc);
   bool RouteMouse(TMessage& message);
@@ -89,6 +91,7 @@ class TWinControl : public TControl {
 
   HWND window_ = nullptr;
   WNDPROC systemProcedure_ = nullptr;  // of a system class's window
+  UniqueHandle<HBRUSH, &DeleteObject> faceBrush_;  // lent to a child while it paints
   std::vector<TControl*> controls_;
   std::map<UINT, std::function<void(TMessage&)>> handlers_;
   bool parentBackground_ = false;
