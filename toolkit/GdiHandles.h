@@ -6,10 +6,8 @@
 
 // Owners of GDI and USER handles; each releases its handle on every path.
 using UniqueDc = UniqueHandle<HDC, &DeleteDC>;
-using UniqueGdiObject = UniqueHandle<HGDIOBJ, &DeleteObject>;
 using UniqueBitmap = UniqueHandle<HBITMAP, &DeleteObject>;
 using UniqueFont = UniqueHandle<HFONT, &DeleteObject>;
-using UniqueRegion = UniqueHandle<HRGN, &DeleteObject>;
 using UniqueIcon = UniqueHandle<HICON, &DestroyIcon>;
 
 // Selects an object into a device context and puts the previous one back.

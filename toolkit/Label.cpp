@@ -9,11 +9,12 @@ namespace {
 
 constexpr UINT TextFormat = DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX;
 
-}  // namespace
-
+// Whether visual styles are in use for this program.
 bool ThemesActive() {
   return IsThemeActive() && IsAppThemed();
 }
+
+}  // namespace
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
   SetBounds(0, 0, 65, 17);

@@ -18,6 +18,3 @@ class TLabel : public TGraphicControl {
  private:
   void AdjustSize();
 };
-
-// Whether visual styles are in use for this program.
-bool ThemesActive();

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "SpinEdit.h"
 #include "Support.h"
+#include "TrayIcon.h"
 #include "ug_ImgButton.h"
 #include "ug_imgPanel.h"
 #include "ug_imgTitle.h"
@@ -211,6 +213,42 @@ TEST(TitlePanel, PlacesItsIconAndCaption) {
   for (const auto& c : cases) {
     EXPECT_EQ(TImgTitle::CaptionRect(c.alignment, c.width, c.height), c.caption) << c.alignment;
   }
+}
+
+TEST(SpinEdit, ReadsAWholeNumberOrTheLowestBroughtIntoRange) {
+  struct Case {
+    std::u16string_view text;
+    int value;
+  };
+  const Case cases[] = {
+      {u"45", 45}, {u"+45", 45}, {u"2", 5},    {u"1000", 360}, {u"-7", 5},   {u"", 5},
+      {u"+-", 5},  {u"4a", 5},   {u"-", 5},    {u"360", 360},  {u"99999999999", 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpinValueOf(c.text, 5, 360), c.value) << std::string(c.text.begin(), c.text.end());
+}
+
+TEST(SpinEdit, BringsItsTextIntoRangeWhenTheFocusLeaves) {
+  Host host;
+  auto& edit = host.Make<TSpinEdit>();
+  edit.SetLimits(5, 360);
+  edit.SetParent(&host);
+  SetWindowTextW(edit.Handle(), L"1000");
+  EXPECT_EQ(edit.Value(), 360);
+  SendMessageW(edit.Handle(), WM_KILLFOCUS, 0, 0);
+  wchar_t text[16] = {};
+  GetWindowTextW(edit.Handle(), text, 16);
+  EXPECT_EQ(std::wstring(text), L"360");
+  SendMessageW(edit.Handle(), WM_CHAR, L'x', 0);
+  SendMessageW(edit.Handle(), WM_CHAR, L'7', 0);
+  GetWindowTextW(edit.Handle(), text, 16);
+  EXPECT_EQ(std::wstring(text).find(L'x'), std::wstring::npos) << "letters are refused";
+  EXPECT_NE(std::wstring(text).find(L'7'), std::wstring::npos);
+}
+
+TEST(TrayIcon, CutsItsHintToWhatTheNotificationAreaShows) {
+  TTrayIcon icon(nullptr);
+  icon.SetHint(std::u16string(200, u'离'));
+  EXPECT_EQ(icon.Hint().size(), 127u);
 }
 
 TEST(ErrorReport, CatchesWhatAHandlerThrows) {
