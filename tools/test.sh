@@ -23,9 +23,10 @@ step "native: the core and its tests"
 configure_and_build "$build/native" -DSUNDREVEL_BUILD_TESTS=ON
 ctest --test-dir "$build/native" --output-on-failure
 
-step "Windows, 32-bit: the program as shipped"
+step "Windows, 32-bit: the program as shipped, and its imports"
 configure_and_build "$build/windows" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686-win32.cmake"
+ctest --test-dir "$build/windows" --output-on-failure
 
 # 32-bit Wine needs a kernel that runs 32-bit programs. Where it cannot (some
 # virtual machines), the Windows tests run as 64-bit code under 64-bit Wine.
