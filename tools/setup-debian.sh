@@ -14,6 +14,7 @@ packages=(
   fonts-wine fonts-wqy-microhei fonts-liberation
   # redrawing the skin pictures and the icon (tools/skins/draw_skins.py)
   python3 python3-cairo python3-pil icoutils
+  nsis zip unzip
   # 32-bit X libraries that Wine loads; without them it warns on every start
   libxrender1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386
   libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386 libxxf86vm1:i386

@@ -10,6 +10,7 @@ $SUNDREVEL_WINE_DIR, whose virtual screen is 1024 x 768.
 """
 
 import datetime
+import glob
 import os
 import re
 import struct
@@ -237,7 +238,7 @@ def window_point(window, x, y):
 # ---- the program ----
 
 class Program:
-    def __init__(self, trace_power=False):
+    def __init__(self, trace_power=False, exe=EXE):
         env = dict(ENV)
         if trace_power:
             wine('reg', 'add', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/d',
@@ -246,7 +247,7 @@ class Program:
         self.log_path = os.path.join(SHOTS, 'program.log')
         os.makedirs(SHOTS, exist_ok=True)
         self.log = open(self.log_path, 'w')
-        self.process = subprocess.Popen([WINE_RUN, EXE], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([WINE_RUN, exe], env=env, stdout=self.log, stderr=subprocess.STDOUT)
 
     def ended(self):
         return self.process.poll() is not None
@@ -666,6 +667,37 @@ def test_near_midnight_a_clock_time_means_its_next_occurrence():
     finally:
         local_now = real_now
         restart_session({})
+
+
+def test_the_installer_installs_runs_and_uninstalls_cleanly():
+    fresh_start()
+    users = os.path.join(ENV['WINEPREFIX'], 'drive_c', 'users')
+    installed = lambda: glob.glob(os.path.join(users, '*', 'AppData', 'Local', 'Programs', 'Sundrevel', '*'))
+    shortcut = lambda: glob.glob(os.path.join(users, '*', 'AppData', 'Roaming', 'Microsoft', 'Windows', 'Start Menu',
+                                              'Programs', 'Sundrevel', 'Sundrevel.lnk'))
+    uninstall_key = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'
+    run(WINE_RUN, os.environ['SUNDREVEL_INSTALLER'], '/S', timeout=120)
+    files = sorted(os.path.basename(path) for path in installed())
+    assert files == ['sundrevel.exe', 'uninstall.exe'], files
+    assert shortcut(), 'a Start-menu entry'
+    assert reg_values(uninstall_key)['DisplayName'] == ('REG_SZ', 'Sundrevel')
+
+    exe = next(path for path in installed() if path.endswith('sundrevel.exe'))
+    program = Program(exe=exe)
+    try:
+        wait_for(main_window, 'the installed program')
+        kind, data = wait_for(lambda: reg_values(RUN_KEY).get('SundrevelCN'), 'the Run value')
+        assert data == f'"{windows_path(exe)}"', data
+        screenshot('installed')
+        uninstaller = os.path.join(os.path.dirname(exe), 'uninstall.exe')
+        run(WINE_RUN, uninstaller, '/S', timeout=120)  # the program still runs: it is asked to end
+        wait_for(lambda: not installed(), 'the program to be removed', timeout=30)
+        wait_for(program.ended, 'the running program to end')
+    finally:
+        program.close()
+    assert not shortcut(), 'the Start-menu entry is gone'
+    assert 'SundrevelCN' not in reg_values(RUN_KEY), 'the Run value is gone'
+    assert not reg_values(TASK_KEY) and not reg_values(uninstall_key), 'no registry key is left'
 
 
 def main():

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the release into dist/: sundrevel.exe (32-bit, static, only system
+# DLLs and functions Windows XP has), a per-user installer and a portable zip.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SUNDREVEL_BUILD_DIR:-$root/build}/windows
+dist=$root/dist
+version=$(sed -n 's/^project(Sundrevel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+
+"$root/tools/setup-debian.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686-win32.cmake"
+cmake --build "$build" -j "$(nproc)" --target sundrevel
+ctest --test-dir "$build" --output-on-failure -R xp_imports
+
+rm -rf "$dist"
+mkdir -p "$dist"
+cp "$build/windows/sundrevel.exe" "$dist/sundrevel.exe"
+makensis -V2 -DEXE="$dist/sundrevel.exe" -DVERSION="$version" \
+  -DOUTFILE="$dist/sundrevel-$version-setup.exe" "$root/resources/installer.nsi"
+cat >"$dist/README.txt" <<TEXT
+Sundrevel $version
+
+Start sundrevel.exe; nothing needs installing. It shuts the computer down,
+restarts it, puts it to sleep or turns the display off at the moment you
+choose: the gear in its window opens the settings. It starts with Windows
+(the Run value "SundrevelCN"); its task is kept under
+HKEY_CURRENT_USER\\Software\\MORVANTEKA\\SUNDREVEL.
+TEXT
+(cd "$dist" && zip -q -9 "sundrevel-$version.zip" sundrevel.exe README.txt)
+rm "$dist/README.txt"
+ls -l "$dist"
