@@ -52,8 +52,8 @@ def restart_session(extra_env):
     ENV.update(extra_env)
 
 
-def run(*args, **kwargs):
-    return subprocess.run(list(args), env=ENV, capture_output=True, text=True, **kwargs)
+def run(*args, timeout=60, **kwargs):
+    return subprocess.run(list(args), env=ENV, capture_output=True, text=True, timeout=timeout, **kwargs)
 
 
 def wine(*args):
@@ -242,7 +242,7 @@ class Program:
         env = dict(ENV)
         if trace_power:
             wine('reg', 'add', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/d',
-                 'kernel32.SetSystemPowerState;user32.ExitWindowsEx', '/f')
+                 'kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW', '/f')
             env['WINEDEBUG'] = '+relay'
         self.log_path = os.path.join(SHOTS, 'program.log')
         os.makedirs(SHOTS, exist_ok=True)
@@ -412,26 +412,29 @@ def test_the_window_is_dragged_by_its_background_with_the_left_button_alone():
 
 
 def test_a_task_falling_due_fires_its_action_and_goes_on_to_the_next_day():
-    fresh_start()
-    due = local_now().replace(microsecond=0) + datetime.timedelta(seconds=5)
-    store_task(1, due, 2)
-    program = Program(trace_power=True)
-    try:
-        wait_for(countdown_hint, 'the countdown')
-        fired = wait_for(lambda: re.search(r'Call KERNEL32\.SetSystemPowerState\((f+),(f+)\)', program.output()),
-                         'the sleep request', timeout=20)
-        assert fired, 'SetSystemPowerState with both arguments all bits set'
-        assert 'Call USER32.ExitWindowsEx' not in program.output()
-        hint = wait_for(lambda: (h := countdown_hint()) and h.startswith('离【休眠】还剩：23:59') and h,
-                        'the countdown to the next day')
-        stored = date_time_of(reg_values(TASK_KEY)['LastTime'][1])
-        assert abs(stored - (due + datetime.timedelta(days=1))) < datetime.timedelta(seconds=1), stored
-        choose_from_tray_menu('显示主窗口')
-        wait_for(main_window, 'the main window')
-        screenshot('after-firing')
-    finally:
-        program.close()
-        wine('reg', 'delete', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/f')
+    actions = [
+        ('休眠', 2, r'Call KERNEL32\.SetSystemPowerState\((f+),(f+)\)'),
+        ('关闭显示器', 3, r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,00000002\)'),
+    ]
+    for name, action, call in actions:
+        fresh_start()
+        due = local_now().replace(microsecond=0) + datetime.timedelta(seconds=5)
+        store_task(1, due, action)
+        program = Program(trace_power=True)
+        try:
+            wait_for(countdown_hint, 'the countdown')
+            wait_for(lambda: re.search(call, program.output(), re.IGNORECASE), f'the call of {name}', timeout=20)
+            assert 'Call USER32.ExitWindowsEx' not in program.output()
+            wait_for(lambda: (h := countdown_hint()) and h.startswith(f'离【{name}】还剩：23:59') and h,
+                     'the countdown to the next day')
+            stored = date_time_of(reg_values(TASK_KEY)['LastTime'][1])
+            assert abs(stored - (due + datetime.timedelta(days=1))) < datetime.timedelta(seconds=1), stored
+            choose_from_tray_menu('显示主窗口')
+            wait_for(main_window, 'the main window')
+            screenshot(f'after-firing-{action}')
+        finally:
+            program.close()
+            wine('reg', 'delete', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/f')
 
 
 # ---- the settings window ----
@@ -667,6 +670,114 @@ def test_near_midnight_a_clock_time_means_its_next_occurrence():
     finally:
         local_now = real_now
         restart_session({})
+
+
+def picker_value():
+    return datetime.datetime.strptime(settings_controls()['SysDateTimePick32']['value'], '%Y-%m-%d %H:%M:%S')
+
+
+def set_picker(target):
+    """Sets the picker's clock time field by field with the arrow keys; each
+    field wraps on its own, and the date stays."""
+    shown = picker_value()
+    rect = settings_controls()['SysDateTimePick32']['rect']
+    click(rect[0] + 8, centre(rect)[1])  # the hour
+    fields = [(shown.hour, target.hour, 24), (shown.minute, target.minute, 60), (shown.second, target.second, 60)]
+    for index, (now_value, wanted, modulo) in enumerate(fields):
+        if index:
+            xdotool('key', 'Right')
+        steps = (wanted - now_value) % modulo
+        keys = ['Up'] * steps if steps <= modulo // 2 else ['Down'] * (modulo - steps)
+        if keys:
+            xdotool('key', '--delay', 20, *keys)
+    return picker_value()
+
+
+def test_the_road_of_a_typical_task():
+    """An every-day shutdown a few seconds ahead, chosen in the settings; it
+    happens; at the next logon Sundrevel comes back in the tray, counting
+    down to the same time tomorrow."""
+    fresh_start()
+    program = Program()
+    try:
+        main = wait_for(main_window, 'the main window')
+        click(*window_point(main, 248 + 44 + 10, 10 + 4 + 9))  # btn_close: into the tray
+        wait_for(lambda: main_window() is None, 'the window to hide')
+        choose_from_tray_menu('显示主窗口')
+        wait_for(main_window, 'the window from the tray')
+        screenshot('road-1-main-window')
+
+        settings = open_settings()
+        click_control('每天')
+        target = local_now().replace(microsecond=0) + datetime.timedelta(seconds=25)
+        shown = set_picker(target)
+        assert shown.time() == target.time(), (shown, target)
+        assert checked_choices() == sorted(['每天', '指定时间：', '关机']), checked_choices()
+        screenshot('road-2-settings')
+        press_start_button(settings)
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+        assert task['every_day'] and task['action'] == 0 and near(task['due'], target, 1), task
+
+        first = wait_for(countdown_hint, 'the countdown')
+        assert re.fullmatch(r'离【关机】还剩：0:00:\d\d', first), first
+        time.sleep(1.2)
+        assert countdown_hint() != first, 'counting down'
+        screenshot('road-3-counting-down')
+
+        # The forced shutdown ends every program of the Wine prefix.
+        wait_for(program.ended, 'the shutdown', timeout=60)
+        screenshot('road-4-after-shutdown')
+    finally:
+        program.close()
+
+    # The next logon runs the Run values. What it starts keeps running: it
+    # must not hold on to our output.
+    subprocess.run([WINE_RUN, 'wineboot'], env=ENV, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120)
+    try:
+        hint = wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关机】还剩：23:59') and h,
+                        'Sundrevel back in the tray, counting down to tomorrow', timeout=30)
+        assert main_window() is None, 'it starts in the tray'
+        screenshot('road-5-next-logon')
+    finally:
+        wine(PROBE, 'close')
+        wait_for(lambda: not program_running(), 'the program to end')
+    stored = stored_task()
+    assert stored['every_day'] and stored['action'] == 0, stored
+
+
+def test_tasks_that_are_not_armed_again_at_the_next_start():
+    # A today-only task, due later today.
+    fresh_start()
+    store_task(0, local_now() + datetime.timedelta(hours=1), 0)
+    program = Program()
+    try:
+        wait_for(main_window, 'the window: nothing is resumed')
+        time.sleep(1.2)
+        assert countdown_hint() is None, 'no countdown'
+    finally:
+        program.close()
+
+    # An every-day task, cancelled.
+    fresh_start()
+    store_task(1, local_now() + datetime.timedelta(hours=1), 0)
+    program = Program()
+    try:
+        wait_for(countdown_hint, 'the resumed every-day task')
+        choose_from_tray_menu('停止任务')
+        time.sleep(0.5)
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+    finally:
+        program.close()
+    program = Program()
+    try:
+        wait_for(main_window, 'the window: the cancelled task stays cancelled')
+        time.sleep(1.2)
+        assert countdown_hint() is None, 'no countdown'
+    finally:
+        program.close()
 
 
 def test_the_installer_installs_runs_and_uninstalls_cleanly():
