@@ -159,10 +159,15 @@ def store_task(every_day, due, action):
     reg_add(TASK_KEY, 'Action', 'REG_DWORD', str(action))
 
 
-def screenshot(name):
+def screenshot(name, area=None):
+    """The screen, or the part of it around `area` (left, top, right, bottom)."""
     os.makedirs(SHOTS, exist_ok=True)
     path = os.path.join(SHOTS, name + '.png')
-    run('import', '-window', 'root', path)
+    crop = []
+    if area:
+        left, top = max(area[0] - 8, 0), max(area[1] - 8, 0)
+        crop = ['-crop', f'{area[2] + 8 - left}x{area[3] + 8 - top}+{left}+{top}', '+repage']
+    run('import', '-window', 'root', *crop, path)
     return path
 
 
@@ -213,12 +218,16 @@ TRAY_MENU = ['意见反馈', '停止任务', '显示主窗口', '退出程序']
 MENU_BORDER, MENU_ITEM_HEIGHT = 3, 22
 
 
-def choose_from_tray_menu(item):
+def choose_from_tray_menu(item, shot=None):
     """Right-click on the icon and click the item: the menu opens at the
     pointer, its items one below the other."""
     x, y = tray_icon_centre()
     click(x, y, button=3)
     time.sleep(0.8)
+    if shot:
+        xdotool('mousemove', x + 60, y + MENU_BORDER + MENU_ITEM_HEIGHT * TRAY_MENU.index(item) + 5)
+        time.sleep(0.3)
+        screenshot(shot, (0, 0, x + 170, y + MENU_BORDER * 2 + MENU_ITEM_HEIGHT * len(TRAY_MENU)))
     click(x + 60, y + MENU_BORDER + MENU_ITEM_HEIGHT * TRAY_MENU.index(item) + MENU_ITEM_HEIGHT // 2)
 
 
@@ -703,7 +712,7 @@ def test_the_road_of_a_typical_task():
         main = wait_for(main_window, 'the main window')
         click(*window_point(main, 248 + 44 + 10, 10 + 4 + 9))  # btn_close: into the tray
         wait_for(lambda: main_window() is None, 'the window to hide')
-        choose_from_tray_menu('显示主窗口')
+        choose_from_tray_menu('显示主窗口', shot='tray-menu')
         wait_for(main_window, 'the window from the tray')
         screenshot('road-1-main-window')
 
@@ -714,6 +723,7 @@ def test_the_road_of_a_typical_task():
         assert shown.time() == target.time(), (shown, target)
         assert checked_choices() == sorted(['每天', '指定时间：', '关机']), checked_choices()
         screenshot('road-2-settings')
+        screenshot('settings-window', settings['rect'])
         press_start_button(settings)
         wait_for(lambda: settings_window() is None, 'the settings window to close')
         task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
@@ -724,6 +734,7 @@ def test_the_road_of_a_typical_task():
         time.sleep(1.2)
         assert countdown_hint() != first, 'counting down'
         screenshot('road-3-counting-down')
+        screenshot('main-window', wait_for(main_window, 'the main window')['rect'])
 
         # The forced shutdown ends every program of the Wine prefix.
         wait_for(program.ended, 'the shutdown', timeout=60)
