@@ -93,6 +93,7 @@ bool TApplication::WndProc(TMessage& message) {
       // The session ends as if the main form were closed: the forms are
       // destroyed, and what they store is stored, before this returns.
       if (message.WParam) {
+        mainForm_ = nullptr;
         DestroyComponents();
         Terminate();
       }
@@ -174,6 +175,15 @@ void TForm::Close() {
 
 void TForm::BringToFront() {
   if (HandleAllocated()) SetForegroundWindow(Handle());
+}
+
+void TForm::DragWithMouse(TShiftState shift) {
+  // SC_MOVE | HTCAPTION, as when a caption is dragged. (SC_MOVE + 1 does the
+  // same on Windows but nothing under Wine.)
+  constexpr WPARAM MoveWithMouse = SC_MOVE | HTCAPTION;
+  if (shift != ssLeft) return;
+  ReleaseCapture();
+  SendMessageW(Handle(), WM_SYSCOMMAND, MoveWithMouse, 0);
 }
 
 void TForm::Guarded(const std::function<void()>& handler) {

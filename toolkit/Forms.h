@@ -78,6 +78,11 @@ class TForm : public TCustomControl {
   virtual void Close();
   void BringToFront();
 
+  // From a mouse-move handler: with exactly the left button down (no key,
+  // no other button, no pen or touch) the system moves the form with the
+  // mouse until the button is let go.
+  void DragWithMouse(TShiftState shift);
+
   // Runs an event handler as the toolkit runs them all: what it throws is
   // shown by the default error report, and the program goes on.
   static void Guarded(const std::function<void()>& handler);

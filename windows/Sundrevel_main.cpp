@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "Application.h"
+#include "Layout.h"
 #include "Resources.h"
 #include "StartAtLogon.h"
 #include "TaskTexts.h"
@@ -27,19 +28,6 @@ bool IsWebAddress(std::u16string_view address) {
     if (c <= u' ' || c == u'"') return false;
   }
   return startsWith(u"http://") || startsWith(u"https://");
-}
-
-// The left button alone: no Shift, Ctrl or Alt, no other button, no pen or
-// touch.
-constexpr TShiftState DragState = ssLeft;
-// SC_MOVE | HTCAPTION: the system moves the window with the mouse until the
-// button is let go, as when its caption is dragged. (SC_MOVE + 1 does the
-// same on Windows but nothing under Wine.)
-constexpr WPARAM MoveWithMouse = SC_MOVE | HTCAPTION;
-
-void Place(TControl& control, TWinControl& parent, int left, int top, int width, int height) {
-  control.SetParent(&parent);
-  control.SetBounds(left, top, width, height);
 }
 
 void SetLabelFont(TLabel& label, const char16_t* name, int height, TColor color, BYTE charset,
@@ -181,9 +169,7 @@ void Tfm_main::FormShow() {
 }
 
 void Tfm_main::ImgPanel1MouseMove(TShiftState shift, int, int) {
-  if (shift != DragState) return;
-  ReleaseCapture();
-  SendMessageW(Handle(), WM_SYSCOMMAND, MoveWithMouse, 0);
+  DragWithMouse(shift);
 }
 
 void Tfm_main::btn_closeClick() {

@@ -1,5 +1,6 @@
 #include "Sundrevel_set.h"
 
+#include "Layout.h"
 #include "Resources.h"
 #include "Sundrevel_data.h"
 
@@ -8,15 +9,6 @@ namespace {
 constexpr std::u16string_view StartCaption = u"开始任务";
 constexpr std::u16string_view CancelCaption = u"取消任务";
 constexpr int LowestMinutes = 5, HighestMinutes = 360;
-
-// The left button alone; see the main window.
-constexpr TShiftState DragState = ssLeft;
-constexpr WPARAM MoveWithMouse = SC_MOVE | HTCAPTION;
-
-void Place(TControl& control, TWinControl& parent, int left, int top, int width, int height) {
-  control.SetParent(&parent);
-  control.SetBounds(left, top, width, height);
-}
 
 }  // namespace
 
@@ -144,10 +136,7 @@ void Tfm_set::FormShow() {
 }
 
 void Tfm_set::ImgTitle1MouseMove(TShiftState shift, int, int) {
-  if (shift != DragState) return;
-  ReleaseCapture();
-  TMessage move{WM_SYSCOMMAND, MoveWithMouse, 0};
-  WndProc(move);
+  DragWithMouse(shift);
 }
 
 void Tfm_set::imgbutton3Click() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "Forms.h"
 #include "SpinEdit.h"
 #include "Support.h"
 #include "TrayIcon.h"
@@ -249,6 +250,27 @@ TEST(TrayIcon, CutsItsHintToWhatTheNotificationAreaShows) {
   TTrayIcon icon(nullptr);
   icon.SetHint(std::u16string(200, u'离'));
   EXPECT_EQ(icon.Hint().size(), 127u);
+}
+
+TEST(Application, TheEndOfTheSessionDestroysTheFormsBeforeItReturns) {
+  class Storing : public TForm {
+   public:
+    Storing(TComponent* owner, bool& stored) : TForm(owner), stored_(stored) {}
+    ~Storing() override { stored_ = true; }
+
+   private:
+    bool& stored_;
+  };
+  bool stored = false;
+  TApplication application;
+  application.CreateForm<Storing>(stored);
+  EXPECT_EQ(SendMessageW(application.Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+  EXPECT_FALSE(stored);
+  SendMessageW(application.Handle(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(application.Terminated());
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST(ErrorReport, CatchesWhatAHandlerThrows) {
