@@ -126,12 +126,17 @@ struct WindowSearch {
   std::vector<HWND> found;
 };
 
-BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
+// Windows calls this: nothing may be thrown through it.
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) noexcept {
   auto& search = *reinterpret_cast<WindowSearch*>(data);
-  if (window != search.except && IsWindowVisible(window) && IsWindowEnabled(window)) {
-    search.found.push_back(window);
+  try {
+    if (window != search.except && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      search.found.push_back(window);
+    }
+    return TRUE;
+  } catch (...) {
+    return FALSE;  // out of memory: the windows found so far are disabled
   }
-  return TRUE;
 }
 
 // The program's visible, enabled top-level windows other than `except`.
