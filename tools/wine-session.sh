@@ -122,17 +122,15 @@ create_prefix() {
 start_session() {
   mkdir -p "$dir"
   stop_session
-  local display
   if [ -n "${SUNDREVEL_DISPLAY:-}" ]; then
-    display=${SUNDREVEL_DISPLAY#:}
+    export DISPLAY=$SUNDREVEL_DISPLAY
   else
-    display=$(start_display)
+    export DISPLAY=":$(start_display)"
   fi
-  export DISPLAY=":$display"
   [ -f "$prefix/.sundrevel-ready" ] || create_prefix
   write_settings
   cat >"$dir/session.env" <<ENV
-export WINEARCH=$arch WINEPREFIX='$prefix' WINELOADER=$loader WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=':$display'
+export WINEARCH=$arch WINEPREFIX='$prefix' WINELOADER=$loader WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY='$DISPLAY'
 export WINEDEBUG="\${WINEDEBUG:--all}"
 ENV
   quietly wineserver -p
