@@ -7,7 +7,7 @@ TRect TCanvas::ClipRect() const {
 }
 
 void TCanvas::FillRect(const TRect& rect) const {
-  const UniqueHandle<HBRUSH, &DeleteObject> brush(CreateSolidBrush(ColorToRGB(BrushColor)));
+  const UniqueBrush brush(CreateSolidBrush(ColorToRGB(BrushColor)));
   const RECT area = rect.ToRECT();
   ::FillRect(dc_, &area, brush.get());
 }

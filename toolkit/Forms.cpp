@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "WideText.h"
 
 TApplication* Application = nullptr;
 
@@ -17,7 +18,7 @@ TApplication::TApplication()
     : TComponent(nullptr),
       title_(ApplicationTitle()),
       window_([this](TMessage& message) { return WndProc(message); }, ApplicationWindowStyle,
-              std::wstring(title_.begin(), title_.end()).c_str()) {
+              Wide(title_).c_str()) {
   Application = this;
   // A window of no size in the middle of the screen, as its button needs it
   // to exist, not to be seen.

@@ -4,11 +4,13 @@
 
 #include "UniqueHandle.h"
 
-// Owners of GDI and USER handles; each releases its handle on every path.
+// Owners of GDI, USER and kernel handles; each releases its handle on every path.
 using UniqueDc = UniqueHandle<HDC, &DeleteDC>;
 using UniqueBitmap = UniqueHandle<HBITMAP, &DeleteObject>;
 using UniqueFont = UniqueHandle<HFONT, &DeleteObject>;
 using UniqueIcon = UniqueHandle<HICON, &DestroyIcon>;
+using UniqueBrush = UniqueHandle<HBRUSH, &DeleteObject>;
+using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 
 // Selects an object into a device context and puts the previous one back.
 class SelectedObject {

@@ -19,7 +19,6 @@ constexpr int ItemHeight = 22;
 constexpr UINT TextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 using UniqueMenu = UniqueHandle<HMENU, &DestroyMenu>;
-using UniqueBrush = UniqueHandle<HBRUSH, &DeleteObject>;
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
   const UniqueBrush brush(CreateSolidBrush(colour));

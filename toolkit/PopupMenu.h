@@ -18,7 +18,6 @@ class TPopupMenu : public TComponent {
   explicit TPopupMenu(TComponent* owner);
 
   void Add(std::u16string caption, std::function<void()> onClick);
-  std::size_t Count() const { return items_.size(); }
 
   // Shows the menu with its top-left corner at a screen point and runs the
   // handler of the item chosen, if any.

@@ -91,7 +91,7 @@ class TWinControl : public TControl {
 
   HWND window_ = nullptr;
   WNDPROC systemProcedure_ = nullptr;  // of a system class's window
-  UniqueHandle<HBRUSH, &DeleteObject> faceBrush_;  // lent to a child while it paints
+  UniqueBrush faceBrush_;  // lent to a child while it paints
   std::vector<TControl*> controls_;
   std::map<UINT, std::function<void(TMessage&)>> handlers_;
   bool parentBackground_ = false;

@@ -1,10 +1,8 @@
 #include "WinPowerActions.h"
 
-#include "UniqueHandle.h"
+#include "GdiHandles.h"
 
 namespace {
-
-using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 
 // The monitor power state that turns the display off.
 constexpr LPARAM MonitorOff = 2;

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "UniqueHandle.h"
+#include "GdiHandles.h"
 #include "WinPowerActions.h"
 
 namespace {
-
-using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 
 // The state of SeShutdownPrivilege in this process's token: enabled or
 // not, or nothing when the token does not hold it.
