@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "DateTime.h"
@@ -7,11 +8,23 @@
 // What the task core asks of the system it runs on, besides the registry
 // and the power actions.
 
+// Real time, and offsets between clocks.
+using Milliseconds = std::int64_t;
+
 class Clock {
  public:
   virtual ~Clock() = default;
   // The local wall clock, to the millisecond.
   virtual TDateTime Now() const = 0;
+  // The system clock in universal time, counted as local time is. It jumps
+  // when the clock is set.
+  virtual TDateTime UniversalNow() const = 0;
+  // How far the local wall clock is ahead of universal time at a universal
+  // moment, by the time zone's rules (summer time included).
+  virtual Milliseconds LocalOffsetAt(TDateTime universal) const = 0;
+  // Time that passes evenly, sleep and hibernation included, whatever is
+  // done to the wall clock. Only differences count.
+  virtual Milliseconds SteadyNow() const = 0;
 };
 
 class TimeFormat {

@@ -1,17 +1,33 @@
 #include "TaskScheduler.h"
 
-#include "TaskTexts.h"
+#include <cmath>
+
+namespace {
+
+// Steady and wall clocks drift apart a little; a due time shown on the wall
+// clock is moved only when it is off by this much.
+constexpr Milliseconds WallTimeTolerance = 1000;
+
+}  // namespace
 
 TaskScheduler::TaskScheduler(TShutData& task, const TaskServices& services)
     : task_(task), services_(services) {}
 
 void TaskScheduler::StartTask(const TaskChoice& choice) {
-  const TDateTime now = services_.clock.Now();
+  const ClockReading now = ReadClock(services_.clock);
   task_.EveryDay = choice.everyDay;
-  task_.LastTime = choice.useClockTime ? NextOccurrence(choice.clockValue, now, false)
-                                       : now + choice.minutes / (24.0 * 60.0);
+  if (choice.useClockTime) {
+    due_ = DueMoment::OnWallClock(now);
+    task_.LastTime = NextOccurrence(choice.clockValue, now.local, false);
+  } else {
+    const Milliseconds span = Milliseconds{choice.minutes} * 60 * 1000;
+    due_ = DueMoment::After(now, span);
+    task_.LastTime = LocalAt(services_.clock, now.universal + span);
+  }
   task_.Action = choice.action;
   task_.Enabed = true;
+  lastLook_ = now.steady;
+  shownSeconds_ = -1;
   services_.poster.PostToMainWindow(WM_TASKSTART);
   Store();
 }
@@ -26,17 +42,21 @@ void TaskScheduler::CancelTask(CancelFrom origin) {
   }
   task_.Enabed = false;
   task_.EveryDay = false;
+  shownSeconds_ = -1;
   Store();
 }
 
 bool TaskScheduler::ResumeTask() {
   if (!task_.Enabed) return false;
-  const TDateTime now = services_.clock.Now();
+  const ClockReading now = ReadClock(services_.clock);
   // A moment more than a day ahead comes from a store written while the
   // clock was wrong; the countdown cannot show whole days.
-  if (task_.LastTime < now || task_.LastTime - now > 1.0) {
-    task_.LastTime = NextOccurrence(task_.LastTime, now, false);
+  if (task_.LastTime < now.local || task_.LastTime - now.local > 1.0) {
+    task_.LastTime = NextOccurrence(task_.LastTime, now.local, false);
   }
+  due_ = DueMoment::OnWallClock(now);
+  lastLook_ = now.steady;
+  shownSeconds_ = -1;
   services_.poster.PostToMainWindow(WM_TASKSTART);
   return true;
 }
@@ -46,19 +66,30 @@ void TaskScheduler::TaskTick() {
     services_.display.StopTimer();
     return;
   }
-  const TDateTime remaining = task_.LastTime - services_.clock.Now();
-  const bool due = !(remaining > 0.0);
-  if (due) Fire();
-  const std::u16string timeLeft = TimeText(remaining, services_.timeFormat);
-  services_.display.ShowTimeLeft(timeLeft);
-  services_.display.ShowHint(CountdownHint(task_.Action, timeLeft));
-  if (due && task_.EveryDay) Store();
+  const ClockReading now = ReadClock(services_.clock);
+  const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
+  const Milliseconds sinceLastLook = now.steady - lastLook_;
+  lastLook_ = now.steady;
+  if (remaining < -MissedBy) {
+    Skip(now, sinceLastLook > MissedBy ? SkipReason::NotRunning : SkipReason::ClockSet);
+  } else if (remaining <= 0) {
+    Fire(remaining);
+  } else {
+    ScheduleTick(remaining);
+    // A tick a little early finds the same second still on display.
+    if (remaining / 1000 != shownSeconds_) ShowTimeLeft(remaining);
+    FollowWallClock(now);
+  }
+}
+
+void TaskScheduler::TimeChanged() {
+  TaskTick();
 }
 
 void TaskScheduler::WMTaskStart() {
   services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
   services_.display.ShowAction(ActionLabel(task_.Action));
-  services_.display.StartTimer();
+  TaskTick();
 }
 
 void TaskScheduler::WMTaskStop() {
@@ -66,15 +97,40 @@ void TaskScheduler::WMTaskStop() {
   ShowIdle();
 }
 
-void TaskScheduler::Fire() {
+void TaskScheduler::Fire(Milliseconds remaining) {
   RunAction();
   if (task_.EveryDay) {
     // Read the clock again: a sleep returns only after the computer woke up.
-    task_.LastTime = NextOccurrence(task_.LastTime, services_.clock.Now(), true);
-    services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+    const ClockReading now = ReadClock(services_.clock);
+    lastLook_ = now.steady;
+    GoOnToNextDay(now);
+    ShowTimeLeft(remaining);
+    ScheduleTick(due_.Remaining(services_.clock, now, task_.LastTime));
+    Store();
   } else {
     task_.Enabed = false;
     services_.display.StopTimer();
+    ShowTimeLeft(remaining);
+  }
+}
+
+void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
+  const std::u16string missed = TimeText(task_.LastTime, services_.timeFormat);
+  if (task_.EveryDay) {
+    GoOnToNextDay(now);
+    const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
+    ShowTimeLeft(remaining);
+    ScheduleTick(remaining);
+    services_.display.ShowNotice(
+        SkippedNotice(task_.Action, missed, reason, TimeText(task_.LastTime, services_.timeFormat)));
+    Store();
+  } else {
+    task_.Enabed = false;
+    services_.display.StopTimer();
+    ShowIdle();
+    services_.display.ShowHint(InitialHint);
+    shownSeconds_ = -1;
+    services_.display.ShowNotice(SkippedNotice(task_.Action, missed, reason, u""));
   }
 }
 
@@ -85,6 +141,37 @@ void TaskScheduler::RunAction() {
     case actMonitorOff: services_.power.PowerMonitorOff(); break;
     default: services_.power.PowerShutdown(); break;
   }
+}
+
+// From now on an every-day task keeps to the wall clock, one day after
+// another.
+void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
+  task_.LastTime = NextOccurrence(task_.LastTime, now.local, true);
+  due_ = DueMoment::OnWallClock(now);
+  services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+}
+
+// A task of some minutes falls due when the wall clock shows another time
+// than it did when it was armed, if the clock was set meanwhile.
+void TaskScheduler::FollowWallClock(const ClockReading& now) {
+  const TDateTime wallTime = due_.WallTime(services_.clock, now, task_.LastTime);
+  if (std::fabs(wallTime - task_.LastTime) * MSecsPerDay < WallTimeTolerance) return;
+  task_.LastTime = wallTime;
+  services_.display.ShowDueTime(TimeText(wallTime, services_.timeFormat));
+  Store();
+}
+
+void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
+  const std::u16string timeLeft = TimeLeftText(remaining);
+  services_.display.ShowTimeLeft(timeLeft);
+  services_.display.ShowHint(CountdownHint(task_.Action, timeLeft));
+  shownSeconds_ = (remaining < 0 ? -remaining : remaining) / 1000;
+}
+
+// Just past the moment the time left crosses its next whole second.
+void TaskScheduler::ScheduleTick(Milliseconds remaining) {
+  const Milliseconds toNextSecond = (remaining % 1000 + 1000) % 1000;
+  services_.display.ScheduleTick(static_cast<unsigned>(toNextSecond + 1));
 }
 
 void TaskScheduler::ShowIdle() {

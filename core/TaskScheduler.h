@@ -4,17 +4,19 @@
 #include <string_view>
 
 #include "DateTime.h"
+#include "DueMoment.h"
 #include "Platform.h"
 #include "PowerActions.h"
 #include "Registry.h"
 #include "Sundrevel_data.h"
+#include "TaskTexts.h"
 
 // Posted to the main window, with both parameters 0, when a task was armed
 // or cancelled.
 constexpr unsigned WM_TASKSTART = 0x0400 + 200;  // WM_USER + 200
 constexpr unsigned WM_TASKSTOP = 0x0400 + 201;   // WM_USER + 201
 
-// What the main window shows of the task, and its one-second timer.
+// What the main window shows of the task, and its countdown timer.
 class TaskDisplay {
  public:
   virtual ~TaskDisplay() = default;
@@ -22,8 +24,11 @@ class TaskDisplay {
   virtual void ShowAction(std::u16string_view text) = 0;    // lb_action
   virtual void ShowTimeLeft(std::u16string_view text) = 0;  // lb_lefttime
   virtual void ShowHint(std::u16string_view text) = 0;      // the tray icon's hint
-  // Starting a running timer leaves its period as it was.
-  virtual void StartTimer() = 0;
+  // A balloon at the tray icon.
+  virtual void ShowNotice(const Notice& notice) = 0;
+  // The next tick comes this many milliseconds from now (1 to 1000),
+  // whether the timer runs or not.
+  virtual void ScheduleTick(unsigned milliseconds) = 0;
   virtual void StopTimer() = 0;
 };
 
@@ -76,19 +81,34 @@ class TaskScheduler {
   // was resumed: the program then starts in the tray, its window hidden.
   [[nodiscard]] bool ResumeTask();
 
-  // Each timer tick: counts down, and carries out the action once due. An
-  // every-day task then goes on to its next day; a today-only one stops.
+  // Each timer tick: shows the time left, and carries out the action once
+  // due. An every-day task then goes on to its next day; a today-only one
+  // stops. Each tick is aimed just past the next whole second of the time
+  // left. A due moment noticed more than MissedBy late is skipped, with a
+  // balloon that says why.
   void TaskTick();
+  // The computer woke up, or the clock was set: looked at at once.
+  void TimeChanged();
 
   void WMTaskStart();
   void WMTaskStop();
 
+  static constexpr Milliseconds MissedBy = 2 * 60 * 1000;
+
  private:
-  void Fire();
+  void Fire(Milliseconds remaining);
+  void Skip(const ClockReading& now, SkipReason reason);
   void RunAction();
+  void GoOnToNextDay(const ClockReading& now);
+  void FollowWallClock(const ClockReading& now);
+  void ShowTimeLeft(Milliseconds remaining);
+  void ScheduleTick(Milliseconds remaining);
   void ShowIdle();
   void Store();
 
   TShutData& task_;
   TaskServices services_;
+  DueMoment due_;
+  Milliseconds lastLook_ = 0;  // steady time of the last tick
+  Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
 };

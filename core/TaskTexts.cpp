@@ -1,6 +1,7 @@
 #include "TaskTexts.h"
 
 #include <array>
+#include <cstdio>
 
 #include "Sundrevel_data.h"
 
@@ -36,4 +37,30 @@ std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft) 
   hint += u"】还剩：";
   hint += timeLeft;
   return hint;
+}
+
+std::u16string TimeLeftText(Milliseconds remaining) {
+  const Milliseconds seconds = (remaining < 0 ? -remaining : remaining) / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue) {
+  std::u16string text = u"【";
+  text += ActionName(action);
+  text += u"】原定于 ";
+  text += due;
+  text += reason == SkipReason::NotRunning ? u"，当时计算机处于睡眠或休眠状态（或程序未在运行）"
+                                           : u"，系统时间被调到了这一时刻之后";
+  text += u"，为免在意外的时刻执行，已跳过。";
+  if (nextDue.empty()) {
+    text += u"任务已结束。";
+  } else {
+    text += u"下次：";
+    text += nextDue;
+    text += u"。";
+  }
+  return {u"Sundrevel：任务已跳过", text};
 }

@@ -27,5 +27,22 @@ std::u16string_view ActionLabel(std::int32_t action);
 // The short name of an action code, e.g. "关机".
 std::u16string_view ActionName(std::int32_t action);
 
+// A time left as hours, minutes and seconds, whatever the user's clock
+// format: "0:29:59", "25:00:00". Its magnitude, in whole seconds truncated.
+std::u16string TimeLeftText(Milliseconds remaining);
+
 // "离【关机】还剩：0:29:59"
 std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft);
+
+// Why a due moment went by without its action.
+enum class SkipReason {
+  NotRunning,  // the computer slept, or the program was held up
+  ClockSet,    // the wall clock was set past it
+};
+
+// The balloon that tells of a skipped task. `nextDue` is the every-day
+// task's next time; empty for a task that has ended.
+struct Notice {
+  std::u16string title, text;
+};
+Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue);

@@ -30,6 +30,23 @@ TDateTime LocalClock::Now() const {
   return DateTimeOf(now);
 }
 
+TDateTime LocalClock::UniversalNow() const {
+  SYSTEMTIME now{};
+  GetSystemTime(&now);
+  return DateTimeOf(now);
+}
+
+Milliseconds LocalClock::LocalOffsetAt(TDateTime universal) const {
+  const SYSTEMTIME moment = SystemTimeOf(universal);
+  SYSTEMTIME local{};
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &moment, &local)) return 0;
+  return ToMilliseconds(DateTimeOf(local) - DateTimeOf(moment));
+}
+
+Milliseconds LocalClock::SteadyNow() const {
+  return ticks_.Extend(GetTickCount());
+}
+
 std::u16string LocaleTimeFormat::Format(const TimeParts& time) const {
   SYSTEMTIME clock{};
   clock.wYear = 2000;

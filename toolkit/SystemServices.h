@@ -2,16 +2,25 @@
 
 #include <windows.h>
 
+#include "LocalTime.h"
 #include "Platform.h"
 
 // A local time as Windows keeps it, and as the program does.
 TDateTime DateTimeOf(const SYSTEMTIME& time);
 SYSTEMTIME SystemTimeOf(TDateTime moment);
 
-// The local wall clock, from GetLocalTime.
+// The system's clocks: the local wall clock (GetLocalTime), universal time,
+// the time zone's offsets, and the tick count, which goes on through sleep
+// and hibernation.
 class LocalClock : public Clock {
  public:
   TDateTime Now() const override;
+  TDateTime UniversalNow() const override;
+  Milliseconds LocalOffsetAt(TDateTime universal) const override;
+  Milliseconds SteadyNow() const override;
+
+ private:
+  mutable WrappingCount ticks_;  // GetTickCount64 is not on XP
 };
 
 // The user's long time format, from the user's default locale.

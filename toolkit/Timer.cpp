@@ -12,7 +12,7 @@ TTimer::TTimer(TComponent* owner)
         if (enabled_ && OnTimer) OnTimer();
         return true;
       }) {
-  Restart();
+  Arm();
 }
 
 TTimer::~TTimer() {
@@ -22,16 +22,22 @@ TTimer::~TTimer() {
 void TTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  Restart();
+  Arm();
 }
 
 void TTimer::SetInterval(unsigned milliseconds) {
   if (milliseconds == interval_) return;
   interval_ = milliseconds;
-  Restart();
+  Arm();
 }
 
-void TTimer::Restart() {
+void TTimer::StartAfter(unsigned milliseconds) {
+  enabled_ = true;
+  interval_ = milliseconds;
+  Arm();
+}
+
+void TTimer::Arm() {
   KillTimer(window_.Handle(), TimerId);
   if (enabled_ && interval_ > 0) SetTimer(window_.Handle(), TimerId, interval_, nullptr);
 }

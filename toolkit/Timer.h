@@ -17,11 +17,14 @@ class TTimer : public TComponent {
   void SetEnabled(bool enabled);
   unsigned Interval() const { return interval_; }
   void SetInterval(unsigned milliseconds);
+  // Enables the timer with this interval, counted from now even when it
+  // was running already.
+  void StartAfter(unsigned milliseconds);
 
   std::function<void()> OnTimer;
 
  private:
-  void Restart();
+  void Arm();
 
   bool enabled_ = true;
   unsigned interval_ = 1000;

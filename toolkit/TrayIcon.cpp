@@ -52,8 +52,21 @@ void TTrayIcon::SetIcon(HICON icon) {
   if (visible_) Notify(NIM_MODIFY);
 }
 
+void TTrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text) {
+  if (!visible_) return;
+  NOTIFYICONDATAW data = Data();
+  data.uFlags |= NIF_INFO;
+  data.dwInfoFlags = NIIF_INFO;
+  data.uTimeout = 10000;  // XP's shell keeps it at least this long
+  title = title.substr(0, std::size(data.szInfoTitle) - 1);
+  text = text.substr(0, std::size(data.szInfo) - 1);
+  std::copy(title.begin(), title.end(), data.szInfoTitle);
+  std::copy(text.begin(), text.end(), data.szInfo);
+  Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 // NOTIFYICONDATAW as XP knows it: its size is what this build's headers give.
-void TTrayIcon::Notify(DWORD action) const {
+NOTIFYICONDATAW TTrayIcon::Data() const {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof data;
   data.hWnd = window_.Handle();
@@ -62,6 +75,11 @@ void TTrayIcon::Notify(DWORD action) const {
   data.uCallbackMessage = TrayMessage;
   data.hIcon = icon_ ? icon_ : ApplicationIcon();
   std::copy(hint_.begin(), hint_.end(), data.szTip);
+  return data;
+}
+
+void TTrayIcon::Notify(DWORD action) const {
+  NOTIFYICONDATAW data = Data();
   Shell_NotifyIconW(action, &data);
 }
 
@@ -92,6 +110,9 @@ void TTrayIcon::MouseMessage(UINT message) {
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
       if (OnDblClick) OnDblClick();
+      break;
+    case NIN_BALLOONUSERCLICK:
+      if (OnBalloonClick) OnBalloonClick();
       break;
   }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "Component.h"
 #include "UtilityWindow.h"
@@ -24,12 +26,17 @@ class TTrayIcon : public TComponent {
   void SetHint(std::u16string hint);
   // The icon shown; the application's MAINICON until set. Not owned.
   void SetIcon(HICON icon);
+  // A balloon at the icon, with the information sign; nothing while the
+  // icon is not shown. Texts are cut to what the shell takes.
+  void ShowBalloon(std::u16string_view title, std::u16string_view text);
 
   TPopupMenu* PopupMenu = nullptr;
   std::function<void()> OnDblClick;
+  std::function<void()> OnBalloonClick;
 
  private:
   bool WndProc(TMessage& message);
+  NOTIFYICONDATAW Data() const;
   void Notify(DWORD action) const;
   void MouseMessage(UINT message);
 

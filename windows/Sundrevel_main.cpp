@@ -126,6 +126,15 @@ void Tfm_main::BuildLayout() {
   Timer1.SetEnabled(false);
   Timer1.SetInterval(1000);
   Timer1.OnTimer = [this] { scheduler_->TaskTick(); };
+  // A computer that wakes up, or a clock that is set, may have gone past the
+  // task's moment: look at once.
+  OnMessage(WM_TIMECHANGE, [this](TMessage&) { scheduler_->TimeChanged(); });
+  OnMessage(WM_POWERBROADCAST, [this](TMessage& message) {
+    if (message.WParam == PBT_APMRESUMEAUTOMATIC || message.WParam == PBT_APMRESUMESUSPEND) {
+      scheduler_->TimeChanged();
+    }
+    message.Result = TRUE;
+  });
 
   TrayIcon1.SetHint(std::u16string(InitialHint));
   TrayIcon1.PopupMenu = &pmenu;
@@ -208,6 +217,28 @@ void Tfm_main::N4Click() {
 
 void Tfm_main::ShowDueTime(std::u16string_view text) {
   lb_lasttime.SetCaption(std::u16string(text));
+  FitDueTime();
+}
+
+// A long clock format ("10:17:15 AM") is drawn smaller rather than run into
+// the action label; its middle stays where the full size has it.
+void Tfm_main::FitDueTime() {
+  constexpr int FullHeight = 32, Top = 60, Gap = 6;
+  const int room = lb_action.Left() - lb_lasttime.Left() - Gap;
+  const auto setHeight = [this](int height) {
+    TFont font = lb_lasttime.Font();
+    font.SetHeight(-height);
+    lb_lasttime.Font() = font;
+  };
+  setHeight(FullHeight);
+  const int fullBox = lb_lasttime.Height();
+  if (lb_lasttime.Width() > room) {
+    int height = FullHeight * room / lb_lasttime.Width();
+    setHeight(height);
+    while (lb_lasttime.Width() > room && height > 8) setHeight(--height);
+  }
+  lb_lasttime.SetBounds(lb_lasttime.Left(), Top + (fullBox - lb_lasttime.Height()) / 2, lb_lasttime.Width(),
+                        lb_lasttime.Height());
 }
 
 void Tfm_main::ShowAction(std::u16string_view text) {
@@ -222,8 +253,12 @@ void Tfm_main::ShowHint(std::u16string_view text) {
   TrayIcon1.SetHint(std::u16string(text));
 }
 
-void Tfm_main::StartTimer() {
-  Timer1.SetEnabled(true);
+void Tfm_main::ShowNotice(const Notice& notice) {
+  TrayIcon1.ShowBalloon(notice.title, notice.text);
+}
+
+void Tfm_main::ScheduleTick(unsigned milliseconds) {
+  Timer1.StartAfter(milliseconds);
 }
 
 void Tfm_main::StopTimer() {

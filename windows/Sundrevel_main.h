@@ -50,6 +50,7 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
 
  private:
   void BuildLayout();
+  void FitDueTime();
   void FormCreate();
   void FormDestroy();
   void ImgPanel1MouseMove(TShiftState shift, int x, int y);
@@ -67,7 +68,8 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void ShowAction(std::u16string_view text) override;
   void ShowTimeLeft(std::u16string_view text) override;
   void ShowHint(std::u16string_view text) override;
-  void StartTimer() override;
+  void ShowNotice(const Notice& notice) override;
+  void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
   void PostToMainWindow(unsigned message) override;
 

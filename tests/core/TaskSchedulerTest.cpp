@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TaskScheduler.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr double OneMs = 1.0 / MSecsPerDay;
+
+constexpr Milliseconds Second = 1000, Minute = 60 * Second, Hour = 60 * Minute;
 
 class SchedulerTest : public ::testing::Test {
  protected:
@@ -28,17 +31,45 @@ class SchedulerTest : public ::testing::Test {
   }
 
   void Arm(TDateTime now, const TaskChoice& choice) {
-    clock.now = now;
+    clock.PassTo(now);
     scheduler.StartTask(choice);
     scheduler.WMTaskStart();
+    sinceTick = 0;
     log.clear();
   }
 
   void TickAt(TDateTime now) {
-    clock.now = now;
+    clock.PassTo(now);
     scheduler.TaskTick();
+    sinceTick = 0;
   }
 
+  // Ticks as the timer would, each when the last one asked for it, until
+  // `span` of real time has passed or the timer stops. Returns each time
+  // left shown on the way.
+  std::vector<std::string> RunFor(Milliseconds span) {
+    std::vector<std::string> shown;
+    while (display.timerRunning && span >= display.nextTick - sinceTick) {
+      const Milliseconds step = display.nextTick - sinceTick;
+      span -= step;
+      clock.Pass(step);
+      sinceTick = 0;
+      const auto before = log.size();
+      scheduler.TaskTick();
+      for (auto entry = log.begin() + static_cast<std::ptrdiff_t>(before); entry != log.end(); ++entry) {
+        if (entry->starts_with("left ")) shown.push_back(entry->substr(5));
+      }
+    }
+    clock.Pass(span);
+    sinceTick += span;
+    return shown;
+  }
+
+  bool Fired() const {
+    return std::any_of(log.begin(), log.end(), [](const std::string& entry) { return entry.starts_with("power"); });
+  }
+
+  Milliseconds sinceTick = 0;  // since the last tick, as the timer counts
   EventLog log;
   FakeClock clock;
   FakeTimeFormat format;
@@ -52,7 +83,7 @@ class SchedulerTest : public ::testing::Test {
 };
 
 TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
-  clock.now = At(10, 0);
+  clock.PassTo(At(10, 0));
   scheduler.StartTask({.everyDay = false, .useClockTime = false, .minutes = 30, .action = actSleep});
   EXPECT_TRUE(task.Enabed);
   EXPECT_FALSE(task.EveryDay);
@@ -64,6 +95,7 @@ TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
   scheduler.WMTaskStart();
   EXPECT_EQ(display.dueTime, u"10:30:00");
   EXPECT_EQ(display.action, u"自动休眠");
+  EXPECT_EQ(display.timeLeft, u"0:30:00");  // at once, not a second later
   EXPECT_TRUE(display.timerRunning);
 
   TickAt(At(10, 0, 1, 0));
@@ -72,6 +104,39 @@ TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
   TickAt(At(10, 0, 1, 1));
   EXPECT_EQ(display.timeLeft, u"0:29:58");
   EXPECT_EQ(display.hint, u"离【休眠】还剩：0:29:58");
+}
+
+TEST_F(SchedulerTest, EachTickIsAimedJustPastTheNextWholeSecondLeft) {
+  struct Case {
+    Milliseconds remaining;
+    unsigned delay;
+  };
+  const Case cases[] = {{1800000, 1}, {1799999, 1000}, {1799400, 401}, {1000, 1}, {1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remaining);
+    Arm(At(10, 0), {.useClockTime = true, .clockValue = At(11, 0)});
+    TickAt(At(11, 0) - c.remaining / MSecsPerDay);
+    EXPECT_EQ(display.nextTick, c.delay);
+  }
+}
+
+TEST_F(SchedulerTest, EverySecondIsShownOnceUpToTheFiring) {
+  Arm(At(9, 59, 54, 437), {.useClockTime = false, .minutes = 5, .action = actMonitorOff});
+  RunFor(5 * Minute - 5 * Second);
+  const std::vector<std::string> shown = RunFor(5 * Second + 10);
+  // The last second shows 0:00:00; the firing tick sets it once more.
+  EXPECT_EQ(shown, (std::vector<std::string>{"0:00:04", "0:00:03", "0:00:02", "0:00:01", "0:00:00", "0:00:00"}));
+  EXPECT_TRUE(Fired());
+  EXPECT_EQ(display.hint, u"离【关闭显示器】还剩：0:00:00");
+
+  // A tick that comes a little early finds its second still on display.
+  Arm(At(10, 0), {.useClockTime = false, .minutes = 5});
+  TickAt(At(10, 0, 0, 1));
+  EXPECT_EQ(display.timeLeft, u"0:04:59");
+  log.clear();
+  TickAt(At(10, 0, 0, 995));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(display.nextTick, 6u);
 }
 
 TEST_F(SchedulerTest, AClockTimeMeansItsNextOccurrence) {
@@ -89,7 +154,7 @@ TEST_F(SchedulerTest, AClockTimeMeansItsNextOccurrence) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    clock.now = c.now;
+    clock.PassTo(c.now);
     scheduler.StartTask({.everyDay = true, .useClockTime = true, .clockValue = c.picker, .action = actReboot});
     EXPECT_NEAR(task.LastTime, c.expected, OneMs);
     EXPECT_TRUE(task.EveryDay);
@@ -112,22 +177,22 @@ TEST_F(SchedulerTest, ResumeBringsAStoredTaskToItsNextOccurrence) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     log.clear();
-    clock.now = c.now;
+    clock.PassTo(c.now);
     task.Enabed = task.EveryDay = true;
     task.LastTime = c.stored;
     EXPECT_TRUE(scheduler.ResumeTask());
     EXPECT_NEAR(task.LastTime, c.expected, OneMs);
     EXPECT_EQ(log, EventLog{"post WM_TASKSTART"});
   }
-  clock.now = At(9, 0);
+  clock.PassTo(At(9, 0));
   task.LastTime = -1e300;
   EXPECT_TRUE(scheduler.ResumeTask());
-  EXPECT_GE(task.LastTime, clock.now);
-  EXPECT_LT(task.LastTime, clock.now + 1.0);
+  EXPECT_GE(task.LastTime, clock.Now());
+  EXPECT_LT(task.LastTime, clock.Now() + 1.0);
 }
 
 TEST_F(SchedulerTest, ResumeLeavesATaskThatIsNotArmedAlone) {
-  clock.now = At(9, 0);
+  clock.PassTo(At(9, 0));
   task.EveryDay = true;
   task.LastTime = At(22, 0, 0, 0, -3);
   EXPECT_FALSE(scheduler.ResumeTask());
@@ -179,11 +244,54 @@ TEST_F(SchedulerTest, EachActionCodeFiresItsPowerAction) {
   }
 }
 
-TEST_F(SchedulerTest, ALateTickFiresAtOnceAndShowsHowLongAgo) {
-  Arm(At(21, 0), {.useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
-  TickAt(At(1, 0, 0, 0, 1));
-  EXPECT_EQ(log.front(), "power shutdown");
-  EXPECT_EQ(display.timeLeft, u"3:00:00");
+TEST_F(SchedulerTest, ADueMomentNoticedLateFiresUpToTwoMinutesThenIsSkipped) {
+  struct Case {
+    const char* what;
+    bool everyDay;
+    Milliseconds late;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"late by a second", false, Second, true},
+      {"late by two minutes", true, 2 * Minute, true},
+      {"just over two minutes", false, 2 * Minute + 1, false},
+      {"three minutes, every day", true, 3 * Minute, false},
+      {"three hours", false, 3 * Hour, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arm(At(21, 0), {.everyDay = c.everyDay, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+    clock.Pass(Hour + c.late);  // the computer slept, or the program was held up
+    scheduler.TaskTick();
+    EXPECT_EQ(Fired(), c.fires);
+    EXPECT_EQ(log.back().starts_with("notice "), !c.fires);
+    EXPECT_EQ(task.Enabed, c.everyDay);
+  }
+}
+
+TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
+  // Asleep through it: an every-day task counts down to tomorrow, stored.
+  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actReboot});
+  clock.Pass(Hour + 3 * Minute);
+  scheduler.TimeChanged();  // the computer woke up
+  EXPECT_EQ(log, (EventLog{"due 22:00:00", "left 23:57:00", "hint 离【重启】还剩：23:57:00",
+                           "notice 【重启】原定于 22:00:00，当时计算机处于睡眠或休眠状态（或程序未在运行），"
+                           "为免在意外的时刻执行，已跳过。下次：22:00:00。"}));
+  EXPECT_EQ(display.notice.title, u"Sundrevel：任务已跳过");
+  EXPECT_TRUE(task.Enabed);
+  EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 1), OneMs);
+  EXPECT_TRUE(Stored().Enabed);
+
+  // The clock set past it while counting: a today-only task ends, idle.
+  Arm(At(21, 0), {.useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  TickAt(At(21, 0, 1));
+  log.clear();
+  clock.SetWallClock(At(23, 0));
+  scheduler.TimeChanged();
+  EXPECT_EQ(log, (EventLog{"timer off", "due 00:00:00", "action 任务未设置", "left 00:00:00", "hint Sundrevel",
+                           "notice 【休眠】原定于 22:00:00，系统时间被调到了这一时刻之后，"
+                           "为免在意外的时刻执行，已跳过。任务已结束。"}));
+  EXPECT_FALSE(task.Enabed);
 }
 
 TEST_F(SchedulerTest, AnEveryDayTaskGoesOnToTheNextDay) {
@@ -205,11 +313,11 @@ TEST_F(SchedulerTest, AnEveryDayTaskGoesOnToTheNextDay) {
 
 TEST_F(SchedulerTest, ASleepLongerThanADayDoesNotFireAgainOnWaking) {
   Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
-  power.during = [&] { clock.now += 2.5; };  // wakes two and a half days later
+  power.during = [&] { clock.Pass(60 * Hour); };  // wakes two and a half days later
   TickAt(At(22, 0));
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 3), OneMs);
   log.clear();
-  TickAt(clock.now + 1.0 / 86400);
+  TickAt(clock.Now() + 1.0 / 86400);
   EXPECT_EQ(log.size(), 2u);  // time left and hint, no action
 }
 
@@ -248,7 +356,7 @@ TEST_F(SchedulerTest, CancellingInTheSettingsWindowTellsTheMainWindow) {
 
 TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmed) {
   registry.refuseWriting = true;
-  clock.now = At(10, 0);
+  clock.PassTo(At(10, 0));
   try {
     scheduler.StartTask({.minutes = 45});
     ADD_FAILURE() << "no error";
@@ -288,6 +396,109 @@ TEST(StorageAccess, AKeyThatCannotBeOpenedStoresNothing) {
     EXPECT_EQ(error.Text(), u"Failed to set data for 'EveryDay'");
   }
   EXPECT_TRUE(registry.keys.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A zone two hours ahead of universal time, with summer time from 10:36 to
+// 11:36 local on 2026-12-15 until the end of the year.
+class SummerTimeTest : public SchedulerTest {
+ protected:
+  SummerTimeTest() {
+    clock.standardOffset = 2 * Hour;
+    clock.summerFrom = At(8, 36);
+    clock.summerUntil = At(0, 0, 0, 0, 17);
+  }
+};
+
+TEST_F(SummerTimeTest, MinutesAreRealMinutesWhateverTheClockDoes) {
+  struct Case {
+    const char* what;
+    TDateTime armed;        // local
+    TDateTime dueShown;     // local, as the window shows it from the start
+  };
+  const Case cases[] = {
+      {"clocks go forward 194 s after arming", At(10, 32, 46), At(11, 37, 46)},
+      {"clocks go back 194 s after arming", At(23, 56, 46, 0, 1), At(23, 1, 46, 0, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.summerUntil = At(21, 0, 0, 0, 1);  // back at 00:00 summer time on the 17th
+    Arm(c.armed, {.useClockTime = false, .minutes = 5, .action = actMonitorOff});
+    EXPECT_NEAR(task.LastTime, c.dueShown, OneMs);
+    EXPECT_EQ(display.dueTime, Text(c.dueShown));
+    RunFor(5 * Minute - Second);
+    EXPECT_FALSE(Fired());
+    EXPECT_EQ(display.timeLeft, u"0:00:01");
+    RunFor(Second + 5);
+    EXPECT_TRUE(Fired());
+  }
+}
+
+TEST_F(SummerTimeTest, AClockTimeIsDueWhenTheClockFirstShowsIt) {
+  struct Case {
+    const char* what;
+    TDateTime armed, clockTime;  // local
+    Milliseconds realWait;
+  };
+  const Case cases[] = {
+      {"after clocks went forward", At(10, 31), At(11, 40), 9 * Minute},
+      {"in the hour that is skipped", At(10, 31), At(11, 0), 5 * Minute},
+      {"in the hour repeated, from before it", At(23, 30, 0, 0, 1), At(23, 40, 0, 0, 1), 10 * Minute},
+      {"after the hour repeated", At(23, 30, 0, 0, 1), At(0, 30, 0, 0, 2), 2 * Hour},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.summerUntil = At(21, 0, 0, 0, 1);  // 00:00 summer time on the 17th is 23:00 again
+    Arm(c.armed, {.useClockTime = true, .clockValue = c.clockTime, .action = actMonitorOff});
+    EXPECT_EQ(display.timeLeft, TimeLeftText(c.realWait));
+    RunFor(c.realWait - 1);
+    EXPECT_FALSE(Fired());
+    RunFor(5);
+    EXPECT_TRUE(Fired());
+  }
+}
+
+TEST_F(SummerTimeTest, AnEveryDayTaskInTheRepeatedHourFiresOnce) {
+  clock.summerUntil = At(21, 0, 0, 0, 1);
+  Arm(At(23, 0, 0, 0, 1), {.everyDay = true, .useClockTime = true, .clockValue = At(23, 30, 0, 0, 1),
+                           .action = actMonitorOff});
+  RunFor(30 * Minute + Second);
+  EXPECT_TRUE(Fired());
+  EXPECT_NEAR(task.LastTime, At(23, 30, 0, 0, 2), OneMs);
+  log.clear();
+  RunFor(Hour);  // the clock shows 23:30 again
+  EXPECT_FALSE(Fired());
+  EXPECT_EQ(display.timeLeft, u"23:59:59");
+}
+
+TEST_F(SchedulerTest, SettingTheClockMovesAClockTimeButNotMinutes) {
+  // A clock time follows the clock: set back, longer to wait; set forward,
+  // less, and the countdown shows it at once.
+  Arm(At(10, 0), {.useClockTime = true, .clockValue = At(11, 0)});
+  clock.SetWallClock(At(9, 0));
+  scheduler.TimeChanged();
+  EXPECT_EQ(display.timeLeft, u"2:00:00");
+  clock.SetWallClock(At(10, 50));
+  scheduler.TimeChanged();
+  EXPECT_EQ(display.timeLeft, u"0:10:00");
+  EXPECT_EQ(display.dueTime, u"11:00:00");
+
+  // Minutes are real minutes: the due time shown moves with the clock and
+  // is stored anew; the time left does not.
+  Arm(At(10, 0), {.useClockTime = false, .minutes = 30});
+  clock.Pass(Minute);
+  clock.SetWallClock(At(11, 1));
+  scheduler.TimeChanged();
+  EXPECT_EQ(log, (EventLog{"left 0:29:00", "hint 离【关机】还剩：0:29:00", "due 11:30:00"}));
+  EXPECT_NEAR(Stored().LastTime, At(11, 30), OneMs);
+  clock.SetWallClock(At(8, 0));
+  RunFor(29 * Minute - Second);
+  EXPECT_FALSE(Fired());
+  RunFor(2 * Second);
+  EXPECT_TRUE(Fired());
 }
 
 }  // namespace

@@ -1,8 +1,55 @@
 #include "FakePlatform.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Utf.h"
+
+namespace {
+
+constexpr Milliseconds OneHour = 3600 * 1000;
+
+TDateTime Days(Milliseconds span) {
+  return static_cast<double>(span) / MSecsPerDay;
+}
+
+}  // namespace
+
+TDateTime FakeClock::Now() const {
+  const TDateTime now = UniversalNow();
+  return now + Days(LocalOffsetAt(now));
+}
+
+TDateTime FakeClock::UniversalNow() const {
+  if (onRead) onRead();
+  return Days(universal);
+}
+
+Milliseconds FakeClock::LocalOffsetAt(TDateTime moment) const {
+  const bool summer = moment >= summerFrom && moment < summerUntil;
+  return standardOffset + (summer ? OneHour : 0);
+}
+
+void FakeClock::Pass(Milliseconds span) {
+  universal += span;
+  steady += span;
+}
+
+void FakeClock::PassTo(TDateTime local) {
+  Pass(UniversalShowing(local) - universal);
+}
+
+void FakeClock::SetWallClock(TDateTime local) {
+  universal = UniversalShowing(local);
+}
+
+Milliseconds FakeClock::UniversalShowing(TDateTime local) const {
+  const auto wanted = static_cast<Milliseconds>(std::llround(local * MSecsPerDay));
+  for (const Milliseconds offset : {standardOffset + OneHour, standardOffset}) {
+    if (LocalOffsetAt(Days(wanted - offset)) == offset) return wanted - offset;
+  }
+  return wanted - standardOffset;  // in the hour skipped
+}
 
 std::u16string FakeTimeFormat::Format(const TimeParts& time) const {
   char text[32];
@@ -30,9 +77,14 @@ void RecordingDisplay::ShowHint(std::u16string_view text) {
   log_.push_back("hint " + ToUtf8(text));
 }
 
-void RecordingDisplay::StartTimer() {
+void RecordingDisplay::ShowNotice(const Notice& shown) {
+  notice = shown;
+  log_.push_back("notice " + ToUtf8(shown.text));
+}
+
+void RecordingDisplay::ScheduleTick(unsigned milliseconds) {
   timerRunning = true;
-  log_.push_back("timer on");
+  nextTick = milliseconds;
 }
 
 void RecordingDisplay::StopTimer() {

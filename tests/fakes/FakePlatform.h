@@ -8,14 +8,31 @@
 #include "PowerActions.h"
 #include "TaskScheduler.h"
 
+// A clock that moves only when the test says: time passing moves the system
+// clock and the steady count alike; setting the wall clock moves the system
+// clock alone. Local time is universal time plus an offset that summer time
+// raises by an hour between two universal moments.
 class FakeClock : public Clock {
  public:
-  TDateTime Now() const override {
-    if (onRead) onRead();
-    return now;
-  }
-  TDateTime now = 0.0;
-  std::function<void()> onRead;
+  TDateTime Now() const override;
+  TDateTime UniversalNow() const override;
+  Milliseconds LocalOffsetAt(TDateTime universal) const override;
+  Milliseconds SteadyNow() const override { return steady; }
+
+  // Real time passes.
+  void Pass(Milliseconds span);
+  // Real time passes until the wall clock shows `local`, or goes back to it.
+  void PassTo(TDateTime local);
+  // The wall clock is set to show `local`; no real time passes.
+  void SetWallClock(TDateTime local);
+  // The first universal moment at which the wall clock shows `local`.
+  Milliseconds UniversalShowing(TDateTime local) const;
+
+  Milliseconds universal = 0;  // whole milliseconds, so that no error adds up
+  Milliseconds steady = 0;
+  Milliseconds standardOffset = 0;
+  TDateTime summerFrom = 0.0, summerUntil = 0.0;  // universal
+  std::function<void()> onRead;  // runs on each reading of the system clock
 };
 
 // The long time format "H:mm:ss".
@@ -44,11 +61,15 @@ class RecordingDisplay : public TaskDisplay {
   void ShowAction(std::u16string_view text) override;
   void ShowTimeLeft(std::u16string_view text) override;
   void ShowHint(std::u16string_view text) override;
-  void StartTimer() override;
+  void ShowNotice(const Notice& notice) override;
+  // Not logged: every tick does it.
+  void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
 
   std::u16string dueTime, action, timeLeft, hint;
+  Notice notice;
   bool timerRunning = false;
+  unsigned nextTick = 0;
 
  private:
   EventLog& log_;

@@ -18,6 +18,26 @@ TEST(SystemServices, TheClockReadsLocalDaysSince1899) {
   EXPECT_NEAR(LocalClock().Now(), expected, 2.0 / 86400);
 }
 
+TEST(SystemServices, LocalTimeIsUniversalTimeAndTheZonesOffset) {
+  const LocalClock clock;
+  const TDateTime universal = clock.UniversalNow();
+  const TDateTime local = clock.Now();
+  EXPECT_NEAR(universal + FromMilliseconds(clock.LocalOffsetAt(universal)), local, 2.0 / 86400);
+  TIME_ZONE_INFORMATION zone{};
+  const DWORD which = GetTimeZoneInformation(&zone);
+  const LONG bias = zone.Bias + (which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : zone.StandardBias);
+  EXPECT_EQ(clock.LocalOffsetAt(universal), -bias * 60000LL);
+}
+
+TEST(SystemServices, TheSteadyClockCountsMilliseconds) {
+  const LocalClock clock;
+  const Milliseconds before = clock.SteadyNow();
+  Sleep(50);
+  const Milliseconds passed = clock.SteadyNow() - before;
+  EXPECT_GE(passed, 40);
+  EXPECT_LT(passed, 5000);
+}
+
 TEST(SystemServices, TheTimeFormatShowsNoMilliseconds) {
   const std::u16string text = LocaleTimeFormat().Format({.hour = 10, .minute = 29, .second = 59, .millisecond = 999});
   EXPECT_NE(text.find(u"10:29:59"), std::u16string::npos) << std::string(text.begin(), text.end());

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "LocalTime.h"
+
+namespace {
+
+TEST(LocalTime, AWrappingCountGoesOnPastItsWrap) {
+  WrappingCount count;
+  EXPECT_EQ(count.Extend(4294967000u), 4294967000);
+  EXPECT_EQ(count.Extend(4294967295u), 4294967295);
+  EXPECT_EQ(count.Extend(704u), 4294968000);
+  EXPECT_EQ(count.Extend(704u), 4294968000);
+  EXPECT_EQ(count.Extend(4294967295u), 8589934591);
+  EXPECT_EQ(count.Extend(0u), 8589934592);
+}
+
+TEST(LocalTime, MillisecondsAreRoundedAndHeldWithinReason) {
+  EXPECT_EQ(ToMilliseconds(1.5), 129600000);
+  EXPECT_EQ(ToMilliseconds(-0.4 / MSecsPerDay), 0);
+  EXPECT_EQ(FromMilliseconds(ToMilliseconds(46371.25)), 46371.25);
+  EXPECT_EQ(ToMilliseconds(1e300), 10000000000000000);
+  EXPECT_EQ(ToMilliseconds(-1e300), -10000000000000000);
+  EXPECT_EQ(ToMilliseconds(std::numeric_limits<double>::quiet_NaN()), -10000000000000000);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""How close to the moment Sundrevel acts and counts, from Wine's relay
+traces with timestamps.
+
+    timing.py SUNDREVEL_EXE HELPER_EXE RUNS WORK_DIR
+
+Each run stores an every-day display-off task due a few seconds ahead (at a
+random fraction of a second), starts the program with +timestamp,+relay on
+SendMessageW and Shell_NotifyIconW, and ends it once the display-off call
+was made. A trace line's timestamp is Wine's tick count; the helper reads
+that tick and the local time together, which maps ticks to local time.
+
+  delay  = the display-off call's time minus the due moment
+  phase  = for each tick's hint change before it, how long after the time
+           left crossed a whole second it came
+
+It runs in the Wine session of $SUNDREVEL_WINE_DIR (tools/wine-session.sh).
+"""
+
+import os
+import random
+import re
+import statistics
+import struct
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(ROOT, 'tools', 'wine-run.sh')
+EXE, HELPER, RUNS, WORK = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+
+TASK_KEY = r'HKEY_CURRENT_USER\Software\MORVANTEKA\SUNDREVEL'
+TRACE_LINE = re.compile(r'^(\d+)\.(\d{3}):\S+:Call (\w+)\.(\w+)\(([^)]*)\)', re.IGNORECASE)
+MS_PER_DAY = 86400000
+
+
+def session_environment():
+    env_file = os.path.join(os.environ['SUNDREVEL_WINE_DIR'], 'session.env')
+    out = subprocess.run(['bash', '-c', f'. "{env_file}" && env -0'], capture_output=True, check=True).stdout
+    return dict(item.split('=', 1) for item in out.decode().split('\0') if '=' in item)
+
+
+ENV = session_environment()
+
+
+def wine(*args, env=ENV):
+    return subprocess.run([WINE_RUN, *args], env=env, capture_output=True, text=True, timeout=60)
+
+
+def clock():
+    """(tick, local ms since 1899-12-30) read together."""
+    _, tick, local = wine(HELPER, 'clock').stdout.split()
+    return int(tick), int(local)
+
+
+def store_task(due_ms):
+    """An every-day display-off task due at `due_ms` (local), in one import."""
+    days = struct.pack('<d', due_ms / MS_PER_DAY).hex(',')
+    text = ('Windows Registry Editor Version 5.00\r\n\r\n'
+            f'[-{TASK_KEY}]\r\n\r\n[{TASK_KEY}]\r\n'
+            f'"EveryDay"=dword:00000001\r\n"LastTime"=hex:{days}\r\n"Action"=dword:00000003\r\n')
+    path = os.path.join(WORK, 'task.reg')
+    with open(path, 'wb') as out:
+        out.write(b'\xff\xfe' + text.encode('utf-16-le'))
+    wine('regedit', '/S', wine('winepath', '-w', path).stdout.strip())
+
+
+def trace_calls(path):
+    """(tick ms, function, arguments) of each traced call."""
+    with open(path, errors='replace') as log:
+        for line in log:
+            match = TRACE_LINE.match(line)
+            if match:
+                seconds, ms, _, function, arguments = match.groups()
+                yield int(seconds) * 1000 + int(ms), function, arguments.split(',')
+
+
+def one_run(index):
+    tick0, local0 = clock()
+    due = local0 + 5000 + random.randrange(1000)
+    store_task(due)
+    log_path = os.path.join(WORK, f'run-{index}.log')
+    env = dict(ENV, WINEDEBUG='+timestamp,+relay')
+    with open(log_path, 'w') as log:
+        program = subprocess.Popen([WINE_RUN, EXE], env=env, stdout=log, stderr=subprocess.STDOUT)
+        fired = None
+        deadline = time.monotonic() + 20
+        while fired is None and time.monotonic() < deadline:
+            time.sleep(0.3)
+            fired = next((tick for tick, function, args in trace_calls(log_path)
+                          if function == 'SendMessageW' and args[1:3] == ['00000112', '0000f170']), None)
+        time.sleep(0.5)
+        wine(HELPER, 'close')
+        try:
+            program.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+    if fired is None:
+        raise SystemExit(f'run {index}: no display-off call within 20 s; see {log_path}')
+    local = lambda tick: local0 + (tick - tick0)
+    hints = [tick for tick, function, args in trace_calls(log_path)
+             if function == 'Shell_NotifyIconW' and args[0] == '00000001' and local(tick) < due]
+    # The first shows the countdown as soon as the task is armed; the ticks follow.
+    return local(fired) - due, [(local(tick) - due) % 1000 for tick in hints[1:]]
+
+
+def summary(name, values):
+    return (f'{name:<38} min {min(values):4d}  median {statistics.median(values):6.1f}  '
+            f'max {max(values):4d}  ms  (n={len(values)})')
+
+
+def main():
+    os.makedirs(WORK, exist_ok=True)
+    wine('reg', 'add', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/d',
+         'user32.SendMessageW;shell32.Shell_NotifyIconW', '/f')
+    delays, phases = [], []
+    for index in range(RUNS):
+        delay, run_phases = one_run(index)
+        delays.append(delay)
+        phases.extend(run_phases)
+        print(f'run {index + 1:2d}: display-off call {delay:+d} ms after the due moment, '
+              f'{len(run_phases)} ticks before it', flush=True)
+    print()
+    print(summary('delay, due moment to the power call', delays))
+    print(summary('tick phase, after a whole second left', phases))
+
+
+if __name__ == '__main__':
+    main()
