@@ -42,6 +42,11 @@ void RegistryKey::Set(std::u16string_view name, std::uint32_t type,
   if (!SetValue(name, type, data)) throw RegistryError(WriteFailed, name);
 }
 
+std::optional<RegistryValue> RegistryKey::ReadRaw(std::u16string_view name) const {
+  if (!HasValue(name)) return std::nullopt;
+  return QueryValue(name);
+}
+
 std::uint32_t RegistryKey::ReadDword(std::u16string_view name) const {
   const auto value = Query(name);
   Expect(value, RegistryType::Dword, 4, name);

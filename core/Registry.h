@@ -31,6 +31,8 @@ constexpr std::uint32_t AllAccess = 0xF003F;  // KEY_ALL_ACCESS
 struct RegistryValue {
   std::uint32_t type = 0;
   std::vector<std::uint8_t> data;
+
+  bool operator==(const RegistryValue&) const = default;
 };
 
 // A failed read or write; the text names the value.
@@ -48,6 +50,9 @@ class RegistryKey {
   // Present whatever its type; the type is judged by the reads.
   virtual bool HasValue(std::u16string_view name) const = 0;
 
+  // The value as stored, whatever its type; nothing when it is absent or
+  // cannot be read.
+  std::optional<RegistryValue> ReadRaw(std::u16string_view name) const;
   // REG_DWORD of exactly 4 bytes.
   std::uint32_t ReadDword(std::u16string_view name) const;
   // REG_BINARY of exactly 8 bytes.

@@ -7,10 +7,6 @@ TShutData* ShutData = nullptr;
 
 namespace {
 
-constexpr std::u16string_view EveryDayValue = u"EveryDay";
-constexpr std::u16string_view LastTimeValue = u"LastTime";
-constexpr std::u16string_view ActionValue = u"Action";
-
 // From Vista on the key is opened with WRITE_DAC | KEY_WOW64_32KEY |
 // KEY_NOTIFY | KEY_ENUMERATE_SUB_KEYS | KEY_CREATE_SUB_KEY | KEY_SET_VALUE |
 // KEY_QUERY_VALUE; before it with KEY_ALL_ACCESS.
@@ -55,8 +51,12 @@ void TShutData::LoadSetting(Registry& registry) {
 }
 
 void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) const {
+  SaveValues(registry, windows, StoredValues{});
+}
+
+void TShutData::SaveValues(Registry& registry, const WindowsVersion& windows, StoredValues which) const {
   const auto key = registry.OpenForWriting(TaskKeyPath, WriteAccess(windows));
-  key->WriteDword(EveryDayValue, EveryDay ? 1 : 0);
-  key->WriteBinary(LastTimeValue, BytesFromDateTime(LastTime));
-  key->WriteDword(ActionValue, static_cast<std::uint32_t>(Action));
+  if (which.everyDay) key->WriteDword(EveryDayValue, EveryDay ? 1 : 0);
+  if (which.lastTime) key->WriteBinary(LastTimeValue, BytesFromDateTime(LastTime));
+  if (which.action) key->WriteDword(ActionValue, static_cast<std::uint32_t>(Action));
 }

@@ -19,6 +19,16 @@ enum TAction : std::int32_t {
 // Where the task is kept, under HKEY_CURRENT_USER.
 constexpr std::u16string_view TaskKeyPath = u"Software\\MORVANTEKA\\SUNDREVEL";
 
+// The names of the three stored values, in the order they are written.
+constexpr std::u16string_view EveryDayValue = u"EveryDay";
+constexpr std::u16string_view LastTimeValue = u"LastTime";
+constexpr std::u16string_view ActionValue = u"Action";
+
+// Which of the three values a store writes.
+struct StoredValues {
+  bool everyDay = true, lastTime = true, action = true;
+};
+
 // The one power task the program can have scheduled.
 class TShutData {
  public:
@@ -33,6 +43,8 @@ class TShutData {
   void LoadSetting(Registry& registry);
   // Writes EveryDay, LastTime and Action, in that order.
   void SaveSetting(Registry& registry, const WindowsVersion& windows) const;
+  // Writes the chosen values only, in the same order.
+  void SaveValues(Registry& registry, const WindowsVersion& windows, StoredValues which) const;
 };
 
 // The program's one task record, alive as long as the main window.

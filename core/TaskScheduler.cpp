@@ -28,6 +28,7 @@ void TaskScheduler::StartTask(const TaskChoice& choice) {
   task_.Enabed = true;
   lastLook_ = now.steady;
   shownSeconds_ = -1;
+  warned_ = false;
   services_.poster.PostToMainWindow(WM_TASKSTART);
   Store();
 }
@@ -57,6 +58,7 @@ bool TaskScheduler::ResumeTask() {
   due_ = DueMoment::OnWallClock(now);
   lastLook_ = now.steady;
   shownSeconds_ = -1;
+  warned_ = false;
   services_.poster.PostToMainWindow(WM_TASKSTART);
   return true;
 }
@@ -78,6 +80,7 @@ void TaskScheduler::TaskTick() {
     ScheduleTick(remaining);
     // A tick a little early finds the same second still on display.
     if (remaining / 1000 != shownSeconds_) ShowTimeLeft(remaining);
+    WarnIfSoon(remaining);
     FollowWallClock(now);
   }
 }
@@ -148,6 +151,7 @@ void TaskScheduler::RunAction() {
 void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
   task_.LastTime = NextOccurrence(task_.LastTime, now.local, true);
   due_ = DueMoment::OnWallClock(now);
+  warned_ = false;
   services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
 }
 
@@ -169,6 +173,16 @@ void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
 }
 
 // Just past the moment the time left crosses its next whole second.
+void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
+  if (remaining > WarningAhead) {
+    warned_ = false;  // also when the clock was set back after a warning
+    return;
+  }
+  if (warned_ || task_.Action == actMonitorOff) return;
+  warned_ = true;
+  services_.display.ShowNotice(WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat)));
+}
+
 void TaskScheduler::ScheduleTick(Milliseconds remaining) {
   const Milliseconds toNextSecond = (remaining % 1000 + 1000) % 1000;
   services_.display.ScheduleTick(static_cast<unsigned>(toNextSecond + 1));
@@ -181,5 +195,5 @@ void TaskScheduler::ShowIdle() {
 }
 
 void TaskScheduler::Store() {
-  task_.SaveSetting(services_.registry, services_.windows);
+  services_.store.Save(task_);
 }

@@ -9,6 +9,7 @@
 #include "PowerActions.h"
 #include "Registry.h"
 #include "Sundrevel_data.h"
+#include "TaskStore.h"
 #include "TaskTexts.h"
 
 // Posted to the main window, with both parameters 0, when a task was armed
@@ -46,8 +47,7 @@ struct TaskServices {
   TaskDisplay& display;
   MessagePoster& poster;
   PowerActions& power;
-  Registry& registry;
-  const WindowsVersion& windows;
+  TaskStore& store;
 };
 
 // The user's choices for a new task.
@@ -85,7 +85,8 @@ class TaskScheduler {
   // due. An every-day task then goes on to its next day; a today-only one
   // stops. Each tick is aimed just past the next whole second of the time
   // left. A due moment noticed more than MissedBy late is skipped, with a
-  // balloon that says why.
+  // balloon that says why. WarningAhead before a shutdown, restart or sleep
+  // (or at once when less is left) a balloon tells what is coming.
   void TaskTick();
   // The computer woke up, or the clock was set: looked at at once.
   void TimeChanged();
@@ -94,6 +95,7 @@ class TaskScheduler {
   void WMTaskStop();
 
   static constexpr Milliseconds MissedBy = 2 * 60 * 1000;
+  static constexpr Milliseconds WarningAhead = 60 * 1000;
 
  private:
   void Fire(Milliseconds remaining);
@@ -102,6 +104,7 @@ class TaskScheduler {
   void GoOnToNextDay(const ClockReading& now);
   void FollowWallClock(const ClockReading& now);
   void ShowTimeLeft(Milliseconds remaining);
+  void WarnIfSoon(Milliseconds remaining);
   void ScheduleTick(Milliseconds remaining);
   void ShowIdle();
   void Store();
@@ -111,4 +114,5 @@ class TaskScheduler {
   DueMoment due_;
   Milliseconds lastLook_ = 0;  // steady time of the last tick
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
+  bool warned_ = false;  // the balloon before the action was shown
 };

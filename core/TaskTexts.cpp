@@ -64,3 +64,12 @@ Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason re
   }
   return {u"Sundrevel：任务已跳过", text};
 }
+
+Notice WarningNotice(std::int32_t action, std::u16string_view due) {
+  std::u16string text = u"计算机将于 ";
+  text += due;
+  text += u" ";
+  text += ActionName(action);
+  text += u"。要取消，请在托盘图标的菜单中选择“停止任务”。";
+  return {std::u16string(u"Sundrevel：即将") + std::u16string(ActionName(action)), text};
+}

@@ -45,4 +45,7 @@ enum class SkipReason {
 struct Notice {
   std::u16string title, text;
 };
+// The balloon shortly before a shutdown, restart or sleep.
+Notice WarningNotice(std::int32_t action, std::u16string_view due);
+
 Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue);

@@ -85,18 +85,27 @@ void TApplication::HideTaskbarButton() {
   ShowWindow(Handle(), SW_HIDE);
 }
 
+UINT TApplication::ShowMainFormMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Sundrevel.ShowMainForm");
+  return message;
+}
+
 bool TApplication::WndProc(TMessage& message) {
+  if (message.Msg == ShowMainFormMessage()) {
+    if (mainForm_) {
+      mainForm_->Show();
+      mainForm_->BringToFront();
+    }
+    return true;
+  }
   switch (message.Msg) {
     case WM_QUERYENDSESSION:
       message.Result = TRUE;
       return true;
     case WM_ENDSESSION:
-      // The session ends as if the main form were closed: the forms are
-      // destroyed, and what they store is stored, before this returns.
       if (message.WParam) {
-        mainForm_ = nullptr;
-        DestroyComponents();
-        Terminate();
+        if (OnEndSession) TForm::Guarded(OnEndSession);
+        if (EndProcess) EndProcess();
       }
       return true;
     case WM_CLOSE:

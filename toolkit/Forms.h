@@ -47,6 +47,16 @@ class TApplication : public TComponent {
   void ShowTaskbarButton();
   void HideTaskbarButton();
 
+  // When Windows ends the session: OnEndSession keeps what must be kept,
+  // then EndProcess ends the process at once. Nothing is destroyed, since a
+  // menu, a message box or a modal form may be running on the stack.
+  std::function<void()> OnEndSession;
+  std::function<void()> EndProcess = [] { ExitProcess(0); };
+
+  // Another copy of the program asks this one to come forward: the main
+  // form is shown and brought to the front.
+  static UINT ShowMainFormMessage();
+
  private:
   bool WndProc(TMessage& message);
 

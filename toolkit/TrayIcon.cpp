@@ -12,6 +12,7 @@ namespace {
 constexpr UINT TrayMessage = WM_APP + 1;
 constexpr UINT IconId = 1;
 constexpr std::size_t HintLength = 127;
+constexpr UINT_PTR RetryTimer = 1;
 
 UINT TaskbarCreated() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
@@ -31,29 +32,37 @@ TTrayIcon::TTrayIcon(TComponent* owner)
     : TComponent(owner), window_([this](TMessage& message) { return WndProc(message); }) {}
 
 TTrayIcon::~TTrayIcon() {
-  if (visible_) Notify(NIM_DELETE);
+  StopRetrying();
+  if (shown_) Notify(NIM_DELETE);
 }
 
 void TTrayIcon::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  Notify(visible ? NIM_ADD : NIM_DELETE);
+  retries_ = 0;
+  if (visible) {
+    Add();
+  } else {
+    StopRetrying();
+    if (shown_) Notify(NIM_DELETE);
+    shown_ = false;
+  }
 }
 
 void TTrayIcon::SetHint(std::u16string hint) {
   if (hint.size() > HintLength) hint.resize(HintLength);
   if (hint == hint_) return;
   hint_ = std::move(hint);
-  if (visible_) Notify(NIM_MODIFY);
+  if (shown_) Notify(NIM_MODIFY);
 }
 
 void TTrayIcon::SetIcon(HICON icon) {
   icon_ = icon;
-  if (visible_) Notify(NIM_MODIFY);
+  if (shown_) Notify(NIM_MODIFY);
 }
 
 void TTrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text) {
-  if (!visible_) return;
+  if (!shown_) return;
   NOTIFYICONDATAW data = Data();
   data.uFlags |= NIF_INFO;
   data.dwInfoFlags = NIIF_INFO;
@@ -62,7 +71,7 @@ void TTrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text)
   text = text.substr(0, std::size(data.szInfo) - 1);
   std::copy(title.begin(), title.end(), data.szInfoTitle);
   std::copy(text.begin(), text.end(), data.szInfo);
-  Shell_NotifyIconW(NIM_MODIFY, &data);
+  ShellNotify(NIM_MODIFY, data);
 }
 
 // NOTIFYICONDATAW as XP knows it: its size is what this build's headers give.
@@ -78,14 +87,45 @@ NOTIFYICONDATAW TTrayIcon::Data() const {
   return data;
 }
 
-void TTrayIcon::Notify(DWORD action) const {
+bool TTrayIcon::Notify(DWORD action) {
   NOTIFYICONDATAW data = Data();
-  Shell_NotifyIconW(action, &data);
+  return ShellNotify(action, data);
+}
+
+bool TTrayIcon::ShellNotify(DWORD action, NOTIFYICONDATAW& data) {
+  return Shell_NotifyIconW(action, &data) != FALSE;
+}
+
+// A busy shell can report a failure and add the icon all the same: whether
+// it has the icon shows in whether it takes a change to it.
+void TTrayIcon::Add() {
+  shown_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
+  if (shown_) {
+    StopRetrying();
+  } else if (retries_ < RetryCount) {
+    SetTimer(window_.Handle(), RetryTimer, RetryInterval, nullptr);
+  } else {
+    StopRetrying();
+    if (OnGiveUp) OnGiveUp();
+  }
+}
+
+void TTrayIcon::StopRetrying() {
+  KillTimer(window_.Handle(), RetryTimer);
 }
 
 bool TTrayIcon::WndProc(TMessage& message) {
   if (message.Msg == TaskbarCreated()) {
-    if (visible_) Notify(NIM_ADD);  // the shell restarted and forgot us
+    // The shell (re)started and knows no icon of ours.
+    if (visible_) {
+      retries_ = 0;
+      Add();
+    }
+    return true;
+  }
+  if (message.Msg == WM_TIMER && message.WParam == RetryTimer) {
+    ++retries_;
+    if (visible_ && !shown_) Add();
     return true;
   }
   if (message.Msg != TrayMessage) return false;

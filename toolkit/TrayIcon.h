@@ -13,14 +13,18 @@
 class TPopupMenu;
 
 // An icon in the notification area, with a hint, a popup menu on the right
-// button and a double-click event. It comes back when the shell restarts.
+// button, a double-click event and balloons. Adding it is checked: when the
+// shell is not ready (at logon), it is tried again every RetryInterval for
+// RetryCount times, and whenever the shell (re)starts.
 class TTrayIcon : public TComponent {
  public:
   explicit TTrayIcon(TComponent* owner);
   ~TTrayIcon() override;
 
+  // Asked for; Shown tells whether the shell has it.
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
+  bool Shown() const { return shown_; }
   // Cut to the 127 characters that the notification area shows.
   const std::u16string& Hint() const { return hint_; }
   void SetHint(std::u16string hint);
@@ -31,16 +35,28 @@ class TTrayIcon : public TComponent {
   void ShowBalloon(std::u16string_view title, std::u16string_view text);
 
   TPopupMenu* PopupMenu = nullptr;
+  unsigned RetryInterval = 2000;
+  int RetryCount = 30;
   std::function<void()> OnDblClick;
   std::function<void()> OnBalloonClick;
+  // The shell did not take the icon, however often it was asked.
+  std::function<void()> OnGiveUp;
+
+ protected:
+  // The shell's Shell_NotifyIconW; tests stand in for it.
+  virtual bool ShellNotify(DWORD action, NOTIFYICONDATAW& data);
 
  private:
   bool WndProc(TMessage& message);
   NOTIFYICONDATAW Data() const;
-  void Notify(DWORD action) const;
+  bool Notify(DWORD action);
+  void Add();
+  void StopRetrying();
   void MouseMessage(UINT message);
 
   bool visible_ = false;
+  bool shown_ = false;
+  int retries_ = 0;
   std::u16string hint_;
   HICON icon_ = nullptr;
   UtilityWindow window_;

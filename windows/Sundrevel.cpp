@@ -1,15 +1,21 @@
-// The program: starts GDI+ and the common controls, makes the main window
-// and runs until it is closed.
+// The program: one copy per user session. Starts GDI+ and the common
+// controls, makes the main window and runs until it is closed.
 #include <windows.h>
 #include <commctrl.h>
 
 #include "Application.h"
 #include "Forms.h"
 #include "Gdiplus.h"
+#include "SingleInstance.h"
 #include "Sundrevel_main.h"
 #include "Sundrevel_set.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const SingleInstance instance(L"Sundrevel.Running");
+  if (!instance.IsFirst()) {
+    instance.CallFirst();
+    return 0;
+  }
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES;

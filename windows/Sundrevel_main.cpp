@@ -139,6 +139,9 @@ void Tfm_main::BuildLayout() {
   TrayIcon1.SetHint(std::u16string(InitialHint));
   TrayIcon1.PopupMenu = &pmenu;
   TrayIcon1.OnDblClick = [this] { TrayIcon1DblClick(); };
+  TrayIcon1.OnBalloonClick = [this] { N2Click(); };
+  // Without a shell to hold the icon, an armed task must not stay hidden.
+  TrayIcon1.OnGiveUp = [this] { N2Click(); };
   pmenu.Add(u"意见反馈", [this] { N3Click(); });
   pmenu.Add(u"停止任务", [this] { N1Click(); });
   pmenu.Add(u"显示主窗口", [this] { N2Click(); });
@@ -151,21 +154,25 @@ void Tfm_main::BuildLayout() {
 void Tfm_main::FormCreate() {
   task_ = std::make_unique<TShutData>();
   ShutData = task_.get();
-  scheduler_ = std::make_unique<TaskScheduler>(
-      *task_, TaskServices{clock_, timeFormat_, *this, *this, power_, registry_, windows_});
-  task_->LoadSetting(registry_);
-  loaded_ = true;
+  scheduler_ = std::make_unique<TaskScheduler>(*task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_});
+  store_.Load(*task_);
 
   // The region then belongs to the system.
   SetWindowRgn(Handle(), CreateRoundRectRgn(1, 1, Width(), Height() - 1, 4, 4), TRUE);
   TrayIcon1.SetVisible(true);
   if (scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
+  if (Application) Application->OnEndSession = [this] { EndSession(); };
 }
 
-// A record that could not be read is not written back over what is stored:
-// the values that were fine would be lost with it.
+// Windows ends the session and then the process: the task is kept as at
+// exit, and the icon taken away.
+void Tfm_main::EndSession() {
+  TrayIcon1.SetVisible(false);
+  if (task_) store_.SaveAtExit(*task_);
+}
+
 void Tfm_main::FormDestroy() {
-  if (task_ && loaded_) task_->SaveSetting(registry_, windows_);
+  if (task_) store_.SaveAtExit(*task_);
   ShutData = nullptr;
   task_.reset();
 }
@@ -181,8 +188,14 @@ void Tfm_main::ImgPanel1MouseMove(TShiftState shift, int, int) {
   DragWithMouse(shift);
 }
 
+// Without a tray icon the program could not be reached again once hidden:
+// it ends instead.
 void Tfm_main::btn_closeClick() {
-  Hide();
+  if (TrayIcon1.Shown()) {
+    Hide();
+  } else {
+    Close();
+  }
 }
 
 void Tfm_main::btn_setClick() {

@@ -53,6 +53,7 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void FitDueTime();
   void FormCreate();
   void FormDestroy();
+  void EndSession();
   void ImgPanel1MouseMove(TShiftState shift, int x, int y);
   void btn_closeClick();
   void btn_setClick();
@@ -74,7 +75,6 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void PostToMainWindow(unsigned message) override;
 
   bool showonce = false;
-  bool loaded_ = false;  // the stored task was read without error
 
   LocalClock clock_;
   LocaleTimeFormat timeFormat_;
@@ -82,6 +82,7 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   SystemWindowsVersion windows_;
   SystemPowerCalls powerCalls_;
   WinPowerActions power_;
+  TaskStore store_{registry_, windows_};
   std::unique_ptr<TShutData> task_;
   std::unique_ptr<TaskScheduler> scheduler_;
 };

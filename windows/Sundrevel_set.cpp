@@ -144,13 +144,13 @@ void Tfm_set::imgbutton3Click() {
 }
 
 void Tfm_set::btn_setClick() {
+  // The caption (and closing) come first: a store that fails is reported,
+  // but the task is armed, or cancelled, all the same.
   if (ShutData && ShutData->Enabed) {
-    scheduler_.CancelTask(CancelFrom::SettingsWindow);
     btn_set.SetCaption(std::u16string(StartCaption));
+    scheduler_.CancelTask(CancelFrom::SettingsWindow);
     return;
   }
-  // Caption and closing come first: a store that fails is reported, but the
-  // task is armed and counting all the same.
   const TaskChoice choice = Choice();
   btn_set.SetCaption(std::u16string(CancelCaption));
   Close();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "Error.h"
 #include "Forms.h"
 #include "SpinEdit.h"
 #include "Support.h"
@@ -252,25 +253,93 @@ TEST(TrayIcon, CutsItsHintToWhatTheNotificationAreaShows) {
   EXPECT_EQ(icon.Hint().size(), 127u);
 }
 
-TEST(Application, TheEndOfTheSessionDestroysTheFormsBeforeItReturns) {
-  class Storing : public TForm {
+// A shell that refuses the icon `refusals` times, and counts what it is asked.
+class RefusingShell : public TTrayIcon {
+ public:
+  RefusingShell(int refusals) : TTrayIcon(nullptr), refusals_(refusals) {
+    RetryInterval = 20;
+    RetryCount = 5;
+  }
+  int adds = 0;
+
+ protected:
+  bool ShellNotify(DWORD action, NOTIFYICONDATAW&) override {
+    if (action != NIM_ADD) return added_;  // a change only to an icon it holds
+    ++adds;
+    if (refusals_ > 0) {
+      --refusals_;
+      return false;
+    }
+    return added_ = true;
+  }
+
+ private:
+  int refusals_;
+  bool added_ = false;
+};
+
+void PumpFor(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  MSG message;
+  while (GetTickCount() - start < milliseconds) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(5);
+  }
+}
+
+TEST(TrayIcon, AnIconTheShellRefusesIsAskedForAgainThenGivenUp) {
+  RefusingShell late(3);
+  late.SetVisible(true);
+  EXPECT_FALSE(late.Shown());
+  PumpFor(300);
+  EXPECT_TRUE(late.Shown());
+  EXPECT_EQ(late.adds, 4);
+
+  RefusingShell never(1000);
+  int givenUp = 0;
+  never.OnGiveUp = [&] { ++givenUp; };
+  never.SetVisible(true);
+  PumpFor(400);
+  EXPECT_FALSE(never.Shown());
+  EXPECT_EQ(never.adds, 6);  // the first try and five more
+  EXPECT_EQ(givenUp, 1);
+
+  // The shell starting again asks for it once more.
+  SendMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_EQ(never.adds, 7);
+}
+
+TEST(Application, TheEndOfTheSessionKeepsWhatMustBeKeptAndEndsWithoutDestroyingAnything) {
+  class Watched : public TForm {
    public:
-    Storing(TComponent* owner, bool& stored) : TForm(owner), stored_(stored) {}
-    ~Storing() override { stored_ = true; }
+    Watched(TComponent* owner, bool& destroyed) : TForm(owner), destroyed_(destroyed) {}
+    ~Watched() override { destroyed_ = true; }
 
    private:
-    bool& stored_;
+    bool& destroyed_;
   };
-  bool stored = false;
+  bool destroyed = false;
+  std::vector<std::string> steps;
   TApplication application;
-  application.CreateForm<Storing>(stored);
+  application.CreateForm<Watched>(destroyed);
+  application.OnEndSession = [&] { steps.push_back("stored"); };
+  application.EndProcess = [&] { steps.push_back("ended"); };
   EXPECT_EQ(SendMessageW(application.Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
-  EXPECT_FALSE(stored);
+  SendMessageW(application.Handle(), WM_ENDSESSION, FALSE, 0);  // another program said no
+  EXPECT_TRUE(steps.empty());
   SendMessageW(application.Handle(), WM_ENDSESSION, TRUE, 0);
-  EXPECT_TRUE(stored);
-  EXPECT_TRUE(application.Terminated());
-  MSG quit;
-  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(steps, (std::vector<std::string>{"stored", "ended"}));
+  EXPECT_FALSE(destroyed);
+
+  // Also when keeping it fails: the failure is reported, and the end comes.
+  steps.clear();
+  std::u16string reported;
+  SetErrorReporter([&](const std::u16string& text, const std::u16string&) { reported = text; });
+  application.OnEndSession = [] { throw AppError(u"Failed to set data for 'EveryDay'"); };
+  SendMessageW(application.Handle(), WM_ENDSESSION, TRUE, 0);
+  SetErrorReporter(nullptr);
+  EXPECT_EQ(reported, u"Failed to set data for 'EveryDay'.");
+  EXPECT_EQ(steps, std::vector<std::string>{"ended"});
 }
 
 TEST(ErrorReport, CatchesWhatAHandlerThrows) {

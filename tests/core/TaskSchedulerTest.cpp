@@ -78,8 +78,9 @@ class SchedulerTest : public ::testing::Test {
   RecordingPower power{log};
   MemoryRegistry registry;
   FixedWindowsVersion windows{6};
+  TaskStore store{registry, windows};
   TShutData task;
-  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, registry, windows}};
+  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store}};
 };
 
 TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
@@ -242,6 +243,52 @@ TEST_F(SchedulerTest, EachActionCodeFiresItsPowerAction) {
     EXPECT_EQ(log.front(), c.fired);
     EXPECT_EQ(display.hint, c.hint);
   }
+}
+
+TEST_F(SchedulerTest, AWarningComesAMinuteBeforeAShutdownRestartOrSleep) {
+  struct Case {
+    const char* what;
+    std::int32_t action;
+    Milliseconds ahead;
+    const char* warnedAfter;  // the entry just before the balloon; none: no balloon
+  };
+  const Case cases[] = {
+      {"restart in five minutes", actReboot, 5 * Minute, "hint 离【重启】还剩：0:00:59"},
+      {"sleep in two minutes", actSleep, 2 * Minute, "hint 离【休眠】还剩：0:00:59"},
+      {"shutdown armed 30 s ahead: at once", actShutdown, 30 * Second, "hint 离【关机】还剩：0:00:30"},
+      {"an unknown action is a shutdown", 7, 5 * Minute, "hint 离【关机】还剩：0:00:59"},
+      {"display off: none", actMonitorOff, 5 * Minute, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    clock.PassTo(At(10, 0));
+    scheduler.StartTask({.useClockTime = true, .clockValue = At(10, 0) + c.ahead / MSecsPerDay, .action = c.action});
+    scheduler.WMTaskStart();
+    sinceTick = 0;
+    RunFor(c.ahead - 1);
+    const auto notice = std::find_if(log.begin(), log.end(), [](const auto& e) { return e.starts_with("notice"); });
+    if (!c.warnedAfter) {
+      EXPECT_EQ(notice, log.end());
+      continue;
+    }
+    ASSERT_NE(notice, log.end());
+    EXPECT_EQ(*(notice - 1), c.warnedAfter);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& e) { return e.starts_with("notice"); }), 1);
+  }
+  EXPECT_EQ(display.notice.title, u"Sundrevel：即将关机");
+  EXPECT_EQ(display.notice.text, u"计算机将于 10:05:00 关机。要取消，请在托盘图标的菜单中选择“停止任务”。");
+
+  // The clock set back after the warning: another when the minute comes again.
+  Arm(At(10, 0), {.useClockTime = true, .clockValue = At(10, 5), .action = actReboot});
+  RunFor(4 * Minute + 30 * Second);
+  clock.SetWallClock(At(10, 2));
+  scheduler.TimeChanged();
+  sinceTick = 0;
+  log.clear();
+  RunFor(2 * Minute + 30 * Second);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& e) { return e.starts_with("notice"); }), 1);
+  EXPECT_FALSE(Fired());
 }
 
 TEST_F(SchedulerTest, ADueMomentNoticedLateFiresUpToTwoMinutesThenIsSkipped) {

@@ -7,6 +7,9 @@
 //   probe dialog    the title, texts and buttons of each message box
 //   probe close     asks the program to close, as its taskbar button's menu
 //                   would: WM_CLOSE to its application window
+//   probe endsession
+//                   tells the program that the session ends, as Windows does
+//                   at logoff: WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE)
 //   probe controls TITLE
 //                   the system controls in the window of that title: class,
 //                   text, check state or date and time, rectangle
@@ -157,6 +160,16 @@ BOOL CALLBACK CloseApplication(HWND window, LPARAM) {
   return TRUE;
 }
 
+BOOL CALLBACK EndSession(HWND window, LPARAM) {
+  if (ClassOf(window) != L"SundrevelUtility" || TextOf(window) != L"sundrevel") return TRUE;
+  DWORD_PTR agreed = 0;
+  SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed);
+  std::printf("query %d\n", static_cast<int>(agreed));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &ignored);
+  return FALSE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -165,9 +178,13 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"tip") return EnumWindows(PrintTip, 0) ? 0 : 1;
   if (what == L"dialog") return EnumWindows(PrintDialog, 0) ? 0 : 1;
   if (what == L"close") return EnumWindows(CloseApplication, 0) ? 0 : 1;
+  if (what == L"endsession") {
+    EnumWindows(EndSession, 0);
+    return 0;
+  }
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|controls TITLE\n");
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|endsession|controls TITLE\n");
   return 2;
 }

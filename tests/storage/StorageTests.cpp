@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
 #include "StoreUnderTest.h"
 #include "Sundrevel_data.h"
+#include "TaskStore.h"
 #include "Utf.h"
 #include "fakes/FakePlatform.h"
 
@@ -252,6 +254,62 @@ TEST_F(StorageTest, ARecordComesBackAsItWasStored) {
   EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(1));
   EXPECT_EQ(store->Get(TaskKeyPath, u"LastTime")->data, DoubleBytes(Due));
   EXPECT_EQ(store->Get(TaskKeyPath, u"Action")->data, DwordBytes(7));
+}
+
+// What the store at exit leaves: only values this copy loaded or stored,
+// and nothing over a task stored by someone else since.
+TEST_F(StorageTest, TheStoreAtExitNeverMakesARecordWorse) {
+  const FixedWindowsVersion vista(6);
+  using Values = std::vector<Stored>;
+  struct Case {
+    const char* what;
+    Values before;
+    std::function<void(TShutData&, TaskStore&)> meanwhile;
+    Values after;  // the stored values, sorted by name
+  };
+  const Values whole{ActionDword(2), EveryDayDword(1), LastTimeDouble(Due)};
+  const Values other{ActionDword(1), EveryDayDword(1), LastTimeDouble(Due + 0.5)};
+  const auto storedByOther = [&](TShutData&, TaskStore&) {
+    for (const auto& value : other) store->Put(TaskKeyPath, value.name, value.type, value.data);
+  };
+  const Case cases[] = {
+      {"nothing stored, nothing set", {}, {}, {}},
+      {"no moment stays without one", {EveryDayDword(1), ActionDword(1)}, {}, {ActionDword(1), EveryDayDword(1)}},
+      {"no action stays without one", {EveryDayDword(1), LastTimeDouble(Due)}, {},
+       {EveryDayDword(1), LastTimeDouble(Due)}},
+      {"a whole record moved on is written", whole,
+       [](TShutData& task, TaskStore&) { task.LastTime = Due + 1; },
+       {ActionDword(2), EveryDayDword(1), LastTimeDouble(Due + 1)}},
+      {"a task the user armed is whole", {},
+       [](TShutData& task, TaskStore& taskStore) { task.EveryDay = true; task.LastTime = Due; taskStore.Save(task); },
+       {ActionDword(0), EveryDayDword(1), LastTimeDouble(Due)}},
+      {"another's task since loading stays", whole, storedByOther, other},
+      {"another's task since storing stays", {},
+       [&](TShutData& task, TaskStore& taskStore) { taskStore.Save(task); storedByOther(task, taskStore); }, other},
+      {"a value that could not be read stays", {EveryDayDword(1), {u"LastTime", RegistryType::String, TextBytes(u"x")}},
+       {}, {EveryDayDword(1), {u"LastTime", RegistryType::String, TextBytes(u"x")}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store->RemoveKey(TaskKeyPath);
+    for (const auto& value : c.before) store->Put(TaskKeyPath, value.name, value.type, value.data);
+
+    TShutData task;
+    TaskStore taskStore(store->registry(), vista);
+    try {
+      taskStore.Load(task);
+    } catch (const RegistryError&) {
+    }
+    if (c.meanwhile) c.meanwhile(task, taskStore);
+    taskStore.SaveAtExit(task);
+
+    const auto names = Sorted(store->ValueNames(TaskKeyPath));
+    ASSERT_EQ(names.size(), c.after.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(names[i], c.after[i].name);
+      EXPECT_EQ(store->Get(TaskKeyPath, names[i])->data, c.after[i].data);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,485 @@
+"""Drives the real program under Wine as a person would: the mouse and keys
+through xdotool, screenshots, the registry read back with `reg`, and a probe
+that reads windows, the tray icon's hint and balloons, and message boxes.
+
+The scenarios run in the Wine session that tools/wine-session.sh started in
+$SUNDREVEL_WINE_DIR, whose virtual screen is 1024 x 768. `configure` names
+the program, the probe and the screenshot folder first.
+"""
+
+import contextlib
+import datetime
+import os
+import re
+import struct
+import subprocess
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(ROOT, 'tools', 'wine-run.sh')
+WINE_SESSION = os.path.join(ROOT, 'tools', 'wine-session.sh')
+
+TASK_KEY = r'HKCU\Software\MORVANTEKA\SUNDREVEL'
+RUN_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+DEBUG_KEY = r'HKCU\Software\Wine\Debug'
+SCREEN = (1024, 768)
+MAIN_SIZE = (323, 175)
+
+# Points of the windows' client areas that a person clicks, named once.
+MAIN_POINTS = {
+    'btn_set': (248 + 2 + 10, 10 + 4 + 9),
+    'btn_stop': (248 + 23 + 10, 10 + 4 + 9),
+    'btn_close': (248 + 44 + 10, 10 + 4 + 9),
+    'background': (150, 112),
+    'label': (150, 80),  # lb_lasttime
+}
+SETTINGS_POINTS = {
+    'btn_set': (104 + 50, 322 + 2 + 11),  # 开始任务 / 取消任务
+    'imgbutton3': (265 + 12, 10 + 12),     # close
+    'title': (60, 20),
+    'body': (10, 300),
+}
+
+class Config:
+    """The program under test, the probe, and where screenshots go."""
+    exe = probe = shots = None
+
+
+config = Config()
+
+
+def configure(exe, probe, shots):
+    config.exe, config.probe, config.shots = exe, probe, shots
+
+
+# ---- the Wine session and its clock ----
+
+class Clock:
+    """Local time as the session's programs read it: the machine's own, or
+    universal time plus an offset that may change at one moment (a summer
+    time jump)."""
+
+    def __init__(self, offset=None, jump_at=None, offset_after=None):
+        self.offset, self.jump_at, self.offset_after = offset, jump_at, offset_after
+
+    def now(self):
+        if self.offset is None:
+            return datetime.datetime.now()
+        utc = datetime.datetime.utcnow()
+        after = self.jump_at is not None and utc >= self.jump_at
+        return utc + (self.offset_after if after else self.offset)
+
+
+class Session:
+    def __init__(self):
+        self.env = {}
+        self.clock = Clock()
+
+    def start(self):
+        self.env = self._read_environment()
+
+    @staticmethod
+    def _read_environment():
+        env_file = os.path.join(os.environ['SUNDREVEL_WINE_DIR'], 'session.env')
+        out = subprocess.run(['bash', '-c', f'. "{env_file}" && env -0'], capture_output=True, check=True).stdout
+        return dict(item.split('=', 1) for item in out.decode().split('\0') if '=' in item)
+
+    def restart(self, extra_env):
+        """Starts the Wine session anew, e.g. with TZ set to move local time."""
+        arch = self.env['WINEARCH']
+        env = dict(os.environ, **extra_env)
+        env.pop('DISPLAY', None)
+        subprocess.run([WINE_SESSION, 'start', os.environ['SUNDREVEL_WINE_DIR'], arch], env=env, check=True)
+        self.env = self._read_environment()
+        self.env.update(extra_env)
+
+    @contextlib.contextmanager
+    def zone(self, tz, clock):
+        """The session with TZ set, whose local time `clock` tells, and back."""
+        self.restart({'TZ': tz})
+        self.clock = clock
+        try:
+            yield clock
+        finally:
+            self.clock = Clock()
+            self.restart({})
+
+
+session = Session()
+
+
+def local_now():
+    return session.clock.now()
+
+
+def run(*args, timeout=60, **kwargs):
+    return subprocess.run(list(args), env=session.env, capture_output=True, text=True, timeout=timeout, **kwargs)
+
+
+def wine(*args):
+    return run(WINE_RUN, *args)
+
+
+def logon():
+    """A simulated logon: wineboot runs the Run values. What it starts keeps
+    running, so it must not hold on to our output."""
+    subprocess.run([WINE_RUN, 'wineboot'], env=session.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120)
+
+
+# ---- what the screen and the registry show ----
+
+WINDOW_LINE = re.compile(r'window class=(.*?) title=(.*?) visible=(\d) rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) '
+                         r'owner=(.*?) region=(.*)$')
+
+
+def windows(visible_only=True):
+    found = []
+    for line in wine(config.probe, 'windows').stdout.splitlines():
+        match = WINDOW_LINE.match(line)
+        if match:
+            kind, title, visible, left, top, right, bottom, owner, region = match.groups()
+            if visible == '1' or not visible_only:
+                found.append(dict(kind=kind, title=title, rect=tuple(map(int, (left, top, right, bottom))),
+                                  owner=owner, region=region))
+    return found
+
+
+def program_running():
+    return any(w['kind'] == 'SundrevelUtility' and w['title'] == 'sundrevel' for w in windows(visible_only=False))
+
+
+def main_window():
+    """The main window while it is visible."""
+    return next((w for w in windows() if w['kind'] == 'SundrevelControl' and w['title'] == 'fm_main'), None)
+
+
+def taskbar_button_shown():
+    return any(w['kind'] == 'SundrevelUtility' and w['title'] == 'sundrevel' for w in windows())
+
+
+def tray_window():
+    return next((w for w in windows() if w['title'] == 'Wine System Tray'), None)
+
+
+def hints():
+    """The texts of every tooltip: the tray icon's hint, buttons' hints and
+    the tray's balloons."""
+    return [line[4:] for line in wine(config.probe, 'tip').stdout.splitlines() if line.startswith('tip ')]
+
+
+def countdown_hint():
+    return next((hint for hint in hints() if hint.startswith('离【')), None)
+
+
+def balloon(containing):
+    return next((hint for hint in hints() if containing in hint), None)
+
+
+def dialog():
+    """The message box on the screen: its title, texts and button rectangles."""
+    found = None
+    for line in wine(config.probe, 'dialog').stdout.splitlines():
+        kind, _, rest = line.partition(' ')
+        if kind == 'dialog':
+            found = dict(title=rest, texts=[], buttons={})
+        elif found and kind == 'text':
+            found['texts'].append(rest)
+        elif found and kind == 'button':
+            name, rect = re.match(r'(.*) rect=(.*)$', rest).groups()
+            found['buttons'][name] = tuple(map(int, rect.split(',')))
+    return found
+
+
+def reg_values(key):
+    """{name: (type, data)} as `reg query` prints them."""
+    values = {}
+    for line in wine('reg', 'query', key).stdout.splitlines():
+        match = re.match(r'\s+(\S+)\s+(REG_\w+)\s*(.*?)\s*$', line)
+        if match:
+            values[match.group(1)] = (match.group(2), match.group(3))
+    return values
+
+
+def reg_add(key, name, kind, data):
+    wine('reg', 'add', key, '/v', name, '/t', kind, '/d', data, '/f')
+
+
+def windows_path(unix_path):
+    return wine('winepath', '-w', unix_path).stdout.strip()
+
+
+def date_time_bytes(moment):
+    """A moment as the program stores it: days since 1899-12-30, as the hex
+    of a little-endian double."""
+    days = (moment - datetime.datetime(1899, 12, 30)).total_seconds() / 86400
+    return struct.pack('<d', days).hex()
+
+
+def date_time_of(hex_bytes):
+    days = struct.unpack('<d', bytes.fromhex(hex_bytes))[0]
+    return datetime.datetime(1899, 12, 30) + datetime.timedelta(days=days)
+
+
+def store_task(every_day, due, action):
+    reg_add(TASK_KEY, 'EveryDay', 'REG_DWORD', str(every_day))
+    reg_add(TASK_KEY, 'LastTime', 'REG_BINARY', date_time_bytes(due))
+    reg_add(TASK_KEY, 'Action', 'REG_DWORD', str(action))
+
+
+def stored_task():
+    values = reg_values(TASK_KEY)
+    return dict(every_day=values['EveryDay'][1] == '0x1', due=date_time_of(values['LastTime'][1]),
+                action=int(values['Action'][1], 16))
+
+
+def near(moment, expected, seconds=3):
+    return abs(moment - expected) < datetime.timedelta(seconds=seconds)
+
+
+def hint_seconds(hint):
+    """The time left that a countdown hint shows, in seconds."""
+    hours, minutes, seconds = map(int, hint.rpartition('：')[2].split(':'))
+    return (hours * 60 + minutes) * 60 + seconds
+
+
+def screenshot(name, area=None):
+    """The screen, or the part of it around `area` (left, top, right, bottom)."""
+    os.makedirs(config.shots, exist_ok=True)
+    path = os.path.join(config.shots, name + '.png')
+    crop = []
+    if area:
+        left, top = max(area[0] - 8, 0), max(area[1] - 8, 0)
+        crop = ['-crop', f'{area[2] + 8 - left}x{area[3] + 8 - top}+{left}+{top}', '+repage']
+    run('import', '-window', 'root', *crop, path)
+    return path
+
+
+def wait_for(condition, what, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f'timed out waiting for {what}')
+        time.sleep(0.2)
+
+
+# ---- what the user does ----
+
+def xdotool(*args):
+    run('xdotool', *map(str, args), check=True)
+
+
+def click(x, y, button=1):
+    xdotool('mousemove', x, y, 'sleep', 0.2, 'click', button)
+
+
+def window_point(window, x, y):
+    """A point of the window's client area, on the screen."""
+    return window['rect'][0] + x, window['rect'][1] + y
+
+
+def main_point(window, name):
+    return window_point(window, *MAIN_POINTS[name])
+
+
+def settings_point(window, name):
+    return window_point(window, *SETTINGS_POINTS[name])
+
+
+# The system starts moving a window at the first step of the pointer, so a
+# drag starts with a small one, as a hand's does.
+FIRST_STEP = (1, 0)
+
+
+def drag(start, end, button=1, keys=()):
+    for key in keys:
+        xdotool('keydown', key)
+    xdotool('mousemove', *start, 'sleep', 0.3, 'mousedown', button, 'sleep', 0.3,
+            'mousemove', start[0] + FIRST_STEP[0], start[1] + FIRST_STEP[1], 'sleep', 0.3,
+            'mousemove', *end, 'sleep', 0.3, 'mouseup', button, 'sleep', 0.3)
+    for key in keys:
+        xdotool('keyup', key)
+
+
+def tray_icon_centre():
+    left, _, _, bottom = wait_for(tray_window, 'the tray icon')['rect']
+    return left + 12, bottom - 13
+
+
+TRAY_MENU = ['意见反馈', '停止任务', '显示主窗口', '退出程序']
+MENU_BORDER, MENU_ITEM_HEIGHT = 3, 22
+
+
+def choose_from_tray_menu(item, shot=None):
+    """Right-click on the icon and click the item: the menu opens at the
+    pointer, its items one below the other."""
+    x, y = tray_icon_centre()
+    click(x, y, button=3)
+    time.sleep(0.8)
+    if shot:
+        xdotool('mousemove', x + 60, y + MENU_BORDER + MENU_ITEM_HEIGHT * TRAY_MENU.index(item) + 5)
+        time.sleep(0.3)
+        screenshot(shot, (0, 0, x + 170, y + MENU_BORDER * 2 + MENU_ITEM_HEIGHT * len(TRAY_MENU)))
+    click(x + 60, y + MENU_BORDER + MENU_ITEM_HEIGHT * TRAY_MENU.index(item) + MENU_ITEM_HEIGHT // 2)
+
+
+def answer_dialog():
+    box = wait_for(dialog, 'a message box')
+    left, top, right, bottom = next(iter(box['buttons'].values()))
+    click((left + right) // 2, (top + bottom) // 2)
+    wait_for(lambda: dialog() is None, 'the message box to close')
+    return box
+
+
+# ---- the settings window ----
+
+CONTROL_LINE = re.compile(r'control class=(\S+) text=(.*?)(?: checked=(\d))?(?: value=(.*?))? '
+                          r'rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+)$')
+
+
+def settings_window():
+    return next((w for w in windows() if w['kind'] == 'SundrevelControl' and w['title'] == 'fm_set'), None)
+
+
+def settings_controls():
+    """{text or class: control} of the settings window's system controls."""
+    controls = {}
+    for line in wine(config.probe, 'controls', 'fm_set').stdout.splitlines():
+        match = CONTROL_LINE.match(line)
+        if not match:
+            continue
+        kind, text, checked, value, *rect = match.groups()
+        control = dict(kind=kind, text=text, checked=checked == '1', value=value, rect=tuple(map(int, rect)))
+        controls.setdefault(text if kind == 'Button' else kind, control)
+    return controls
+
+
+def checked_choices():
+    return sorted(text for text, c in settings_controls().items() if c['kind'] == 'Button' and c['checked'])
+
+
+def centre(rect):
+    return (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
+
+
+def click_control(name):
+    click(*centre(settings_controls()[name]['rect']))
+
+
+def open_settings():
+    main = wait_for(main_window, 'the main window')
+    click(*main_point(main, 'btn_set'))
+    return wait_for(settings_window, 'the settings window')
+
+
+def press_start_button(settings):
+    click(*settings_point(settings, 'btn_set'))
+
+
+def type_minutes(text):
+    """Types into the minutes field, leaving the focus there."""
+    click_control('Edit')
+    xdotool('key', 'End', *['BackSpace'] * 6)
+    if text:
+        xdotool('type', '--delay', 50, text)
+
+
+def picker_value():
+    return datetime.datetime.strptime(settings_controls()['SysDateTimePick32']['value'], '%Y-%m-%d %H:%M:%S')
+
+
+def set_picker(target):
+    """Sets the picker's clock time field by field with the arrow keys; each
+    field wraps on its own, and the date stays."""
+    shown = picker_value()
+    rect = settings_controls()['SysDateTimePick32']['rect']
+    click(rect[0] + 8, centre(rect)[1])  # the hour
+    fields = [(shown.hour, target.hour, 24), (shown.minute, target.minute, 60), (shown.second, target.second, 60)]
+    for index, (now_value, wanted, modulo) in enumerate(fields):
+        if index:
+            xdotool('key', 'Right')
+        steps = (wanted - now_value) % modulo
+        keys = ['Up'] * steps if steps <= modulo // 2 else ['Down'] * (modulo - steps)
+        if keys:
+            xdotool('key', '--delay', 20, *keys)
+    return picker_value()
+
+
+def start_minutes_task(minutes, every_day=False):
+    """Chooses some minutes from now in the settings window and starts; the
+    moment the button was pressed."""
+    settings = open_settings()
+    if every_day:
+        click_control('每天')
+    click_control('数分钟之后：')
+    type_minutes(str(minutes))
+    pressed = local_now()
+    press_start_button(settings)
+    wait_for(lambda: settings_window() is None, 'the settings window to close')
+    return pressed
+
+
+# ---- the program ----
+
+POWER_CALLS = 'kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW'
+MONITOR_OFF_CALL = r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,00000002\)'
+
+
+class Program:
+    """The program started in the session; with `trace_power`, its power
+    calls are traced. Closed on leaving a `with` block."""
+
+    def __init__(self, trace_power=False, exe=None):
+        env = dict(session.env)
+        self.trace_power = trace_power
+        if trace_power:
+            wine('reg', 'add', DEBUG_KEY, '/v', 'RelayInclude', '/d', POWER_CALLS, '/f')
+            env['WINEDEBUG'] = '+relay'
+        os.makedirs(config.shots, exist_ok=True)
+        self.log_path = os.path.join(config.shots, 'program.log')
+        self.log = open(self.log_path, 'w')
+        self.process = subprocess.Popen([WINE_RUN, exe or config.exe], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.close()
+
+    def ended(self):
+        return self.process.poll() is not None
+
+    def close(self):
+        """Ends the program as the taskbar button's Close would, and waits."""
+        if not self.ended():
+            wine(config.probe, 'close')
+            try:
+                self.process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        if not self.log.closed:
+            self.log.close()
+        if self.trace_power:
+            wine('reg', 'delete', DEBUG_KEY, '/v', 'RelayInclude', '/f')
+
+    def output(self):
+        if not self.log.closed:
+            self.log.flush()
+        with open(self.log_path, errors='replace') as log:
+            return log.read()
+
+    def called(self, pattern):
+        return re.search(pattern, self.output(), re.IGNORECASE)
+
+
+def fresh_start():
+    """No program running, no task and no Run value: as on the first start."""
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'an earlier program to end')
+    wine('reg', 'delete', TASK_KEY, '/f')
+    wine('reg', 'delete', RUN_KEY, '/v', 'SundrevelCN', '/f')
+    xdotool('mousemove', 900, 700)

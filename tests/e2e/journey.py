@@ -1,0 +1,112 @@
+"""A task's whole road: chosen, carried out, back at the next logon; what
+is not armed again; the installer."""
+
+import datetime
+import glob
+import os
+import re
+import time
+
+from driver import *
+
+
+def test_the_road_of_a_typical_task():
+    """An every-day shutdown a few seconds ahead, chosen in the settings; it
+    happens; at the next logon Sundrevel comes back in the tray, counting
+    down to the same time tomorrow."""
+    fresh_start()
+    with Program() as program:
+        main = wait_for(main_window, 'the main window')
+        click(*main_point(main, 'btn_close'))  # into the tray
+        wait_for(lambda: main_window() is None, 'the window to hide')
+        choose_from_tray_menu('显示主窗口', shot='tray-menu')
+        wait_for(main_window, 'the window from the tray')
+        screenshot('road-1-main-window')
+
+        settings = open_settings()
+        click_control('每天')
+        target = local_now().replace(microsecond=0) + datetime.timedelta(seconds=25)
+        shown = set_picker(target)
+        assert shown.time() == target.time(), (shown, target)
+        assert checked_choices() == sorted(['每天', '指定时间：', '关机']), checked_choices()
+        screenshot('road-2-settings')
+        screenshot('settings-window', settings['rect'])
+        press_start_button(settings)
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+        assert task['every_day'] and task['action'] == 0 and near(task['due'], target, 1), task
+
+        first = wait_for(countdown_hint, 'the countdown')
+        assert re.fullmatch(r'离【关机】还剩：0:00:\d\d', first), first
+        time.sleep(1.2)
+        assert countdown_hint() != first, 'counting down'
+        screenshot('road-3-counting-down')
+        screenshot('main-window', wait_for(main_window, 'the main window')['rect'])
+
+        # The forced shutdown ends every program of the Wine prefix.
+        wait_for(program.ended, 'the shutdown', timeout=60)
+        screenshot('road-4-after-shutdown')
+
+    logon()
+    try:
+        wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关机】还剩：23:59') and h,
+                 'Sundrevel back in the tray, counting down to tomorrow', timeout=30)
+        assert main_window() is None, 'it starts in the tray'
+        screenshot('road-5-next-logon')
+    finally:
+        wine(config.probe, 'close')
+        wait_for(lambda: not program_running(), 'the program to end')
+    stored = stored_task()
+    assert stored['every_day'] and stored['action'] == 0, stored
+
+
+def test_tasks_that_are_not_armed_again_at_the_next_start():
+    # A today-only task, due later today.
+    fresh_start()
+    store_task(0, local_now() + datetime.timedelta(hours=1), 0)
+    with Program():
+        wait_for(main_window, 'the window: nothing is resumed')
+        time.sleep(1.2)
+        assert countdown_hint() is None, 'no countdown'
+
+    # An every-day task, cancelled.
+    fresh_start()
+    store_task(1, local_now() + datetime.timedelta(hours=1), 0)
+    with Program() as program:
+        wait_for(countdown_hint, 'the resumed every-day task')
+        choose_from_tray_menu('停止任务')
+        time.sleep(0.5)
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+    with Program():
+        wait_for(main_window, 'the window: the cancelled task stays cancelled')
+        time.sleep(1.2)
+        assert countdown_hint() is None, 'no countdown'
+
+
+def test_the_installer_installs_runs_and_uninstalls_cleanly():
+    fresh_start()
+    users = os.path.join(session.env['WINEPREFIX'], 'drive_c', 'users')
+    installed = lambda: glob.glob(os.path.join(users, '*', 'AppData', 'Local', 'Programs', 'Sundrevel', '*'))
+    shortcut = lambda: glob.glob(os.path.join(users, '*', 'AppData', 'Roaming', 'Microsoft', 'Windows', 'Start Menu',
+                                              'Programs', 'Sundrevel', 'Sundrevel.lnk'))
+    uninstall_key = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'
+    run(WINE_RUN, os.environ['SUNDREVEL_INSTALLER'], '/S', timeout=120)
+    files = sorted(os.path.basename(path) for path in installed())
+    assert files == ['sundrevel.exe', 'uninstall.exe'], files
+    assert shortcut(), 'a Start-menu entry'
+    assert reg_values(uninstall_key)['DisplayName'] == ('REG_SZ', 'Sundrevel')
+
+    exe = next(path for path in installed() if path.endswith('sundrevel.exe'))
+    with Program(exe=exe) as program:
+        wait_for(main_window, 'the installed program')
+        kind, data = wait_for(lambda: reg_values(RUN_KEY).get('SundrevelCN'), 'the Run value')
+        assert data == f'"{windows_path(exe)}"', data
+        screenshot('installed')
+        uninstaller = os.path.join(os.path.dirname(exe), 'uninstall.exe')
+        run(WINE_RUN, uninstaller, '/S', timeout=120)  # the program still runs: it is asked to end
+        wait_for(lambda: not installed(), 'the program to be removed', timeout=30)
+        wait_for(program.ended, 'the running program to end')
+    assert not shortcut(), 'the Start-menu entry is gone'
+    assert 'SundrevelCN' not in reg_values(RUN_KEY), 'the Run value is gone'
+    assert not reg_values(TASK_KEY) and not reg_values(uninstall_key), 'no registry key is left'

@@ -1,0 +1,149 @@
+"""The settings window: its defaults, starting and cancelling tasks."""
+
+import datetime
+import re
+import time
+
+from driver import *
+
+
+def test_the_settings_window_first_shows_its_defaults_centred_over_the_main_window():
+    fresh_start()
+    with Program():
+        main = wait_for(main_window, 'the main window')
+        opened = local_now()
+        settings = open_settings()
+        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 94), settings['rect']
+        assert settings['region'].startswith('complex'), settings['region']
+        assert checked_choices() == sorted(['今天', '指定时间：', '关机']), checked_choices()
+        assert settings_controls()['Edit']['text'] == '30'
+        assert near(picker_value(), opened + datetime.timedelta(minutes=30), 5), picker_value()
+        screenshot('settings-window')
+
+        click(*settings_point(settings, 'imgbutton3'))
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        assert not reg_values(TASK_KEY), 'closing changes nothing'
+
+
+def test_a_task_of_some_minutes_is_started_shown_and_cancelled():
+    fresh_start()
+    with Program():
+        pressed = start_minutes_task(45, every_day=True)
+        task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task to be stored')
+        assert task['every_day'] and task['action'] == 0, task
+        assert near(task['due'], pressed + datetime.timedelta(minutes=45)), (task, pressed)
+        hint = wait_for(countdown_hint, 'the countdown')
+        assert re.fullmatch(r'离【关机】还剩：0:4[45]:\d\d', hint), hint
+        screenshot('main-window-armed')
+
+        settings = open_settings()
+        assert checked_choices() == sorted(['每天', '数分钟之后：', '关机']), checked_choices()
+        picker = settings_controls()['SysDateTimePick32']['value']
+        assert picker == task['due'].strftime('%Y-%m-%d %H:%M:%S'), (picker, task['due'])
+        screenshot('settings-window-armed')
+
+        press_start_button(settings)  # 取消任务
+        time.sleep(1)
+        assert settings_window(), 'cancelling leaves the window open'
+        assert checked_choices() == sorted(['每天', '数分钟之后：', '关机']), 'the choices stay'
+        assert not stored_task()['every_day'], 'a cancelled every-day task does not come back'
+        screenshot('cancelled')
+        before = countdown_hint()
+        time.sleep(1.2)
+        assert countdown_hint() == before, 'the countdown stopped; the hint keeps its last text'
+
+
+def test_minutes_typed_but_not_confirmed_are_brought_into_range():
+    fresh_start()
+    with Program():
+        for typed, minutes in [('2', 5), ('1000', 360), ('+-', 5), ('', 5)]:
+            settings = open_settings()
+            click_control('数分钟之后：')
+            type_minutes(typed)
+            pressed = local_now()
+            press_start_button(settings)
+            wait_for(lambda: settings_window() is None, 'the settings window to close')
+            task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+            assert near(task['due'], pressed + datetime.timedelta(minutes=minutes)), (typed, task, pressed)
+            choose_from_tray_menu('停止任务')
+            time.sleep(0.5)
+            wine('reg', 'delete', TASK_KEY, '/f')
+
+
+def test_a_clock_time_already_past_today_is_due_tomorrow():
+    fresh_start()
+    with Program():
+        settings = open_settings()
+        picker = settings_controls()['SysDateTimePick32']
+        click(picker['rect'][0] + 8, centre(picker['rect'])[1])  # the hour
+        xdotool('key', 'Down')  # 30 minutes ahead, less an hour: half an hour ago
+        shown = picker_value()
+        press_start_button(settings)
+        task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+        today = local_now().date()
+        expected = datetime.datetime.combine(today, shown.time()) + datetime.timedelta(days=1)
+        assert near(task['due'], expected, 1), (task, expected)
+
+
+def test_ending_the_program_while_the_settings_window_is_open():
+    fresh_start()
+    store_task(1, local_now().replace(microsecond=0) + datetime.timedelta(hours=1), 2)
+    stored = reg_values(TASK_KEY)
+    with Program() as program:
+        wait_for(countdown_hint, 'the task counting down')
+        choose_from_tray_menu('显示主窗口')
+        open_settings()
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+    assert reg_values(TASK_KEY) == stored, 'the task is kept'
+
+
+def test_the_settings_window_is_dragged_and_comes_back_there():
+    fresh_start()
+    with Program():
+        settings = open_settings()
+        drag(settings_point(settings, 'title'), window_point(settings, 110, 50))
+        moved = wait_for(lambda: (w := settings_window()) and w['rect'] != settings['rect'] and w, 'a move')
+        drag(settings_point(moved, 'body'), window_point(moved, 40, 320))
+        moved = wait_for(lambda: (w := settings_window()) and w['rect'] != moved['rect'] and w, 'a second move')
+        click(*settings_point(moved, 'imgbutton3'))
+        wait_for(lambda: settings_window() is None, 'the window to close')
+        again = open_settings()
+        assert again['rect'] == moved['rect'], (again['rect'], moved['rect'])
+
+
+def test_near_midnight_a_clock_time_means_its_next_occurrence():
+    # Local time reads 23:45 when the session's zone is that far from UTC.
+    utc = datetime.datetime.utcnow()
+    seconds = (datetime.datetime.combine(utc.date(), datetime.time(23, 45)) - utc).total_seconds()
+    offset = -int(-seconds // 60) % (24 * 60)  # whole minutes, rounded up
+    hours, minutes = divmod(offset, 60)
+    zone_clock = Clock(offset=datetime.timedelta(hours=hours, minutes=minutes))
+    with session.zone(f'XST-{hours}:{minutes:02d}', zone_clock):
+        fresh_start()
+        with Program():
+            now = local_now()
+            assert now.hour == 23 and 45 <= now.minute < 50, now
+            tomorrow = now.date() + datetime.timedelta(days=1)
+
+            settings = open_settings()
+            shown = settings_controls()['SysDateTimePick32']['value']
+            assert shown.startswith(tomorrow.strftime('%Y-%m-%d 00:1')), shown  # 30 minutes ahead
+            press_start_button(settings)  # the picker untouched
+            task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+            assert task['due'].strftime('%Y-%m-%d %H:%M:%S') == shown, (task, shown)
+
+            settings = open_settings()
+            press_start_button(settings)  # cancel
+            picker = settings_controls()['SysDateTimePick32']
+            minute = int(picker['value'][14:16])
+            click(picker['rect'][0] + 8, centre(picker['rect'])[1])  # the hour: 0 -> 23
+            xdotool('key', 'Down')
+            xdotool('key', 'Right', *['Up'] * (50 - minute))  # the minutes -> 50
+            shown = settings_controls()['SysDateTimePick32']['value']
+            assert shown.startswith(tomorrow.strftime('%Y-%m-%d') + ' 23:50'), shown
+            screenshot('settings-window-near-midnight')
+            press_start_button(settings)
+            task = wait_for(lambda: (t := stored_task()) and t['due'].hour == 23 and t, 'the new task')
+            assert task['due'].date() == now.date() and task['due'].strftime('%H:%M') == '23:50', \
+                'due today at 23:50, though the picker was dated tomorrow'

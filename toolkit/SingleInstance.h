@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include "GdiHandles.h"
+
+// One copy of the program per user session: the first copy holds a named
+// mutex for as long as it runs. A later copy asks the first to show its
+// main form and comes to nothing itself.
+class SingleInstance {
+ public:
+  // `name` is the mutex's name in the session's own namespace.
+  explicit SingleInstance(const wchar_t* name);
+
+  bool IsFirst() const { return first_; }
+  // Tells the first copy to bring its main form forward, and lets it take
+  // the foreground.
+  void CallFirst() const;
+
+ private:
+  UniqueKernelHandle mutex_;
+  bool first_ = true;
+};
