@@ -42,3 +42,8 @@ void TCustomPanel::AdjustClientRect(TRect& rect) {
   if (bevelInner_ != bvNone) inset += bevelWidth_;
   rect = {rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset};
 }
+
+void TCustomPanel::BoundsChanged(const TRect& old) {
+  TCustomControl::BoundsChanged(old);
+  if (old.Width() != Width() || old.Height() != Height()) Invalidate();
+}

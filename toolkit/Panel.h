@@ -28,6 +28,8 @@ class TCustomPanel : public TCustomControl {
   void CreateParams(TCreateParams& params) override;
   // Leaves out the border and the bevels.
   void AdjustClientRect(TRect& rect) override;
+  // A change of size repaints the whole panel, not only what it gained.
+  void BoundsChanged(const TRect& old) override;
 
  private:
   TAlignment alignment_ = taCenter;

@@ -1,6 +1,9 @@
 #include "PopupMenu.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cwchar>
 
 #include "Canvas.h"
 #include "WideText.h"
@@ -12,6 +15,7 @@ constexpr COLORREF IconBarFrom = RGB(0xE3, 0xEF, 0xFF);
 constexpr COLORREF IconBarTo = RGB(0x87, 0xAD, 0xE4);
 constexpr COLORREF SelectedFill = RGB(0xFF, 0xEE, 0xC2);
 constexpr COLORREF SelectedBorder = RGB(0x00, 0x00, 0x80);
+constexpr COLORREF MenuBorder = RGB(0x00, 0x2D, 0x96);
 constexpr int IconBarWidth = 24;
 constexpr int TextGap = 8;
 constexpr int RightMargin = 24;
@@ -46,6 +50,65 @@ void Frame(HDC dc, const RECT& rect, COLORREF colour) {
   FrameRect(dc, &rect, brush.get());
 }
 
+// The menu window's frame: one line of the border colour at its edge, the
+// menu's background within it. Windows draws the system frame outside the
+// client area, Wine inside; both are covered.
+void PaintFrame(HWND window, HDC dc) {
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -outer.left, -outer.top);
+  OffsetRect(&outer, -outer.left, -outer.top);
+  {
+    const SavedDcState saved(dc);
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    Fill(dc, outer, Background);
+  }
+  RECT inner = outer;
+  InflateRect(&inner, -1, -1);
+  Frame(dc, inner, Background);
+  Frame(dc, outer, MenuBorder);
+}
+
+constexpr UINT_PTR FrameSubclass = 1;
+
+// Windows calls these: nothing in them throws.
+LRESULT CALLBACK FramedMenuWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) noexcept {
+  switch (message) {
+    case WM_NCPAINT:
+    case WM_PAINT: {
+      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      const HDC dc = GetWindowDC(window);
+      PaintFrame(window, dc);
+      ReleaseDC(window, dc);
+      return result;
+    }
+    case WM_PRINT: {  // menu animations draw the window this way
+      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      if (lParam & PRF_NONCLIENT) PaintFrame(window, reinterpret_cast<HDC>(wParam));
+      return result;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, FramedMenuWindow, FrameSubclass);
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FrameMenuWindows(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  if (code == HCBT_CREATEWND) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    wchar_t kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    if (std::wcscmp(kind, L"#32768") == 0) SetWindowSubclass(window, FramedMenuWindow, FrameSubclass, 0);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+using UniqueHook = UniqueHandle<HHOOK, &UnhookWindowsHookEx>;
+
 TFont MenuFont(TColor colour) {
   TFont font;
   font.SetName(u"宋体");
@@ -77,6 +140,8 @@ void TPopupMenu::Popup(int x, int y) {
   info.fMask = MIM_BACKGROUND;
   info.hbrBack = background.get();
   SetMenuInfo(menu.get(), &info);
+  // The menu windows that this thread makes meanwhile get our frame.
+  const UniqueHook frames(SetWindowsHookExW(WH_CBT, FrameMenuWindows, nullptr, GetCurrentThreadId()));
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
       menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, window_.Handle(), nullptr));
   PostMessageW(window_.Handle(), WM_NULL, 0, 0);

@@ -58,9 +58,13 @@ int TSpinEdit::Value() const {
   return SpinValueOf(Text(), lowest_, highest_);
 }
 
+// The window's text may be what was typed since the caption was last set:
+// it is set whenever it differs.
 void TSpinEdit::SetValue(int value) {
   const std::string digits = std::to_string(std::clamp(value, lowest_, highest_));
-  SetCaption(std::u16string(digits.begin(), digits.end()));
+  const std::u16string text(digits.begin(), digits.end());
+  SetCaption(text);
+  if (HandleAllocated() && Text() != text) SetWindowTextW(Handle(), Wide(text).c_str());
 }
 
 void TSpinEdit::CreateParams(TCreateParams& params) {

@@ -2,7 +2,7 @@
 # Installs, on Debian 12, everything the build and the tests need: the host
 # compiler and GoogleTest sources, the mingw-w64 cross compilers, Wine (32-bit,
 # and 64-bit for machines that cannot run 32-bit programs), a virtual X
-# display and the fonts that Chinese text needs.
+# display, the fonts that Chinese text needs, and OCR for reading it back.
 # Safe to run again: it only asks apt for what is missing.
 set -euo pipefail
 
@@ -11,6 +11,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
   wine wine32:i386 wine64
   xvfb xdotool imagemagick x11-apps
+  # the end-to-end tests read the main window's labels from the screen
+  tesseract-ocr tesseract-ocr-chi-sim
   fonts-wine fonts-wqy-microhei fonts-liberation
   # redrawing the skin pictures and the icon (tools/skins/draw_skins.py)
   python3 python3-cairo python3-pil icoutils

@@ -29,18 +29,26 @@ configure_and_build "$build/windows" -DCMAKE_BUILD_TYPE=Release \
 ctest --test-dir "$build/windows" --output-on-failure
 
 # 32-bit Wine needs a kernel that runs 32-bit programs. Where it cannot (some
-# virtual machines), the Windows tests run as 64-bit code under 64-bit Wine.
+# virtual machines), the Windows tests run as 64-bit code under 64-bit Wine,
+# and the end-to-end tests drive a 64-bit build of the shipped configuration.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   arch=i686
+  shipped=$build/windows
 else
   arch=x86_64
+  shipped=$build/windows-x86_64
   echo "note: this machine cannot run 32-bit programs; the Windows tests run as 64-bit code"
   step "native: the core's tests with x87 arithmetic, as the 32-bit program computes"
   configure_and_build "$build/native-x87" -DSUNDREVEL_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS=-mfpmath=387
   ctest --test-dir "$build/native-x87" --output-on-failure
+
+  step "Windows, 64-bit: the shipped configuration, for the end-to-end tests"
+  configure_and_build "$shipped" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64-win32.cmake"
 fi
 
-step "Windows tests ($arch) under Wine"
+step "Windows tests ($arch) under Wine; the end-to-end tests drive $shipped"
 configure_and_build "$build/windows-tests-$arch" -DSUNDREVEL_BUILD_TESTS=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch-posix.cmake"
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch-posix.cmake" \
+  -DSUNDREVEL_PROGRAM="$shipped/windows/sundrevel.exe"
 ctest --test-dir "$build/windows-tests-$arch" --output-on-failure

@@ -187,6 +187,18 @@ TEST(ImagePanel, ShowsItsFillOrItsParentUnderTransparentPixels) {
   EXPECT_EQ(WindowPixel(host.Handle(), 22, 30), RGB(255, 0, 0)) << "the panel's fill";
 }
 
+TEST(ImagePanel, ASizeChangeRepaintsTheWholePicture) {
+  Host host;
+  auto& panel = host.Make<TImgPanel>();
+  panel.SetBounds(10, 10, 60, 40);
+  const auto halves = PictureOf(40, 2, [](int x, int) { return x < 20 ? Red : Blue; });
+  panel.SetPicture(halves.get());
+  EXPECT_EQ(WindowPixel(host.Handle(), 10 + 50, 30), Rgb(Blue));
+  panel.SetBounds(10, 10, 150, 40);
+  EXPECT_EQ(WindowPixel(host.Handle(), 10 + 50, 30), Rgb(Red)) << "the left half reaches further";
+  EXPECT_EQ(WindowPixel(host.Handle(), 10 + 140, 30), Rgb(Blue));
+}
+
 TEST(ImagePanel, ChangesBeforeItsWindowExistsShowAtTheFirstPaint) {
   TImgPanel panel(nullptr);
   const auto green = PictureOf(30, 2, [](int, int) { return Green; });
@@ -234,12 +246,14 @@ TEST(SpinEdit, BringsItsTextIntoRangeWhenTheFocusLeaves) {
   auto& edit = host.Make<TSpinEdit>();
   edit.SetLimits(5, 360);
   edit.SetParent(&host);
-  SetWindowTextW(edit.Handle(), L"1000");
-  EXPECT_EQ(edit.Value(), 360);
-  SendMessageW(edit.Handle(), WM_KILLFOCUS, 0, 0);
   wchar_t text[16] = {};
-  GetWindowTextW(edit.Handle(), text, 16);
-  EXPECT_EQ(std::wstring(text), L"360");
+  // Every time, also when the value it comes to is the one it had before.
+  for (const auto& [typed, corrected] : {std::pair{L"1000", L"360"}, {L"999", L"360"}, {L"2", L"5"}, {L"-3", L"5"}}) {
+    SetWindowTextW(edit.Handle(), typed);
+    SendMessageW(edit.Handle(), WM_KILLFOCUS, 0, 0);
+    GetWindowTextW(edit.Handle(), text, 16);
+    EXPECT_EQ(std::wstring(text), corrected) << "typed " << typed;
+  }
   SendMessageW(edit.Handle(), WM_CHAR, L'x', 0);
   SendMessageW(edit.Handle(), WM_CHAR, L'7', 0);
   GetWindowTextW(edit.Handle(), text, 16);

@@ -110,10 +110,15 @@ TEST(Text, LeftTextTooLongStaysOnOneLineAndEndsInAnEllipsis) {
   const auto [top, bottom] = InkRows(ink, 0, Width);
   EXPECT_LT(bottom - top, 16) << "one line";
   EXPECT_EQ(InkRows(ink, box.Right, Width).second, -1) << "nothing beyond the box";
-  if (RunningUnderWine()) GTEST_SKIP() << "Wine's GDI+ trims the line but draws no ellipsis";
-  // The dots sit on the baseline, well below the top of the capitals.
   const int last = LastInkColumn(ink, box);
-  EXPECT_GT(InkRows(ink, last - 1, last + 1).first, top + (bottom - top) / 2);
+  if (RunningUnderWine()) {
+    // Wine's GDI+ cuts the line at a word and draws no ellipsis: it ends in
+    // a capital, as high as the rest.
+    EXPECT_EQ(InkRows(ink, last - 2, last + 1).first, top);
+  } else {
+    // The dots sit on the baseline, well below the top of the capitals.
+    EXPECT_GT(InkRows(ink, last - 1, last + 1).first, top + (bottom - top) / 2);
+  }
 }
 
 TEST(Text, CentredTextNeverWrapsNorEndsInAnEllipsis) {

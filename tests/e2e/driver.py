@@ -255,6 +255,11 @@ def screenshot(name, area=None):
     return path
 
 
+def pixel(path, x, y):
+    """A pixel of a screenshot, as RRGGBB."""
+    return run('convert', path, '-format', f'%[hex:p{{{x},{y}}}]', 'info:').stdout.strip()[:6].upper()
+
+
 def wait_for(condition, what, timeout=15.0):
     deadline = time.monotonic() + timeout
     while True:
@@ -264,6 +269,62 @@ def wait_for(condition, what, timeout=15.0):
         if time.monotonic() > deadline:
             raise AssertionError(f'timed out waiting for {what}')
         time.sleep(0.2)
+
+
+# ---- the main window's labels, read from the screen ----
+
+# Where each label's text is drawn, in the main window's client area, and
+# how to read it: digits, or one of the texts that it may show.
+LABEL_AREAS = {
+    'lb_lasttime': (88, 52, 228, 102),
+    'lb_action': (228, 68, 323, 92),
+    'lb_lefttime': (200, 136, 323, 166),
+}
+ACTION_LABELS = ['关闭计算机', '重新启动', '自动休眠', '关闭显示器', '任务未设置']
+
+
+def ocr(path, area, digits=False):
+    """The text in an area of a screenshot, enlarged for tesseract. Digits:
+    the green channel turns every label colour dark on the light skin."""
+    left, top, right, bottom = area
+    crop = path + '.ocr.png'
+    look = ['-channel', 'G', '-separate', '-resize', '300%', '-threshold', '60%'] if digits else \
+           ['-colorspace', 'Gray', '-resize', '400%']
+    run('convert', path, '-crop', f'{right - left}x{bottom - top}+{left}+{top}', '+repage', *look,
+        '-bordercolor', 'white', '-border', '30', crop, check=True)
+    options = ['-l', 'eng', '-c', 'tessedit_char_whitelist=0123456789:'] if digits else ['-l', 'chi_sim']
+    return run('tesseract', crop, '-', '--psm', '7', *options).stdout.strip()
+
+
+def likeliest(text, candidates):
+    """The candidate with more of its characters in the text read than any
+    other; the text itself when none stands out. Small Chinese text is read
+    with a wrong character here and there."""
+    scores = sorted(((sum(c in text for c in set(candidate)), candidate) for candidate in candidates), reverse=True)
+    return scores[0][1] if scores[0][0] > scores[1][0] else text
+
+
+def read_label(name):
+    """What a label of the visible main window shows: the digits of a time,
+    or which of the action labels."""
+    main = wait_for(main_window, 'the main window')
+    x0, y0, x1, y1 = LABEL_AREAS[name]
+    area = (main['rect'][0] + x0, main['rect'][1] + y0, main['rect'][0] + x1, main['rect'][1] + y1)
+    shot = screenshot('label-' + name)
+    if name != 'lb_action':
+        return ocr(shot, area, digits=True).replace(' ', '')
+    return likeliest(ocr(shot, area), ACTION_LABELS)
+
+
+def read_start_button(settings):
+    """The settings window's button caption: 开始任务 or 取消任务."""
+    x, y = settings['rect'][0] + 104 + 6, settings['rect'][1] + 322 + 2 + 3
+    return likeliest(ocr(screenshot('start-button'), (x, y, x + 88, y + 16)), ['开始任务', '取消任务'])
+
+
+def clock_text(moment):
+    """A clock time as the test prefix's time format shows it: H:mm:ss."""
+    return f'{moment.hour}:{moment:%M:%S}'
 
 
 # ---- what the user does ----

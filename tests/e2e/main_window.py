@@ -21,6 +21,7 @@ def test_first_start_shows_the_idle_window_centred_and_registers_at_logon():
         assert (kind, data) == ('REG_SZ', f'"{windows_path(config.exe)}"'), (kind, data)
         assert countdown_hint() is None and 'Sundrevel' in hints(), hints()
         screenshot('main-window-idle')
+        assert [read_label(name) for name in LABEL_AREAS] == ['00:00:00', '任务未设置', '00:00:00']
         xdotool('mousemove', *main_point(main, 'btn_stop'))
         wait_for(lambda: '停止任务' in hints(), "the stop button's hint")
         screenshot('button-hint')
@@ -45,6 +46,8 @@ def test_a_stored_every_day_task_starts_in_the_tray_and_counts_down():
         choose_from_tray_menu('显示主窗口')
         main = wait_for(main_window, 'the main window')
         screenshot('main-window-counting-down')
+        assert read_label('lb_lasttime') == clock_text(due), read_label('lb_lasttime')
+        assert read_label('lb_action') == '关闭显示器', read_label('lb_action')
         xdotool('mousemove', *tray_icon_centre())
         time.sleep(1.5)
         screenshot('tray-hint')
@@ -139,3 +142,18 @@ def test_a_task_falling_due_fires_its_action_and_goes_on_to_the_next_day():
             choose_from_tray_menu('显示主窗口')
             wait_for(main_window, 'the main window')
             screenshot(f'after-firing-{action}')
+
+
+def test_the_tray_menu_is_framed_in_its_border_colour():
+    fresh_start()
+    with Program():
+        wait_for(main_window, 'the main window')
+        click(*tray_icon_centre(), button=3)
+        menu = wait_for(lambda: next((w for w in windows() if w['kind'] == '#32768'), None), 'the tray menu')
+        left, top, right, bottom = menu['rect']
+        shot = screenshot('tray-menu-frame', menu['rect'])
+        inside = lambda x, y: (x - left + min(left, 8), y - top + min(top, 8))  # the shot keeps 8 px around
+        for x, y in [(left, top), (right - 1, bottom - 1), ((left + right) // 2, top), (left, (top + bottom) // 2)]:
+            assert pixel(shot, *inside(x, y)) == '002D96', (x, y, pixel(shot, *inside(x, y)))
+        assert pixel(shot, *inside(left + 1, top + 1)) != '002D96', 'one line wide'
+        xdotool('key', 'Escape')

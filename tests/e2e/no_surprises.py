@@ -82,8 +82,7 @@ def test_a_warning_comes_before_a_sleep_but_not_before_the_display_goes_off():
         text = wait_for(lambda: balloon('计算机将于'), 'the warning')
         assert text == f'计算机将于 {due.hour}:{due:%M:%S} 休眠。要取消，请在托盘图标的菜单中选择“停止任务”。', text
         screenshot('warning-balloon')
-        tip = next(w for w in windows() if w['kind'] == 'tooltips_class32')
-        click(*centre(tip['rect']))
+        wine(config.probe, 'balloonclick')
         wait_for(main_window, 'the main window, opened from the balloon')
         wait_for(lambda: program.called(r'Call KERNEL32\.SetSystemPowerState'), 'the sleep', timeout=40)
 

@@ -7,6 +7,10 @@
 //   probe dialog    the title, texts and buttons of each message box
 //   probe close     asks the program to close, as its taskbar button's menu
 //                   would: WM_CLOSE to its application window
+//   probe balloonclick
+//                   tells the program that its balloon was clicked, as the
+//                   Windows shell does (Wine's tray does not): NIN_BALLOONUSERCLICK
+//                   through the tray icon's callback message
 //   probe endsession
 //                   tells the program that the session ends, as Windows does
 //                   at logoff: WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE)
@@ -15,6 +19,7 @@
 //                   text, check state or date and time, rectangle
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <vector>
@@ -160,6 +165,13 @@ BOOL CALLBACK CloseApplication(HWND window, LPARAM) {
   return TRUE;
 }
 
+// The program's tray icon: id 1, callback message WM_APP + 1, on one of its
+// utility windows; the others do not take that message.
+BOOL CALLBACK ClickBalloon(HWND window, LPARAM) {
+  if (ClassOf(window) == L"SundrevelUtility") PostMessageW(window, WM_APP + 1, 1, NIN_BALLOONUSERCLICK);
+  return TRUE;
+}
+
 BOOL CALLBACK EndSession(HWND window, LPARAM) {
   if (ClassOf(window) != L"SundrevelUtility" || TextOf(window) != L"sundrevel") return TRUE;
   DWORD_PTR agreed = 0;
@@ -178,6 +190,7 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"tip") return EnumWindows(PrintTip, 0) ? 0 : 1;
   if (what == L"dialog") return EnumWindows(PrintDialog, 0) ? 0 : 1;
   if (what == L"close") return EnumWindows(CloseApplication, 0) ? 0 : 1;
+  if (what == L"balloonclick") return EnumWindows(ClickBalloon, 0) ? 0 : 1;
   if (what == L"endsession") {
     EnumWindows(EndSession, 0);
     return 0;
@@ -185,6 +198,6 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|endsession|controls TITLE\n");
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE\n");
   return 2;
 }

@@ -35,6 +35,12 @@ def test_a_task_of_some_minutes_is_started_shown_and_cancelled():
         hint = wait_for(countdown_hint, 'the countdown')
         assert re.fullmatch(r'离【关机】还剩：0:4[45]:\d\d', hint), hint
         screenshot('main-window-armed')
+        assert read_label('lb_lasttime') == clock_text(task['due']), read_label('lb_lasttime')
+        assert read_label('lb_action') == '关闭计算机', read_label('lb_action')
+        left = read_label('lb_lefttime')
+        assert re.fullmatch(r'0:4[45]:\d\d', left), left
+        time.sleep(1.2)
+        assert read_label('lb_lefttime') != left, 'the time left counts down'
 
         settings = open_settings()
         assert checked_choices() == sorted(['每天', '数分钟之后：', '关机']), checked_choices()
@@ -51,6 +57,11 @@ def test_a_task_of_some_minutes_is_started_shown_and_cancelled():
         before = countdown_hint()
         time.sleep(1.2)
         assert countdown_hint() == before, 'the countdown stopped; the hint keeps its last text'
+        assert read_start_button(settings) == '开始任务'
+        click(*settings_point(settings, 'imgbutton3'))
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        assert [read_label(name) for name in LABEL_AREAS] == ['00:00:00', '任务未设置', '00:00:00'], \
+            'the idle texts'
 
 
 def test_minutes_typed_but_not_confirmed_are_brought_into_range():
@@ -147,3 +158,48 @@ def test_near_midnight_a_clock_time_means_its_next_occurrence():
             task = wait_for(lambda: (t := stored_task()) and t['due'].hour == 23 and t, 'the new task')
             assert task['due'].date() == now.date() and task['due'].strftime('%H:%M') == '23:50', \
                 'due today at 23:50, though the picker was dated tomorrow'
+
+
+# Each action's button in the settings window, its code and the main
+# window's label for it.
+ACTIONS = [('关机', 0, '关闭计算机'), ('休眠', 2, '自动休眠'), ('重启', 1, '重新启动'), ('关闭显示器', 3, '关闭显示器')]
+
+
+def test_each_action_button_arms_its_action_and_shows_again_for_a_stored_task():
+    fresh_start()
+    with Program():
+        for button, code, label in ACTIONS:
+            settings = open_settings()
+            click_control(button)
+            click_control('数分钟之后：')
+            type_minutes('45')
+            press_start_button(settings)
+            wait_for(lambda: settings_window() is None, 'the settings window to close')
+            task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
+            assert task['action'] == code, (button, task)
+            assert read_label('lb_action') == label, (button, read_label('lb_action'))
+            choose_from_tray_menu('停止任务')
+            wine('reg', 'delete', TASK_KEY, '/f')
+
+    for button, code, label in ACTIONS + [('关机', 7, '关闭计算机')]:
+        fresh_start()
+        store_task(1, local_now() + datetime.timedelta(hours=1), code)
+        with Program():
+            wait_for(countdown_hint, 'the stored task counting down')
+            choose_from_tray_menu('显示主窗口')
+            settings = open_settings()
+            assert checked_choices() == sorted(['每天', '指定时间：', button]), (code, checked_choices())
+            assert read_start_button(settings) == '取消任务', code
+
+
+def test_a_restart_chosen_in_the_settings_window_restarts_the_computer():
+    fresh_start()
+    with Program(trace_power=True) as program:
+        settings = open_settings()
+        click_control('重启')
+        target = local_now().replace(microsecond=0) + datetime.timedelta(seconds=20)
+        assert set_picker(target).time() == target.time()
+        press_start_button(settings)
+        wait_for(lambda: program.called(r'Call user32\.ExitWindowsEx\(00000006,00000000\)'), 'the restart',
+                 timeout=45)
+        wait_for(program.ended, 'the forced restart to end every program')

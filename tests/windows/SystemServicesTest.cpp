@@ -32,9 +32,9 @@ TEST(SystemServices, LocalTimeIsUniversalTimeAndTheZonesOffset) {
 TEST(SystemServices, TheSteadyClockCountsMilliseconds) {
   const LocalClock clock;
   const Milliseconds before = clock.SteadyNow();
-  Sleep(50);
+  Sleep(200);
   const Milliseconds passed = clock.SteadyNow() - before;
-  EXPECT_GE(passed, 40);
+  EXPECT_GE(passed, 150);  // the tick count moves in steps of up to 16 ms
   EXPECT_LT(passed, 5000);
 }
 
