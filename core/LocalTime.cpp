@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double Limit = 1e16;  // ms, some 270,000 years
+constexpr double Limit = 1e16;  // ms, some 300,000 years
 
 Milliseconds Offset(const Clock& clock, Milliseconds universal) {
   return clock.LocalOffsetAt(FromMilliseconds(universal));

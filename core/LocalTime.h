@@ -15,7 +15,7 @@ struct ClockReading {
 ClockReading ReadClock(const Clock& clock);
 
 // A moment or span in whole milliseconds (rounded), and back. Values beyond
-// any plausible date are held at about ±270,000 years.
+// any plausible date are held at about ±300,000 years.
 Milliseconds ToMilliseconds(TDateTime value);
 TDateTime FromMilliseconds(Milliseconds value);
 

@@ -41,7 +41,8 @@ start_display() {
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
     local pid=$!
     for _ in $(seq 50); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then
+      # Ours only when the lock names our server: another may have won it.
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
         echo "$pid" >"$dir/xvfb.pid"
         echo "$n"
         return 0

@@ -2,10 +2,11 @@
 """The end-to-end scenarios: the real program under Wine, used as a person
 would use it (tests/e2e/driver.py).
 
-    e2e.py SUNDREVEL_EXE PROBE_EXE SCREENSHOT_DIR [NAME_PART ...]
+    e2e.py SUNDREVEL_EXE PROBE_EXE SCREENSHOT_DIR [--without MODULE] [PART ...]
 
-Runs every scenario, or those whose names hold one of the NAME_PARTs, in the
-Wine session that tools/wine-session.sh started in $SUNDREVEL_WINE_DIR.
+Runs every scenario, or those whose module or name holds one of the PARTs,
+leaving out the scenarios of a MODULE, in the Wine session that
+tools/wine-session.sh started in $SUNDREVEL_WINE_DIR.
 """
 
 import sys
@@ -22,19 +23,24 @@ import time_jumps
 SCENARIO_MODULES = [main_window, settings_window, no_surprises, time_jumps, journey]
 
 
-def scenarios(only):
+def scenarios(only, without):
     for module in SCENARIO_MODULES:
+        if module.__name__ in without:
+            continue
         for name, test in vars(module).items():
-            if name.startswith('test_') and (not only or any(part in name for part in only)):
+            chosen = not only or any(part in name or part == module.__name__ for part in only)
+            if name.startswith('test_') and chosen:
                 yield name, test
 
 
 def main():
-    exe, probe, shots = sys.argv[1:4]
+    exe, probe, shots, *parts = sys.argv[1:]
+    without = [parts[i + 1] for i, part in enumerate(parts) if part == '--without']
+    only = [part for i, part in enumerate(parts) if part != '--without' and (i == 0 or parts[i - 1] != '--without')]
     driver.configure(exe, probe, shots)
     driver.session.start()
     passed = failed = 0
-    for name, test in scenarios(sys.argv[4:]):
+    for name, test in scenarios(only, without):
         started = time.monotonic()
         try:
             test()

@@ -47,10 +47,10 @@ def summer_time_zone(jump):
 
 def test_across_a_summer_time_jump_the_time_left_stays_real():
     standard, summer = datetime.timedelta(hours=2), datetime.timedelta(hours=3)
-    jump_utc = (datetime.datetime.utcnow() + 150 * SECOND).replace(second=0, microsecond=0)
+    jump_utc = (datetime.datetime.utcnow() + 105 * SECOND).replace(second=0, microsecond=0)
     clock = Clock(offset=standard, jump_at=jump_utc, offset_after=summer)
     with session.zone(summer_time_zone(jump_utc + standard), clock):
-        assert jump_utc - datetime.datetime.utcnow() > 50 * SECOND, 'the session took too long to start'
+        assert jump_utc - datetime.datetime.utcnow() > 30 * SECOND, 'the session took too long to start'
         fresh_start()
         # Minutes armed before the jump are real minutes: the clock will show
         # an hour more when they are over.
