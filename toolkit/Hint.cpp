@@ -24,14 +24,13 @@ class HintWindow {
           if (message.Msg != WM_TIMER) return false;
           Timer(message.WParam);
           return true;
-        }) {
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner_.Handle(),
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+        }),
+        tooltip_(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner_.Handle(),
+                                 nullptr, GetModuleHandleW(nullptr), nullptr)) {
     TOOLINFOW tool = Tool();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  ~HintWindow() { DestroyWindow(tooltip_); }
 
   void Entered(TControl* control) {
     Hide();
@@ -62,11 +61,11 @@ class HintWindow {
     }
     text_ = Wide(pending_->Hint());
     TOOLINFOW tool = Tool();
-    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     POINT cursor{};
     GetCursorPos(&cursor);
-    SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(cursor.x, cursor.y + 20));
-    SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_.get(), TTM_TRACKPOSITION, 0, MAKELPARAM(cursor.x, cursor.y + 20));
+    SendMessageW(tooltip_.get(), TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     SetTimer(owner_.Handle(), HideTimer, ShowFor, nullptr);
   }
 
@@ -74,11 +73,11 @@ class HintWindow {
     KillTimer(owner_.Handle(), ShowTimer);
     KillTimer(owner_.Handle(), HideTimer);
     TOOLINFOW tool = Tool();
-    SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_.get(), TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
   }
 
   UtilityWindow owner_;
-  HWND tooltip_ = nullptr;
+  UniqueWindow tooltip_;
   TControl* pending_ = nullptr;
   std::wstring text_ = std::wstring(1, L'\0');
 };

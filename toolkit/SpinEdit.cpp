@@ -34,16 +34,17 @@ TSpinEdit::~TSpinEdit() {
   DestroyArrows();
 }
 
-// The arrows are a sibling window: they go with the edit box.
+// The arrows go with the edit box; the end of their parent may have taken
+// them already.
 void TSpinEdit::DestroyArrows() {
-  if (arrows_ && IsWindow(arrows_)) DestroyWindow(arrows_);
-  arrows_ = nullptr;
+  if (arrows_ && !IsWindow(arrows_.get())) arrows_.release();
+  arrows_.reset();
 }
 
 void TSpinEdit::SetLimits(int lowest, int highest) {
   lowest_ = lowest;
   highest_ = highest;
-  if (arrows_) SendMessageW(arrows_, UDM_SETRANGE32, lowest_, highest_);
+  if (arrows_) SendMessageW(arrows_.get(), UDM_SETRANGE32, lowest_, highest_);
 }
 
 std::u16string TSpinEdit::Text() const {
@@ -76,12 +77,12 @@ void TSpinEdit::CreateParams(TCreateParams& params) {
 
 // The arrows sit inside the control's right end.
 void TSpinEdit::HandleCreated() {
-  arrows_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
-                            WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_NOTHOUSANDS,
-                            0, 0, 0, 0, GetParent(Handle()), nullptr, GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Handle()), 0);
-  SendMessageW(arrows_, UDM_SETRANGE32, lowest_, highest_);
-  SendMessageW(arrows_, UDM_SETPOS32, 0, Value());
+  arrows_.reset(CreateWindowExW(
+      0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_NOTHOUSANDS,
+      0, 0, 0, 0, GetParent(Handle()), nullptr, GetModuleHandleW(nullptr), nullptr));
+  SendMessageW(arrows_.get(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Handle()), 0);
+  SendMessageW(arrows_.get(), UDM_SETRANGE32, lowest_, highest_);
+  SendMessageW(arrows_.get(), UDM_SETPOS32, 0, Value());
 }
 
 void TSpinEdit::WndProc(TMessage& message) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "WinControl.h"
+#include "WindowHost.h"
 
 // A whole number within limits: the text read as an integer, or the lowest
 // value when it is not one, brought into the limits.
@@ -32,5 +33,5 @@ class TSpinEdit : public TWinControl {
 
   int lowest_ = 0;
   int highest_ = 100;
-  HWND arrows_ = nullptr;
+  UniqueWindow arrows_;  // a sibling of the edit box
 };

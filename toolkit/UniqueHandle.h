@@ -21,6 +21,9 @@ class UniqueHandle {
   Handle get() const { return handle_; }
   explicit operator bool() const { return handle_ != Handle{}; }
 
+  // Gives the handle up without releasing it: it is gone already.
+  Handle release() { return std::exchange(handle_, Handle{}); }
+
   void reset(Handle handle = Handle{}) {
     if (handle_ != Handle{}) Release(handle_);
     handle_ = handle;

@@ -5,25 +5,25 @@
 #include <functional>
 
 #include "Types.h"
+#include "WindowHost.h"
 
 // A hidden window that hands its messages to a function: for timers, the
 // tray icon and menus. The function returns false for what it leaves to
 // Windows.
-class UtilityWindow {
+class UtilityWindow : private WindowTarget {
  public:
   using Handler = std::function<bool(TMessage& message)>;
 
-  // Hidden, untitled and without a caption unless told otherwise.
+  // Hidden, untitled and without a caption unless told otherwise. A
+  // top-level window, not a message-only one: those miss broadcasts such
+  // as the shell's "TaskbarCreated".
   explicit UtilityWindow(Handler handler, DWORD style = WS_POPUP, const wchar_t* title = L"");
-  ~UtilityWindow();
-  UtilityWindow(const UtilityWindow&) = delete;
-  UtilityWindow& operator=(const UtilityWindow&) = delete;
 
-  HWND Handle() const { return window_; }
+  HWND Handle() const { return window_.Handle(); }
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  void WindowMessage(TMessage& message) override;
 
   Handler handler_;
-  HWND window_ = nullptr;
+  HostedWindow window_;
 };

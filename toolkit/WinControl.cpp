@@ -13,22 +13,6 @@
 
 namespace {
 
-constexpr wchar_t ControlClassName[] = L"SundrevelControl";
-
-void RegisterControlClass() {
-  static const ATOM registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = ControlWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = ControlClassName;
-    return RegisterClassExW(&windowClass);
-  }();
-  (void)registered;
-}
-
 bool IsMouseMessage(UINT message) {
   return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK && message != WM_MOUSEWHEEL;
 }
@@ -54,67 +38,32 @@ class PaintCycle {
 
 }  // namespace
 
-// Windows calls in here for every control window. Nothing thrown while a
-// message is handled gets past this frame.
-LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* created = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    created->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!control) return DefWindowProcW(window, msg, wParam, lParam);
-  TMessage message{msg, wParam, lParam};
-  try {
-    control->WndProc(message);
-  } catch (...) {
-    HandleCurrentException();
-  }
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    control->window_ = nullptr;
-  }
-  return message.Result;
-}
-
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
   for (TControl* control : controls_) control->parent_ = nullptr;
   controls_.clear();
-  if (const HWND window = window_) {
-    // From here on the window's messages no longer reach this object.
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    window_ = nullptr;
-    DestroyWindow(window);
-  }
+  window_.Destroy();
 }
 
 HWND TWinControl::Handle() {
-  if (!window_) CreateHandle();
-  return window_;
+  if (!HandleAllocated()) CreateHandle();
+  return window_.Handle();
 }
 
 void TWinControl::CreateHandle() {
   if (Parent() && !Parent()->HandleAllocated()) {
     Parent()->Handle();  // makes this window too, as one of its children
-    if (window_) return;
+    if (HandleAllocated()) return;
   }
-  RegisterControlClass();
   TCreateParams params;
   CreateParams(params);
-  const HWND window = CreateWindowExW(params.exStyle, params.className ? params.className : ControlClassName,
-                                      params.caption.c_str(), params.style, params.x, params.y, params.width,
-                                      params.height, params.parent, nullptr, GetModuleHandleW(nullptr), this);
-  if (!window) throw AppError(u"Could not create a window");
   if (params.className) {
-    // A system control: its messages pass through this object first.
-    window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    systemProcedure_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlWindowProc)));
+    window_.CreateSubclassed(*this, params);
+  } else {
+    window_.Create(*this, ControlClass, params);
   }
-  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
+  SendMessageW(window_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
   HandleCreated();
   for (TControl* control : controls_) {
     if (auto* child = dynamic_cast<TWinControl*>(control)) child->Handle();
@@ -129,15 +78,15 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.y = Top();
   params.width = Width();
   params.height = Height();
-  params.parent = Parent() ? Parent()->window_ : nullptr;
+  params.parent = Parent() ? Parent()->window_.Handle() : nullptr;
 }
 
 void TWinControl::AdjustClientRect(TRect&) {}
 
 void TWinControl::SetParent(TWinControl* parent) {
   TControl::SetParent(parent);
-  if (window_) {
-    ::SetParent(window_, parent ? parent->Handle() : nullptr);
+  if (HandleAllocated()) {
+    ::SetParent(window_.Handle(), parent ? parent->Handle() : nullptr);
   } else if (parent && parent->HandleAllocated()) {
     CreateHandle();
   }
@@ -146,12 +95,12 @@ void TWinControl::SetParent(TWinControl* parent) {
 void TWinControl::InsertControl(TControl* control) {
   controls_.push_back(control);
   if (control->Align() != alNone) Realign();
-  if (window_) InvalidateArea(control->BoundsRect());
+  if (HandleAllocated()) InvalidateArea(control->BoundsRect());
 }
 
 void TWinControl::RemoveControl(TControl* control) {
   std::erase(controls_, control);
-  if (window_) InvalidateArea(control->BoundsRect());
+  if (HandleAllocated()) InvalidateArea(control->BoundsRect());
 }
 
 TControl* TWinControl::ControlAtPos(POINT point) const {
@@ -166,18 +115,18 @@ TControl* TWinControl::ControlAtPos(POINT point) const {
 }
 
 void TWinControl::Invalidate() {
-  if (window_) InvalidateRect(window_, nullptr, TRUE);
+  if (HandleAllocated()) InvalidateRect(window_.Handle(), nullptr, TRUE);
 }
 
 void TWinControl::Repaint() {
   Invalidate();
-  if (window_) UpdateWindow(window_);
+  if (HandleAllocated()) UpdateWindow(window_.Handle());
 }
 
 void TWinControl::InvalidateArea(const TRect& area) {
-  if (!window_) return;
+  if (!HandleAllocated()) return;
   const RECT rect = area.ToRECT();
-  InvalidateRect(window_, &rect, TRUE);
+  InvalidateRect(window_.Handle(), &rect, TRUE);
 }
 
 void TWinControl::SetParentBackground(bool on) {
@@ -224,26 +173,28 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::BoundsChanged(const TRect& old) {
-  if (window_) {
-    MoveWindow(window_, Left(), Top(), Width(), Height(), TRUE);
-  } else {
+  if (!HandleAllocated()) {
     TControl::BoundsChanged(old);
+  } else if (!followingWindow_) {
+    MoveWindow(window_.Handle(), Left(), Top(), Width(), Height(), TRUE);
   }
   if (old.Width() != Width() || old.Height() != Height()) Realign();
 }
 
 void TWinControl::VisibleChanged() {
-  if (window_) ShowWindow(window_, Visible() ? SW_SHOW : SW_HIDE);
+  if (HandleAllocated()) ShowWindow(window_.Handle(), Visible() ? SW_SHOW : SW_HIDE);
   TControl::VisibleChanged();
 }
 
 void TWinControl::TextChanged() {
-  if (window_) SetWindowTextW(window_, Wide(Caption()).c_str());
+  if (HandleAllocated()) SetWindowTextW(window_.Handle(), Wide(Caption()).c_str());
   Invalidate();
 }
 
 void TWinControl::FontChanged() {
-  if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+  if (HandleAllocated()) {
+    SendMessageW(window_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+  }
   Invalidate();
   for (TControl* control : controls_) {
     if (control->parentFont_) control->ParentFontChanged(Font());
@@ -261,22 +212,22 @@ void TWinControl::WndProc(TMessage& message) {
   }
   switch (message.Msg) {
     case WM_PAINT:
-      if (systemProcedure_) break;
+      if (window_.Subclassed()) break;
       PaintHandler();
       return;
     case WM_ERASEBKGND:
-      if (systemProcedure_) break;
+      if (window_.Subclassed()) break;
       EraseBackground(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
       return;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      if (systemProcedure_) break;
+      if (window_.Subclassed()) break;
       message.Result = FaceBrushFor(reinterpret_cast<HDC>(message.WParam), reinterpret_cast<HWND>(message.LParam));
       return;
     case WM_PRINTCLIENT:
       // A themed child control asks for what lies under it.
-      if (systemProcedure_) break;
+      if (window_.Subclassed()) break;
       PaintWindow(reinterpret_cast<HDC>(message.WParam));
       PaintControls(reinterpret_cast<HDC>(message.WParam));
       return;
@@ -284,18 +235,21 @@ void TWinControl::WndProc(TMessage& message) {
       const auto& position = *reinterpret_cast<const WINDOWPOS*>(message.LParam);
       if (!(position.flags & SWP_NOMOVE) || !(position.flags & SWP_NOSIZE)) {
         RECT rect{};
-        GetWindowRect(window_, &rect);
-        if (const HWND parent = GetParent(window_); parent && (GetWindowLongW(window_, GWL_STYLE) & WS_CHILD)) {
+        GetWindowRect(window_.Handle(), &rect);
+        const HWND window = window_.Handle();
+        if (const HWND parent = GetParent(window); parent && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
           MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
         }
+        followingWindow_ = true;
         SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        followingWindow_ = false;
       }
       break;
     }
     case WM_MOUSELEAVE: {
       // While this window holds the capture the mouse has not really left.
       const TControl* over = MouseControl();
-      if (GetCapture() != window_ && over && (over == this || over->Parent() == this)) {
+      if (GetCapture() != window_.Handle() && over && (over == this || over->Parent() == this)) {
         SetMouseControl(nullptr);
       }
       return;
@@ -303,7 +257,7 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_CAPTURECHANGED: {
       POINT cursor{};
       GetCursorPos(&cursor);
-      ScreenToClient(window_, &cursor);
+      ScreenToClient(window_.Handle(), &cursor);
       TrackMouse(cursor);
       break;
     }
@@ -318,9 +272,7 @@ void TWinControl::WndProc(TMessage& message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
-  message.Result = systemProcedure_
-                       ? CallWindowProcW(systemProcedure_, window_, message.Msg, message.WParam, message.LParam)
-                       : DefWindowProcW(window_, message.Msg, message.WParam, message.LParam);
+  message.Result = window_.Default(message);
 }
 
 // Mouse messages over a windowless child, or for one that holds the
@@ -347,7 +299,7 @@ void TWinControl::TrackMouse(POINT point) {
   TRACKMOUSEEVENT track{};
   track.cbSize = sizeof track;
   track.dwFlags = TME_LEAVE;
-  track.hwndTrack = window_;
+  track.hwndTrack = window_.Handle();
   TrackMouseEvent(&track);
   TControl* over = nullptr;
   if (ClientRect().Contains(point)) {
@@ -377,7 +329,7 @@ LRESULT TWinControl::FaceBrushFor(HDC dc, HWND child) {
   faceBrush_.reset(CreatePatternBrush(static_cast<HBITMAP>(GetCurrentObject(face.Canvas().Handle(), OBJ_BITMAP))));
   RECT place{};
   GetWindowRect(child, &place);
-  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+  MapWindowPoints(nullptr, window_.Handle(), reinterpret_cast<POINT*>(&place), 2);
   SetBrushOrgEx(dc, -place.left, -place.top, nullptr);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(Font().Color()));
@@ -392,7 +344,7 @@ void TWinControl::PaintFace(HDC dc, int dx, int dy) {
 }
 
 void TWinControl::PaintHandler() {
-  const PaintCycle cycle(window_);
+  const PaintCycle cycle(window_.Handle());
   PaintWindow(cycle.dc());
   PaintControls(cycle.dc());
 }

@@ -9,29 +9,17 @@
 
 #include "Control.h"
 #include "GdiHandles.h"
-
-// How a control's window is made; a control may change them before that.
-struct TCreateParams {
-  const wchar_t* className = nullptr;  // a system class; none: the toolkit's own
-  std::wstring caption;
-  DWORD style = 0;
-  DWORD exStyle = 0;
-  int x = 0, y = 0, width = 0, height = 0;
-  HWND parent = nullptr;
-};
-
-// The window procedure of every control window.
-LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+#include "WindowHost.h"
 
 // A control with a window of its own, and a parent for other controls.
-class TWinControl : public TControl {
+class TWinControl : public TControl, private WindowTarget {
  public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
 
   // The control's window, made (with the parent's) when first asked for.
   HWND Handle();
-  bool HandleAllocated() const { return window_ != nullptr; }
+  bool HandleAllocated() const { return window_.Handle() != nullptr; }
 
   // The child controls, in the order they were added.
   const std::vector<TControl*>& Controls() const { return controls_; }
@@ -77,8 +65,8 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
-  friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
 
+  void WindowMessage(TMessage& message) override { WndProc(message); }
   void CreateHandle();
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
@@ -89,13 +77,13 @@ class TWinControl : public TControl {
   bool RouteMouse(TMessage& message);
   void TrackMouse(POINT point);
 
-  HWND window_ = nullptr;
-  WNDPROC systemProcedure_ = nullptr;  // of a system class's window
+  HostedWindow window_;
   UniqueBrush faceBrush_;  // lent to a child while it paints
   std::vector<TControl*> controls_;
   std::map<UINT, std::function<void(TMessage&)>> handlers_;
   bool parentBackground_ = false;
   bool aligning_ = false;
+  bool followingWindow_ = false;  // the bounds come from the window itself
 };
 
 // A windowed control that paints itself on a canvas.

@@ -1,12 +1,15 @@
 // The skinned controls in real windows, driven by window messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Application.h"
 #include "Error.h"
 #include "Forms.h"
 #include "SpinEdit.h"
 #include "Support.h"
 #include "TrayIcon.h"
+#include "WindowHost.h"
 #include "ug_ImgButton.h"
 #include "ug_imgPanel.h"
 #include "ug_imgTitle.h"
@@ -354,6 +357,51 @@ TEST(Application, TheEndOfTheSessionKeepsWhatMustBeKeptAndEndsWithoutDestroyingA
   SetErrorReporter(nullptr);
   EXPECT_EQ(reported, u"Failed to set data for 'EveryDay'.");
   EXPECT_EQ(steps, std::vector<std::string>{"ended"});
+}
+
+// Sees every message of a window and leaves each to the window's own handling.
+struct Watcher : WindowTarget {
+  void WindowMessage(TMessage& message) override {
+    seen.push_back(message.Msg);
+    message.Result = window.Default(message);
+  }
+  HostedWindow window;
+  std::vector<UINT> seen;
+};
+
+TEST(WindowHost, ASystemControlsMessagesComeFirstUntilItGoesWithItsParent) {
+  Host host;
+  TCreateParams params;
+  params.className = L"EDIT";
+  params.style = WS_CHILD | WS_VISIBLE;
+  params.width = 60;
+  params.height = 20;
+  params.parent = host.Handle();
+  Watcher edit;
+  edit.window.CreateSubclassed(edit, params);
+  SetWindowTextW(edit.window.Handle(), L"45");
+  EXPECT_NE(std::find(edit.seen.begin(), edit.seen.end(), WM_SETTEXT), edit.seen.end());
+  wchar_t text[8] = {};
+  GetWindowTextW(edit.window.Handle(), text, 8);
+  EXPECT_EQ(std::wstring(text), L"45") << "the edit box's own handling ran";
+
+  DestroyWindow(host.Handle());
+  EXPECT_EQ(edit.window.Handle(), nullptr);
+  EXPECT_EQ(edit.seen.back(), static_cast<UINT>(WM_NCDESTROY));
+  EXPECT_FALSE(host.HandleAllocated());
+}
+
+TEST(WindowHost, AWindowThatCannotBeMadeIsAnError) {
+  TCreateParams params;
+  params.className = L"NoSuchClass";
+  Watcher nowhere;
+  try {
+    nowhere.window.CreateSubclassed(nowhere, params);
+    ADD_FAILURE() << "no error";
+  } catch (const AppError& error) {
+    EXPECT_EQ(error.Text(), u"Could not create a window");
+  }
+  EXPECT_EQ(nowhere.window.Handle(), nullptr);
 }
 
 TEST(ErrorReport, CatchesWhatAHandlerThrows) {

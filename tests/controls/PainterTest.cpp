@@ -30,7 +30,7 @@ class DrawingRoad : public testing::TestWithParam<unsigned> {
 };
 
 INSTANTIATE_TEST_SUITE_P(BelowAndFromVista, DrawingRoad, testing::Values(5u, 6u),
-                         [](const auto& info) { return "Windows" + std::to_string(info.param); });
+                         [](const auto& road) { return "Windows" + std::to_string(road.param); });
 
 TEST_P(DrawingRoad, NormalScalesTheWholePictureIntoAnyRectangle) {
   // 20 x 10 into 120 x 40: six times wider, four times higher.
