@@ -227,6 +227,15 @@ def store_task(every_day, due, action):
     reg_add(TASK_KEY, 'Action', 'REG_DWORD', str(action))
 
 
+def store_every_day_task(seconds_ahead, action):
+    """After a fresh start, an every-day task due that many seconds from now
+    (a whole second); its due moment."""
+    fresh_start()
+    due = local_now().replace(microsecond=0) + datetime.timedelta(seconds=seconds_ahead)
+    store_task(1, due, action)
+    return due
+
+
 def stored_task():
     values = reg_values(TASK_KEY)
     return dict(every_day=values['EveryDay'][1] == '0x1', due=date_time_of(values['LastTime'][1]),

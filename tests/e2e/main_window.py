@@ -128,9 +128,7 @@ def test_a_task_falling_due_fires_its_action_and_goes_on_to_the_next_day():
         ('关闭显示器', 3, MONITOR_OFF_CALL),
     ]
     for name, action, call in actions:
-        fresh_start()
-        due = local_now().replace(microsecond=0) + datetime.timedelta(seconds=5)
-        store_task(1, due, action)
+        due = store_every_day_task(5, action)
         with Program(trace_power=True) as program:
             wait_for(countdown_hint, 'the countdown')
             wait_for(lambda: program.called(call), f'the call of {name}', timeout=20)

@@ -17,9 +17,7 @@ def tray_icon_count():
 
 
 def test_a_second_start_brings_the_first_copy_forward_and_ends():
-    fresh_start()
-    due = local_now().replace(microsecond=0) + 20 * SECOND
-    store_task(1, due, 3)
+    due = store_every_day_task(20, 3)
     with Program(trace_power=True) as first:
         wait_for(countdown_hint, 'the first copy counting down in the tray')
         icons = tray_icon_count()
@@ -75,9 +73,7 @@ def test_without_a_tray_icon_closing_the_window_ends_the_program():
 
 def test_a_warning_comes_before_a_sleep_but_not_before_the_display_goes_off():
     # Less than a minute left when it is armed: the warning comes at once.
-    fresh_start()
-    due = local_now().replace(microsecond=0) + 30 * SECOND
-    store_task(1, due, 2)
+    due = store_every_day_task(30, 2)
     with Program(trace_power=True) as program:
         text = wait_for(lambda: balloon('计算机将于'), 'the warning')
         assert text == f'计算机将于 {due.hour}:{due:%M:%S} 休眠。要取消，请在托盘图标的菜单中选择“停止任务”。', text
@@ -86,9 +82,7 @@ def test_a_warning_comes_before_a_sleep_but_not_before_the_display_goes_off():
         wait_for(main_window, 'the main window, opened from the balloon')
         wait_for(lambda: program.called(r'Call KERNEL32\.SetSystemPowerState'), 'the sleep', timeout=40)
 
-    fresh_start()
-    due = local_now().replace(microsecond=0) + 8 * SECOND
-    store_task(1, due, 3)
+    due = store_every_day_task(8, 3)
     with Program(trace_power=True) as program:
         while not program.called(MONITOR_OFF_CALL):
             assert balloon('计算机将于') is None, 'no warning before the display goes off'

@@ -20,9 +20,7 @@ def stopped_for(program, seconds):
 
 
 def test_a_moment_missed_while_the_program_was_stopped_is_skipped():
-    fresh_start()
-    due = local_now().replace(microsecond=0) + 10 * SECOND
-    store_task(1, due, 3)
+    due = store_every_day_task(10, 3)
     with Program(trace_power=True) as program:
         wait_for(countdown_hint, 'the countdown')
         stopped_for(program, (due - local_now()).total_seconds() + 125)  # over two minutes past it
