@@ -1,10 +1,8 @@
 #include "gGdipublic.h"
 
-#include <objidl.h>
-
 #include <memory>
 
-#include "Error.h"
+#include "DecodedPicture.h"
 #include "GdiHandles.h"
 #include "Gdiplus.h"
 #include "SystemServices.h"
@@ -17,29 +15,6 @@ const WindowsVersion* drawingVersion = nullptr;
 unsigned DrawingMajorVersion() {
   static const SystemWindowsVersion system;
   return (drawingVersion ? *drawingVersion : system).MajorVersion();
-}
-
-// Releases a COM object.
-struct ComRelease {
-  void operator()(IUnknown* object) const { object->Release(); }
-};
-using StreamPtr = std::unique_ptr<IStream, ComRelease>;
-
-// A COM stream over a movable global block holding `bytes`; the stream
-// owns the block. Nothing when the stream cannot be made.
-StreamPtr StreamOver(const std::vector<std::uint8_t>& bytes) {
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!block) throw AppError(u"Could not allocate memory for image");
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  StreamPtr owned(stream);
-  owned->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
-  const LARGE_INTEGER start{};
-  owned->Seek(start, STREAM_SEEK_SET, nullptr);
-  return owned;
 }
 
 Gdiplus::Color ColorOfFont(const TFont& font) {
@@ -89,8 +64,13 @@ void SetDrawingWindowsVersion(const WindowsVersion* version) {
   drawingVersion = version;
 }
 
+TGdiPic::TGdiPic() = default;
+TGdiPic::~TGdiPic() = default;
+
 void TGdiPic::LoadFrompicture(const TPicture& pic) {
   FIsEmpty = true;
+  Fstream.clear();
+  Fdecoded.reset();
   const TGraphic* graphic = pic.Graphic();
   if (!graphic) return;
   try {
@@ -123,21 +103,28 @@ void TGdiPic::DrawIndex(const TCanvas& canvas, TRect rect, int index) const {
   Draw(canvas, rect, {{index * frame, 0, frame, FHeight, rect.Left, rect.Top, rect.Width(), rect.Height()}});
 }
 
+DecodedPicture* TGdiPic::Decoded() const {
+  if (FIsEmpty) return nullptr;
+  if (!Fdecoded) {
+    Fdecoded = DecodedPicture::Decode(Fstream);
+    if (Fdecoded) Fstream = {};
+  }
+  return Fdecoded.get();
+}
+
 void TGdiPic::Draw(const TCanvas& canvas, const TRect& rect, const std::vector<Piece>& pieces) const {
-  if (FIsEmpty) return;
-  const StreamPtr stream = StreamOver(Fstream);
-  if (!stream) return;
+  DecodedPicture* const decoded = Decoded();
+  if (!decoded) return;
   const auto drawPieces = [&](HDC dc) {
     Gdiplus::Graphics graphics(dc);
-    Gdiplus::Bitmap bitmap(stream.get(), FALSE);
     for (const Piece& piece : pieces) {
-      // Each piece on its own, so that scaling never blends in the pixels
-      // next to it: a neighbouring frame, or the column between the thirds.
-      const std::unique_ptr<Gdiplus::Bitmap> source(bitmap.Clone(
-          Gdiplus::Rect(piece.sourceX, piece.sourceY, piece.sourceWidth, piece.sourceHeight),
-          PixelFormat32bppARGB));
-      if (!source || source->GetLastStatus() != Gdiplus::Ok) continue;
-      graphics.DrawImage(source.get(), Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0,
+      // Each piece a bitmap of its own, so that scaling never blends in the
+      // pixels next to it: a neighbouring frame, or the column between the
+      // thirds.
+      Gdiplus::Bitmap* source =
+          decoded->Part(Gdiplus::Rect(piece.sourceX, piece.sourceY, piece.sourceWidth, piece.sourceHeight));
+      if (!source) continue;
+      graphics.DrawImage(source, Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0,
                          piece.sourceWidth, piece.sourceHeight, Gdiplus::UnitPixel);
     }
   };

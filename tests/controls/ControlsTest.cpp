@@ -198,6 +198,23 @@ TEST(ImagePanel, ChangesBeforeItsWindowExistsShowAtTheFirstPaint) {
   EXPECT_EQ(WindowPixel(host.Handle(), 20, 10), RGB(0, 255, 0));
 }
 
+// A skinned control keeps its picture decoded: a new picture must show.
+TEST(SkinnedControls, ShowEachNewPictureAtOnce) {
+  Host panelHost;
+  auto& panel = panelHost.Make<TImgPanel>();
+  panel.SetBounds(10, 10, 60, 40);
+  ButtonRig rig;
+  for (const Rgba colour : {Red, Green, Blue}) {
+    const auto picture = PictureOf(8, 4, [&](int, int) { return colour; });
+    const Rgba frames[4] = {colour, Yellow, Yellow, Yellow};
+    const auto strip = StripOf(20, 19, frames);
+    panel.SetPicture(picture.get());
+    rig.button.SetPicture(strip.get());
+    EXPECT_EQ(WindowPixel(panelHost.Handle(), 40, 30), Rgb(colour)) << "panel";
+    EXPECT_EQ(WindowPixel(rig.host.Handle(), 20, 19), Rgb(colour)) << "button";
+  }
+}
+
 TEST(TitlePanel, PlacesItsIconAndCaption) {
   EXPECT_EQ(TImgTitle::IconRect(41), (TRect{8, 12, 24, 28}));
   EXPECT_EQ(TImgTitle::IconRect(13), (TRect{8, -1, 24, 14}));
