@@ -18,8 +18,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     TApplication application;
     Tfm_main& main = application.CreateForm<Tfm_main>();
-    Tfm_set& settings = application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
-    main.ShowSettings = [&settings] { settings.ShowModal(); };
+    // The settings window is made when it is first wanted, not before the
+    // main window's first paint.
+    Tfm_set* settings = nullptr;
+    main.ShowSettings = [&] {
+      if (!settings) settings = &application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
+      settings->ShowModal();
+    };
     application.Run();
   } catch (...) {
     HandleCurrentException();
