@@ -53,7 +53,7 @@ void HandleCurrentException() noexcept {
     } catch (const std::exception& error) {
       ShowException(error);
     } catch (...) {
-      ShowException(std::runtime_error("Unknown error"));
+      ShowException(AppError(u"Unknown error"));
     }
   } catch (...) {
     // The report itself failed (no memory for its text): nothing more to do.
