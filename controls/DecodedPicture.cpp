@@ -52,6 +52,10 @@ std::unique_ptr<DecodedPicture> DecodedPicture::Decode(const std::vector<std::ui
 
 DecodedPicture::DecodedPicture(std::unique_ptr<Gdiplus::Bitmap> whole) : whole_(std::move(whole)) {}
 
+std::unique_ptr<Gdiplus::Bitmap> DecodedPicture::Copy(const Gdiplus::Rect& area) const {
+  return CopyOf(*whole_, area);
+}
+
 Gdiplus::Bitmap* DecodedPicture::Part(const Gdiplus::Rect& area) {
   if (area.X == 0 && area.Y == 0 && area.Width == static_cast<INT>(whole_->GetWidth()) &&
       area.Height == static_cast<INT>(whole_->GetHeight())) {

@@ -18,6 +18,9 @@ class DecodedPicture {
   // The rectangle as a bitmap of its own (the whole picture is the decoded
   // bitmap itself); none when it does not lie within the picture.
   Gdiplus::Bitmap* Part(const Gdiplus::Rect& area);
+  // A copy of the rectangle that is not kept; none when it does not lie
+  // within the picture.
+  std::unique_ptr<Gdiplus::Bitmap> Copy(const Gdiplus::Rect& area) const;
 
  private:
   struct Cut {

@@ -1,5 +1,6 @@
 #include "gGdipublic.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "DecodedPicture.h"
@@ -15,6 +16,14 @@ const WindowsVersion* drawingVersion = nullptr;
 unsigned DrawingMajorVersion() {
   static const SystemWindowsVersion system;
   return (drawingVersion ? *drawingVersion : system).MajorVersion();
+}
+
+TRect Intersection(const TRect& a, const TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
+
+bool IsEmpty(const TRect& rect) {
+  return rect.Left >= rect.Right || rect.Top >= rect.Bottom;
 }
 
 Gdiplus::Color ColorOfFont(const TFont& font) {
@@ -103,6 +112,36 @@ void TGdiPic::DrawIndex(const TCanvas& canvas, TRect rect, int index) const {
   Draw(canvas, rect, {{index * frame, 0, frame, FHeight, rect.Left, rect.Top, rect.Width(), rect.Height()}});
 }
 
+// Each piece is drawn from a bitmap of its own, so that scaling never blends
+// in the pixels next to it: a neighbouring frame, or the column between the
+// thirds. Nothing is drawn outside the area being painted.
+void TGdiPic::DrawPiece(Gdiplus::Graphics& graphics, DecodedPicture& decoded, const Piece& piece,
+                        const TRect& clip) {
+  // A negative width or height mirrors the piece.
+  const TRect target{std::min(piece.x, piece.x + piece.width), std::min(piece.y, piece.y + piece.height),
+                     std::max(piece.x, piece.x + piece.width), std::max(piece.y, piece.y + piece.height)};
+  const bool scaled = piece.width != piece.sourceWidth || piece.height != piece.sourceHeight;
+  // A scaled piece may touch the pixels around its rectangle.
+  const TRect reach = scaled ? TRect{target.Left - 1, target.Top - 1, target.Right + 1, target.Bottom + 1} : target;
+  if (IsEmpty(Intersection(reach, clip))) return;
+  Gdiplus::Bitmap* source =
+      decoded.Part(Gdiplus::Rect(piece.sourceX, piece.sourceY, piece.sourceWidth, piece.sourceHeight));
+  if (!source) return;
+  const TRect shown = Intersection(target, clip);
+  if (scaled || shown == target) {
+    graphics.DrawImage(source, Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0, piece.sourceWidth,
+                       piece.sourceHeight, Gdiplus::UnitPixel);
+    return;
+  }
+  // Only the part shown, from a bitmap of just that part: GDI+ goes over the
+  // whole source bitmap whatever part of it is drawn.
+  const auto part = decoded.Copy(Gdiplus::Rect(piece.sourceX + shown.Left - target.Left,
+                                               piece.sourceY + shown.Top - target.Top, shown.Width(), shown.Height()));
+  if (!part) return;
+  graphics.DrawImage(part.get(), Gdiplus::Rect(shown.Left, shown.Top, shown.Width(), shown.Height()), 0, 0,
+                     shown.Width(), shown.Height(), Gdiplus::UnitPixel);
+}
+
 DecodedPicture* TGdiPic::Decoded() const {
   if (FIsEmpty) return nullptr;
   if (!Fdecoded) {
@@ -115,18 +154,10 @@ DecodedPicture* TGdiPic::Decoded() const {
 void TGdiPic::Draw(const TCanvas& canvas, const TRect& rect, const std::vector<Piece>& pieces) const {
   DecodedPicture* const decoded = Decoded();
   if (!decoded) return;
+  const TRect clip = canvas.ClipRect();
   const auto drawPieces = [&](HDC dc) {
     Gdiplus::Graphics graphics(dc);
-    for (const Piece& piece : pieces) {
-      // Each piece a bitmap of its own, so that scaling never blends in the
-      // pixels next to it: a neighbouring frame, or the column between the
-      // thirds.
-      Gdiplus::Bitmap* source =
-          decoded->Part(Gdiplus::Rect(piece.sourceX, piece.sourceY, piece.sourceWidth, piece.sourceHeight));
-      if (!source) continue;
-      graphics.DrawImage(source, Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0,
-                         piece.sourceWidth, piece.sourceHeight, Gdiplus::UnitPixel);
-    }
+    for (const Piece& piece : pieces) DrawPiece(graphics, *decoded, piece, clip);
   };
   const HDC dc = canvas.Handle();
   if (DrawingMajorVersion() >= 6) {
@@ -135,7 +166,6 @@ void TGdiPic::Draw(const TCanvas& canvas, const TRect& rect, const std::vector<P
   }
   // Below Vista: compose on a copy of the canvas, from its origin to the far
   // corner of the area being painted, and copy the rectangle back.
-  const TRect clip = canvas.ClipRect();
   const UniqueDc memory(CreateCompatibleDC(dc));
   const UniqueBitmap offscreen(CreateCompatibleBitmap(dc, clip.Right, clip.Bottom));
   const SelectedObject selected(memory.get(), offscreen.get());

@@ -18,6 +18,9 @@ enum TDrawStyle : std::uint8_t {
 };
 
 class DecodedPicture;
+namespace Gdiplus {
+class Graphics;
+}  // namespace Gdiplus
 
 // Paints one picture with GDI+. It keeps the picture's file and size; the
 // file is decoded at the first draw, and the bitmap kept for the next.
@@ -47,6 +50,8 @@ class TGdiPic {
     int x, y, width, height;
   };
   void Draw(const TCanvas& canvas, const TRect& rect, const std::vector<Piece>& pieces) const;
+  static void DrawPiece(Gdiplus::Graphics& graphics, DecodedPicture& decoded, const Piece& piece,
+                        const TRect& clip);
   // Decodes the file at the first call; none when it cannot be decoded.
   DecodedPicture* Decoded() const;
 
