@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "CommonControls.h"
 #include "Error.h"
 #include "WideText.h"
 
@@ -13,6 +14,7 @@ ErrorReporter& Reporter() {
 }
 
 void ShowErrorBox(const std::u16string& text, const std::u16string& caption) {
+  LoadCommonControls();  // its buttons are theirs, as in every other box
   MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 

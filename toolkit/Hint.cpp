@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CommonControls.h"
 #include "Control.h"
 #include "Mouse.h"
 #include "UtilityWindow.h"
@@ -25,6 +26,7 @@ class HintWindow {
           Timer(message.WParam);
           return true;
         }) {
+    LoadCommonControls();
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner_.Handle(),
                                nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "Canvas.h"
+#include "CommonControls.h"
 #include "Error.h"
 #include "GdiHandles.h"
 #include "Mouse.h"
@@ -103,6 +104,7 @@ void TWinControl::CreateHandle() {
   RegisterControlClass();
   TCreateParams params;
   CreateParams(params);
+  if (params.className) LoadCommonControls();
   const HWND window = CreateWindowExW(params.exStyle, params.className ? params.className : ControlClassName,
                                       params.caption.c_str(), params.style, params.x, params.y, params.width,
                                       params.height, params.parent, nullptr, GetModuleHandleW(nullptr), this);
@@ -165,8 +167,9 @@ TControl* TWinControl::ControlAtPos(POINT point) const {
   return nullptr;
 }
 
+// A hidden window is painted whole when it shows: nothing to mark before.
 void TWinControl::Invalidate() {
-  if (window_) InvalidateRect(window_, nullptr, TRUE);
+  if (window_ && IsWindowVisible(window_)) InvalidateRect(window_, nullptr, TRUE);
 }
 
 void TWinControl::Repaint() {
@@ -175,7 +178,7 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::InvalidateArea(const TRect& area) {
-  if (!window_) return;
+  if (!window_ || !IsWindowVisible(window_)) return;
   const RECT rect = area.ToRECT();
   InvalidateRect(window_, &rect, TRUE);
 }

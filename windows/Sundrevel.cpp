@@ -1,7 +1,6 @@
-// The program: starts GDI+ and the common controls, makes the main window
-// and runs until it is closed.
+// The program: starts GDI+, makes the main window and runs until it is
+// closed.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "Application.h"
 #include "Forms.h"
@@ -10,10 +9,6 @@
 #include "Sundrevel_set.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES;
-  InitCommonControlsEx(&controls);
   const GdiplusSession gdiplus;
   try {
     TApplication application;
