@@ -44,12 +44,12 @@ void TTrayIcon::SetHint(std::u16string hint) {
   if (hint.size() > HintLength) hint.resize(HintLength);
   if (hint == hint_) return;
   hint_ = std::move(hint);
-  if (visible_) Notify(NIM_MODIFY);
+  if (visible_) Notify(NIM_MODIFY, NIF_TIP);
 }
 
 void TTrayIcon::SetIcon(HICON icon) {
   icon_ = icon;
-  if (visible_) Notify(NIM_MODIFY);
+  if (visible_) Notify(NIM_MODIFY, NIF_ICON);
 }
 
 void TTrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text) {
@@ -78,8 +78,9 @@ NOTIFYICONDATAW TTrayIcon::Data() const {
   return data;
 }
 
-void TTrayIcon::Notify(DWORD action) const {
+void TTrayIcon::Notify(DWORD action, UINT flags) const {
   NOTIFYICONDATAW data = Data();
+  data.uFlags = flags;
   Shell_NotifyIconW(action, &data);
 }
 

@@ -37,7 +37,9 @@ class TTrayIcon : public TComponent {
  private:
   bool WndProc(TMessage& message);
   NOTIFYICONDATAW Data() const;
-  void Notify(DWORD action) const;
+  // What is passed is what changed: `flags` of NIF_MESSAGE, NIF_ICON and
+  // NIF_TIP.
+  void Notify(DWORD action, UINT flags = NIF_MESSAGE | NIF_ICON | NIF_TIP) const;
   void MouseMessage(UINT message);
 
   bool visible_ = false;
