@@ -44,7 +44,8 @@ std::unique_ptr<DecodedPicture> DecodedPicture::Decode(const std::vector<std::ui
   // The copy is the bitmap's own: the decoded one reads from the stream.
   Gdiplus::Bitmap decoded(stream.get(), FALSE);
   if (decoded.GetLastStatus() != Gdiplus::Ok) return nullptr;
-  const Gdiplus::Rect whole(0, 0, static_cast<INT>(decoded.GetWidth()), static_cast<INT>(decoded.GetHeight()));
+  const Gdiplus::Rect whole(0, 0, static_cast<INT>(decoded.GetWidth()),
+                            static_cast<INT>(decoded.GetHeight()));
   auto copy = CopyOf(decoded, whole);
   if (!copy) return nullptr;
   return std::make_unique<DecodedPicture>(std::move(copy));

@@ -10,7 +10,8 @@
 // cut out for drawing, each kept once made.
 class DecodedPicture {
  public:
-  // None when GDI+ cannot read the file.
+  // None when GDI+ cannot read the file; AppError when no memory can be had
+  // for it.
   static std::unique_ptr<DecodedPicture> Decode(const std::vector<std::uint8_t>& file);
 
   explicit DecodedPicture(std::unique_ptr<Gdiplus::Bitmap> whole);

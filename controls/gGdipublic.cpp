@@ -19,7 +19,8 @@ unsigned DrawingMajorVersion() {
 }
 
 TRect Intersection(const TRect& a, const TRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
 }
 
 bool IsEmpty(const TRect& rect) {
@@ -122,21 +123,23 @@ void TGdiPic::DrawPiece(Gdiplus::Graphics& graphics, DecodedPicture& decoded, co
                      std::max(piece.x, piece.x + piece.width), std::max(piece.y, piece.y + piece.height)};
   const bool scaled = piece.width != piece.sourceWidth || piece.height != piece.sourceHeight;
   // A scaled piece may touch the pixels around its rectangle.
-  const TRect reach = scaled ? TRect{target.Left - 1, target.Top - 1, target.Right + 1, target.Bottom + 1} : target;
+  const TRect reach =
+      scaled ? TRect{target.Left - 1, target.Top - 1, target.Right + 1, target.Bottom + 1} : target;
   if (IsEmpty(Intersection(reach, clip))) return;
   Gdiplus::Bitmap* source =
       decoded.Part(Gdiplus::Rect(piece.sourceX, piece.sourceY, piece.sourceWidth, piece.sourceHeight));
   if (!source) return;
   const TRect shown = Intersection(target, clip);
   if (scaled || shown == target) {
-    graphics.DrawImage(source, Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0, piece.sourceWidth,
-                       piece.sourceHeight, Gdiplus::UnitPixel);
+    graphics.DrawImage(source, Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0,
+                       piece.sourceWidth, piece.sourceHeight, Gdiplus::UnitPixel);
     return;
   }
   // Only the part shown, from a bitmap of just that part: GDI+ goes over the
   // whole source bitmap whatever part of it is drawn.
   const auto part = decoded.Copy(Gdiplus::Rect(piece.sourceX + shown.Left - target.Left,
-                                               piece.sourceY + shown.Top - target.Top, shown.Width(), shown.Height()));
+                                               piece.sourceY + shown.Top - target.Top, shown.Width(),
+                                               shown.Height()));
   if (!part) return;
   graphics.DrawImage(part.get(), Gdiplus::Rect(shown.Left, shown.Top, shown.Width(), shown.Height()), 0, 0,
                      shown.Width(), shown.Height(), Gdiplus::UnitPixel);

@@ -102,7 +102,9 @@ void TApplication::HideTaskbarButton() {
 
 void TApplication::SetTaskbarButton(bool shown) {
   taskbarButton_ = shown;
-  if (!taskbarButtonPending_) taskbarButtonPending_ = PostMessageW(Handle(), TaskbarButtonMessage, 0, 0) != FALSE;
+  if (!taskbarButtonPending_) {
+    taskbarButtonPending_ = PostMessageW(Handle(), TaskbarButtonMessage, 0, 0) != FALSE;
+  }
 }
 
 bool TApplication::WndProc(TMessage& message) {

@@ -290,6 +290,46 @@ TEST(Application, TheEndOfTheSessionDestroysTheFormsBeforeItReturns) {
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+TEST(Application, RunPaintsTheMainFormBeforeTheWorkThatWaitsForIt) {
+  class Painting : public TForm {
+   public:
+    Painting(TComponent* owner, bool& painted) : TForm(owner), painted_(painted) { SetBounds(0, 0, 50, 50); }
+
+   protected:
+    void Paint(TCanvas&) override { painted_ = true; }
+
+   private:
+    bool& painted_;
+  };
+  for (const bool shown : {true, false}) {
+    bool painted = false, paintedBefore = false;
+    TApplication application;
+    application.CreateForm<Painting>(painted);
+    application.ShowMainForm = shown;
+    application.AfterFirstPaint([&] {
+      paintedBefore = painted;
+      application.Terminate();
+    });
+    application.Run();
+    EXPECT_EQ(paintedBefore, shown) << (shown ? "shown" : "hidden");
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+}
+
+TEST(Application, TheTaskbarButtonTakesTheLastStateAskedFor) {
+  TApplication application;
+  application.ShowTaskbarButton();
+  EXPECT_FALSE(IsWindowVisible(application.Handle())) << "not before the queue is looked at";
+  application.ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(application.Handle()));
+  application.HideTaskbarButton();
+  application.ShowTaskbarButton();
+  application.HideTaskbarButton();
+  application.ProcessMessages();
+  EXPECT_FALSE(IsWindowVisible(application.Handle()));
+}
+
 TEST(ErrorReport, CatchesWhatAHandlerThrows) {
   class Failing : public TCustomControl {
    public:
