@@ -53,8 +53,9 @@ std::unique_ptr<DecodedPicture> DecodedPicture::Decode(const std::vector<std::ui
 
 DecodedPicture::DecodedPicture(std::unique_ptr<Gdiplus::Bitmap> whole) : whole_(std::move(whole)) {}
 
-std::unique_ptr<Gdiplus::Bitmap> DecodedPicture::Copy(const Gdiplus::Rect& area) const {
-  return CopyOf(*whole_, area);
+Gdiplus::Bitmap* DecodedPicture::Crop(const Gdiplus::Rect& area) {
+  if (!crop_.bitmap || !crop_.area.Equals(area)) crop_ = {area, CopyOf(*whole_, area)};
+  return crop_.bitmap.get();
 }
 
 Gdiplus::Bitmap* DecodedPicture::Part(const Gdiplus::Rect& area) {

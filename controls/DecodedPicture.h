@@ -19,9 +19,10 @@ class DecodedPicture {
   // The rectangle as a bitmap of its own (the whole picture is the decoded
   // bitmap itself); none when it does not lie within the picture.
   Gdiplus::Bitmap* Part(const Gdiplus::Rect& area);
-  // A copy of the rectangle that is not kept; none when it does not lie
-  // within the picture.
-  std::unique_ptr<Gdiplus::Bitmap> Copy(const Gdiplus::Rect& area) const;
+  // The rectangle copied for a partial repaint; none when it does not lie
+  // within the picture. Only the last one is kept: the area that changed
+  // once, such as a label's text, is often the next to change.
+  Gdiplus::Bitmap* Crop(const Gdiplus::Rect& area);
 
  private:
   struct Cut {
@@ -31,4 +32,5 @@ class DecodedPicture {
 
   std::unique_ptr<Gdiplus::Bitmap> whole_;
   std::vector<Cut> cuts_;
+  Cut crop_{Gdiplus::Rect(), nullptr};
 };

@@ -137,11 +137,11 @@ void TGdiPic::DrawPiece(Gdiplus::Graphics& graphics, DecodedPicture& decoded, co
   }
   // Only the part shown, from a bitmap of just that part: GDI+ goes over the
   // whole source bitmap whatever part of it is drawn.
-  const auto part = decoded.Copy(Gdiplus::Rect(piece.sourceX + shown.Left - target.Left,
-                                               piece.sourceY + shown.Top - target.Top, shown.Width(),
-                                               shown.Height()));
+  const Gdiplus::Rect area(piece.sourceX + shown.Left - target.Left, piece.sourceY + shown.Top - target.Top,
+                           shown.Width(), shown.Height());
+  Gdiplus::Bitmap* const part = decoded.Crop(area);
   if (!part) return;
-  graphics.DrawImage(part.get(), Gdiplus::Rect(shown.Left, shown.Top, shown.Width(), shown.Height()), 0, 0,
+  graphics.DrawImage(part, Gdiplus::Rect(shown.Left, shown.Top, shown.Width(), shown.Height()), 0, 0,
                      shown.Width(), shown.Height(), Gdiplus::UnitPixel);
 }
 
