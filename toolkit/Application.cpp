@@ -14,7 +14,7 @@ ErrorReporter& Reporter() {
 }
 
 void ShowErrorBox(const std::u16string& text, const std::u16string& caption) {
-  LoadCommonControls();  // its buttons are theirs, as in every other box
+  LoadCommonControls();  // the box's buttons are themed ones, as elsewhere in the program
   MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
