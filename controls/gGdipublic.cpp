@@ -1,10 +1,9 @@
 #include "gGdipublic.h"
 
-#include <objidl.h>
-
+#include <algorithm>
 #include <memory>
 
-#include "Error.h"
+#include "DecodedPicture.h"
 #include "GdiHandles.h"
 #include "Gdiplus.h"
 #include "SystemServices.h"
@@ -19,27 +18,13 @@ unsigned DrawingMajorVersion() {
   return (drawingVersion ? *drawingVersion : system).MajorVersion();
 }
 
-// Releases a COM object.
-struct ComRelease {
-  void operator()(IUnknown* object) const { object->Release(); }
-};
-using StreamPtr = std::unique_ptr<IStream, ComRelease>;
+TRect Intersection(const TRect& a, const TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+}
 
-// A COM stream over a movable global block holding `bytes`; the stream
-// owns the block. Nothing when the stream cannot be made.
-StreamPtr StreamOver(const std::vector<std::uint8_t>& bytes) {
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!block) throw AppError(u"Could not allocate memory for image");
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  StreamPtr owned(stream);
-  owned->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
-  const LARGE_INTEGER start{};
-  owned->Seek(start, STREAM_SEEK_SET, nullptr);
-  return owned;
+bool IsEmpty(const TRect& rect) {
+  return rect.Left >= rect.Right || rect.Top >= rect.Bottom;
 }
 
 Gdiplus::Color ColorOfFont(const TFont& font) {
@@ -89,8 +74,13 @@ void SetDrawingWindowsVersion(const WindowsVersion* version) {
   drawingVersion = version;
 }
 
+TGdiPic::TGdiPic() = default;
+TGdiPic::~TGdiPic() = default;
+
 void TGdiPic::LoadFrompicture(const TPicture& pic) {
   FIsEmpty = true;
+  Fstream.clear();
+  Fdecoded.reset();
   const TGraphic* graphic = pic.Graphic();
   if (!graphic) return;
   try {
@@ -123,23 +113,54 @@ void TGdiPic::DrawIndex(const TCanvas& canvas, TRect rect, int index) const {
   Draw(canvas, rect, {{index * frame, 0, frame, FHeight, rect.Left, rect.Top, rect.Width(), rect.Height()}});
 }
 
+// Each piece is drawn from a bitmap of its own, so that scaling never blends
+// in the pixels next to it: a neighbouring frame, or the column between the
+// thirds. Nothing is drawn outside the area being painted.
+void TGdiPic::DrawPiece(Gdiplus::Graphics& graphics, DecodedPicture& decoded, const Piece& piece,
+                        const TRect& clip) {
+  // A negative width or height mirrors the piece.
+  const TRect target{std::min(piece.x, piece.x + piece.width), std::min(piece.y, piece.y + piece.height),
+                     std::max(piece.x, piece.x + piece.width), std::max(piece.y, piece.y + piece.height)};
+  const bool scaled = piece.width != piece.sourceWidth || piece.height != piece.sourceHeight;
+  // A scaled piece may touch the pixels around its rectangle.
+  const TRect reach =
+      scaled ? TRect{target.Left - 1, target.Top - 1, target.Right + 1, target.Bottom + 1} : target;
+  if (IsEmpty(Intersection(reach, clip))) return;
+  Gdiplus::Bitmap* source =
+      decoded.Part(Gdiplus::Rect(piece.sourceX, piece.sourceY, piece.sourceWidth, piece.sourceHeight));
+  if (!source) return;
+  const TRect shown = Intersection(target, clip);
+  if (scaled || shown == target) {
+    graphics.DrawImage(source, Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0,
+                       piece.sourceWidth, piece.sourceHeight, Gdiplus::UnitPixel);
+    return;
+  }
+  // Only the part shown, from a bitmap of just that part: GDI+ goes over the
+  // whole source bitmap whatever part of it is drawn.
+  const Gdiplus::Rect area(piece.sourceX + shown.Left - target.Left, piece.sourceY + shown.Top - target.Top,
+                           shown.Width(), shown.Height());
+  Gdiplus::Bitmap* const part = decoded.Crop(area);
+  if (!part) return;
+  graphics.DrawImage(part, Gdiplus::Rect(shown.Left, shown.Top, shown.Width(), shown.Height()), 0, 0,
+                     shown.Width(), shown.Height(), Gdiplus::UnitPixel);
+}
+
+DecodedPicture* TGdiPic::Decoded() const {
+  if (FIsEmpty) return nullptr;
+  if (!Fdecoded) {
+    Fdecoded = DecodedPicture::Decode(Fstream);
+    if (Fdecoded) Fstream = {};
+  }
+  return Fdecoded.get();
+}
+
 void TGdiPic::Draw(const TCanvas& canvas, const TRect& rect, const std::vector<Piece>& pieces) const {
-  if (FIsEmpty) return;
-  const StreamPtr stream = StreamOver(Fstream);
-  if (!stream) return;
+  DecodedPicture* const decoded = Decoded();
+  if (!decoded) return;
+  const TRect clip = canvas.ClipRect();
   const auto drawPieces = [&](HDC dc) {
     Gdiplus::Graphics graphics(dc);
-    Gdiplus::Bitmap bitmap(stream.get(), FALSE);
-    for (const Piece& piece : pieces) {
-      // Each piece on its own, so that scaling never blends in the pixels
-      // next to it: a neighbouring frame, or the column between the thirds.
-      const std::unique_ptr<Gdiplus::Bitmap> source(bitmap.Clone(
-          Gdiplus::Rect(piece.sourceX, piece.sourceY, piece.sourceWidth, piece.sourceHeight),
-          PixelFormat32bppARGB));
-      if (!source || source->GetLastStatus() != Gdiplus::Ok) continue;
-      graphics.DrawImage(source.get(), Gdiplus::Rect(piece.x, piece.y, piece.width, piece.height), 0, 0,
-                         piece.sourceWidth, piece.sourceHeight, Gdiplus::UnitPixel);
-    }
+    for (const Piece& piece : pieces) DrawPiece(graphics, *decoded, piece, clip);
   };
   const HDC dc = canvas.Handle();
   if (DrawingMajorVersion() >= 6) {
@@ -148,7 +169,6 @@ void TGdiPic::Draw(const TCanvas& canvas, const TRect& rect, const std::vector<P
   }
   // Below Vista: compose on a copy of the canvas, from its origin to the far
   // corner of the area being painted, and copy the rectangle back.
-  const TRect clip = canvas.ClipRect();
   const UniqueDc memory(CreateCompatibleDC(dc));
   const UniqueBitmap offscreen(CreateCompatibleBitmap(dc, clip.Right, clip.Bottom));
   const SelectedObject selected(memory.get(), offscreen.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,12 +17,23 @@ enum TDrawStyle : std::uint8_t {
   DSStretch,  // end thirds at their own width, the middle third stretched
 };
 
-// Paints one picture with GDI+. It keeps the picture's file and size, and
-// decodes the file anew on every draw.
+class DecodedPicture;
+namespace Gdiplus {
+class Graphics;
+}  // namespace Gdiplus
+
+// Paints one picture with GDI+. It keeps the picture's file and size; the
+// file is decoded at the first draw, and the bitmap kept for the next.
 class TGdiPic {
  public:
-  // Takes the picture's file and size. A picture without a graphic, or one
-  // that fails to save itself, leaves the painter empty.
+  TGdiPic();
+  ~TGdiPic();
+  TGdiPic(const TGdiPic&) = delete;
+  TGdiPic& operator=(const TGdiPic&) = delete;
+
+  // Takes the picture's file and size, and forgets what was decoded before.
+  // A picture without a graphic, or one that fails to save itself, leaves
+  // the painter empty.
   void LoadFrompicture(const TPicture& pic);
 
   void DrawRect(const TCanvas& canvas, TRect rect, TDrawStyle style) const;
@@ -38,8 +50,14 @@ class TGdiPic {
     int x, y, width, height;
   };
   void Draw(const TCanvas& canvas, const TRect& rect, const std::vector<Piece>& pieces) const;
+  static void DrawPiece(Gdiplus::Graphics& graphics, DecodedPicture& decoded, const Piece& piece,
+                        const TRect& clip);
+  // Decodes the file at the first call; none when it cannot be decoded.
+  DecodedPicture* Decoded() const;
 
-  std::vector<std::uint8_t> Fstream;
+  // The file until it is decoded; drawing decodes it, hence mutable.
+  mutable std::vector<std::uint8_t> Fstream;
+  mutable std::unique_ptr<DecodedPicture> Fdecoded;
   bool FIsEmpty = true;
   int Fwidth = 0;
   int FHeight = 0;

@@ -1,7 +1,5 @@
 #include "ug_ImgButton.h"
 
-#include "gGdipublic.h"
-
 Timgbutton::Timgbutton(TComponent* owner) : TGraphicControl(owner) {
   Fpicture.OnChange = [this] { PictureChanged(); };
   SetShowHint(true);
@@ -18,6 +16,7 @@ void Timgbutton::SetEnabled(bool enabled) {
 }
 
 void Timgbutton::PictureChanged() {
+  Fpainter.LoadFrompicture(Fpicture);
   SizeToFrame();
   Repaint();
 }
@@ -35,7 +34,7 @@ int Timgbutton::FrameIndex() const {
 
 void Timgbutton::Paint(TCanvas& canvas) {
   if (!Fpicture.Graphic()) return;
-  DrawPictureIndex(canvas, ClientRect(), Fpicture, FrameIndex());
+  Fpainter.DrawIndex(canvas, ClientRect(), FrameIndex());
   if (FShowCaption && !Caption().empty()) DrawTextCenter(canvas, ClientRect(), Caption(), Font());
 }
 

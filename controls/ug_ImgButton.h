@@ -2,6 +2,7 @@
 
 #include "Control.h"
 #include "Picture.h"
+#include "gGdipublic.h"
 
 // A push button without a window, drawn from a strip of four frames:
 // normal, mouse over, pressed, disabled. It takes the size of one frame.
@@ -32,6 +33,7 @@ class Timgbutton : public TGraphicControl {
   void SizeToFrame();
 
   TPicture Fpicture;
+  TGdiPic Fpainter;  // the picture, decoded once
   bool FEnabled = true;
   bool FMouseDown = false;
   bool FmouseIn = false;

@@ -16,6 +16,7 @@ void TImgPanel::SetDrawStyle(TDrawStyle style) {
 }
 
 void TImgPanel::PictureChanged() {
+  Fpainter.LoadFrompicture(Fpicture);
   Repaint();
 }
 
@@ -34,5 +35,5 @@ void TImgPanel::Paint(TCanvas& canvas) {
     canvas.BrushColor = Color();
     canvas.FillRect(ClientRect());
   }
-  if (Fpicture.Graphic()) DrawPicture(canvas, ClientRect(), Fpicture, FDrawStyle);
+  if (Fpicture.Graphic()) Fpainter.DrawRect(canvas, ClientRect(), FDrawStyle);
 }

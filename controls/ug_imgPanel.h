@@ -30,4 +30,5 @@ class TImgPanel : public TCustomPanel {
 
   TDrawStyle FDrawStyle = DSNormal;
   TPicture Fpicture;
+  TGdiPic Fpainter;  // the picture, decoded once
 };

@@ -2,8 +2,9 @@
 
 #include "Utf.h"
 
-AppError::AppError(std::u16string text)
-    : std::runtime_error(ToUtf8(text)), text_(std::move(text)) {}
+AppError::AppError(std::u16string text) : text_(std::move(text)), utf8_(Utf8Bytes(text_)) {
+  utf8_.push_back('\0');
+}
 
 std::u16string WithFullStop(std::u16string text) {
   if (!text.empty() && text.back() != u'.') text += u'.';

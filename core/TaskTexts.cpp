@@ -1,7 +1,6 @@
 #include "TaskTexts.h"
 
 #include <array>
-#include <cstdio>
 
 #include "Sundrevel_data.h"
 
@@ -41,10 +40,16 @@ std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft) 
 
 std::u16string TimeLeftText(Milliseconds remaining) {
   const Milliseconds seconds = (remaining < 0 ? -remaining : remaining) / 1000;
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return std::u16string(text, text + std::char_traits<char>::length(text));
+  return Digits(seconds / 3600, 1) + u':' + Digits(seconds / 60 % 60, 2) + u':' + Digits(seconds % 60, 2);
+}
+
+std::u16string Digits(std::int64_t value, int width) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+    value /= 10;
+  } while (value > 0 || static_cast<int>(digits.size()) < width);
+  return digits;
 }
 
 Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue) {

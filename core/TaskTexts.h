@@ -31,6 +31,9 @@ std::u16string_view ActionName(std::int32_t action);
 // format: "0:29:59", "25:00:00". Its magnitude, in whole seconds truncated.
 std::u16string TimeLeftText(Milliseconds remaining);
 
+// A number that is not negative, in at least `width` digits: (7, 2) is "07".
+std::u16string Digits(std::int64_t value, int width);
+
 // "离【关机】还剩：0:29:59"
 std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft);
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "CommonControls.h"
 #include "Error.h"
 #include "WideText.h"
 
@@ -13,6 +14,7 @@ ErrorReporter& Reporter() {
 }
 
 void ShowErrorBox(const std::u16string& text, const std::u16string& caption) {
+  LoadCommonControls();  // the box's buttons are themed ones, as elsewhere in the program
   MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
@@ -53,7 +55,7 @@ void HandleCurrentException() noexcept {
     } catch (const std::exception& error) {
       ShowException(error);
     } catch (...) {
-      ShowException(std::runtime_error("Unknown error"));
+      ShowException(AppError(u"Unknown error"));
     }
   } catch (...) {
     // The report itself failed (no memory for its text): nothing more to do.

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
@@ -11,6 +12,7 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr DWORD ApplicationWindowStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr UINT TaskbarButtonMessage = WM_APP + 1;
 
 }  // namespace
 
@@ -43,8 +45,21 @@ void Dispatch(MSG& message) {
 
 }  // namespace
 
+void TApplication::AfterFirstPaint(std::function<void()> work) {
+  if (running_) {
+    TForm::Guarded(work);
+  } else {
+    afterFirstPaint_.push_back(std::move(work));
+  }
+}
+
 void TApplication::Run() {
-  if (mainForm_ && ShowMainForm) mainForm_->Show();
+  if (mainForm_ && ShowMainForm) {
+    mainForm_->Show();
+    RedrawWindow(mainForm_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  running_ = true;
+  for (const auto& work : std::exchange(afterFirstPaint_, {})) TForm::Guarded(work);
   RunUntil([] { return false; });
 }
 
@@ -78,11 +93,18 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::ShowTaskbarButton() {
-  ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  SetTaskbarButton(true);
 }
 
 void TApplication::HideTaskbarButton() {
-  ShowWindow(Handle(), SW_HIDE);
+  SetTaskbarButton(false);
+}
+
+void TApplication::SetTaskbarButton(bool shown) {
+  taskbarButton_ = shown;
+  if (!taskbarButtonPending_) {
+    taskbarButtonPending_ = PostMessageW(Handle(), TaskbarButtonMessage, 0, 0) != FALSE;
+  }
 }
 
 UINT TApplication::ShowMainFormMessage() {
@@ -99,6 +121,10 @@ bool TApplication::WndProc(TMessage& message) {
     return true;
   }
   switch (message.Msg) {
+    case TaskbarButtonMessage:
+      taskbarButtonPending_ = false;
+      ShowWindow(Handle(), taskbarButton_ ? SW_SHOWNOACTIVATE : SW_HIDE);
+      return true;
     case WM_QUERYENDSESSION:
       message.Result = TRUE;
       return true;

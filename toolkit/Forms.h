@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "UtilityWindow.h"
 #include "WinControl.h"
@@ -34,7 +35,13 @@ class TApplication : public TComponent {
   // Whether Run shows the main form first.
   bool ShowMainForm = true;
 
-  // Dispatches messages until Terminate.
+  // Work that the main form's first paint does not wait for: Run does it
+  // once it has shown and painted the main form (at once when the main
+  // form starts hidden, or when Run has begun).
+  void AfterFirstPaint(std::function<void()> work);
+
+  // Shows and paints the main form, then dispatches messages until
+  // Terminate.
   void Run();
   // Dispatches messages until `done` says so, or until Terminate.
   void RunUntil(const std::function<bool()>& done);
@@ -43,7 +50,9 @@ class TApplication : public TComponent {
   // Handles every message waiting in the queue, then returns.
   void ProcessMessages();
 
-  // The application window's visibility: its taskbar button.
+  // The application window's visibility: its taskbar button. It takes the
+  // last state asked for when the queue is next looked at, so that a show
+  // undone in the same handler never puts the button up for a moment.
   void ShowTaskbarButton();
   void HideTaskbarButton();
 
@@ -59,11 +68,16 @@ class TApplication : public TComponent {
 
  private:
   bool WndProc(TMessage& message);
+  void SetTaskbarButton(bool shown);
 
   std::u16string title_;
   UtilityWindow window_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool running_ = false;
+  bool taskbarButton_ = false;         // as last asked
+  bool taskbarButtonPending_ = false;  // its message is on the way
+  std::vector<std::function<void()>> afterFirstPaint_;
 };
 
 // The one application object, while it exists.

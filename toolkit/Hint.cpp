@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CommonControls.h"
 #include "Control.h"
 #include "Mouse.h"
 #include "UtilityWindow.h"
@@ -17,6 +18,13 @@ constexpr UINT_PTR ShowTimer = 1, HideTimer = 2;
 constexpr UINT ShowDelay = 500, ShowFor = 2500;
 constexpr UINT_PTR ToolId = 1;
 
+HWND MakeTooltip(HWND owner) {
+  LoadCommonControls();
+  return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
 class HintWindow {
  public:
   HintWindow()
@@ -25,9 +33,7 @@ class HintWindow {
           Timer(message.WParam);
           return true;
         }),
-        tooltip_(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner_.Handle(),
-                                 nullptr, GetModuleHandleW(nullptr), nullptr)) {
+        tooltip_(MakeTooltip(owner_.Handle())) {
     TOOLINFOW tool = Tool();
     SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }

@@ -9,6 +9,13 @@ namespace {
 
 constexpr UINT TextFormat = DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX;
 
+// Text is measured on a device context of the screen's kind that is kept:
+// the screen's own would be a round trip to the window system each time.
+HDC MeasuringDc() {
+  static const UniqueDc dc(CreateCompatibleDC(nullptr));
+  return dc.get();
+}
+
 // Whether visual styles are in use for this program.
 bool ThemesActive() {
   return IsThemeActive() && IsAppThemed();
@@ -31,11 +38,11 @@ void TLabel::FontChanged() {
 }
 
 void TLabel::AdjustSize() {
-  const WindowDc screen(nullptr);
-  const SelectedObject font(screen.get(), Font().Handle());
+  const HDC dc = MeasuringDc();
+  const SelectedObject font(dc, Font().Handle());
   const std::wstring text = Wide(Caption());
   RECT extent{0, 0, 0, 0};
-  DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &extent, TextFormat | DT_CALCRECT);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, TextFormat | DT_CALCRECT);
   SetBounds(Left(), Top(), extent.right, extent.bottom);
 }
 

@@ -1,11 +1,10 @@
 #include "PopupMenu.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cwchar>
 
 #include "Canvas.h"
+#include "CommonControls.h"
 #include "WideText.h"
 
 namespace {
@@ -79,22 +78,22 @@ LRESULT CALLBACK FramedMenuWindow(HWND window, UINT message, WPARAM wParam, LPAR
   switch (message) {
     case WM_NCPAINT:
     case WM_PAINT: {
-      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      const LRESULT result = Subclassing().call(window, message, wParam, lParam);
       const HDC dc = GetWindowDC(window);
       PaintFrame(window, dc);
       ReleaseDC(window, dc);
       return result;
     }
     case WM_PRINT: {  // menu animations draw the window this way
-      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      const LRESULT result = Subclassing().call(window, message, wParam, lParam);
       if (lParam & PRF_NONCLIENT) PaintFrame(window, reinterpret_cast<HDC>(wParam));
       return result;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(window, FramedMenuWindow, FrameSubclass);
+      Subclassing().remove(window, FramedMenuWindow, FrameSubclass);
       break;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return Subclassing().call(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FrameMenuWindows(int code, WPARAM wParam, LPARAM lParam) noexcept {
@@ -102,7 +101,11 @@ LRESULT CALLBACK FrameMenuWindows(int code, WPARAM wParam, LPARAM lParam) noexce
     const auto window = reinterpret_cast<HWND>(wParam);
     wchar_t kind[16] = {};
     GetClassNameW(window, kind, 16);
-    if (std::wcscmp(kind, L"#32768") == 0) SetWindowSubclass(window, FramedMenuWindow, FrameSubclass, 0);
+    try {
+      if (std::wcscmp(kind, L"#32768") == 0) Subclassing().set(window, FramedMenuWindow, FrameSubclass, 0);
+    } catch (...) {
+      // Without comctl32 6 the menu keeps the system's frame.
+    }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

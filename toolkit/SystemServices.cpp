@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
+#include "TaskTexts.h"
 #include "WideText.h"
 
 TDateTime DateTimeOf(const SYSTEMTIME& time) {
@@ -60,9 +59,7 @@ std::u16string LocaleTimeFormat::Format(const TimeParts& time) const {
   wchar_t text[80];
   const int length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &clock, nullptr, text, 80);
   if (length > 0) return Utf16(std::wstring_view(text, static_cast<std::size_t>(length) - 1));
-  char fallback[16];
-  std::snprintf(fallback, sizeof fallback, "%02d:%02d:%02d", time.hour, time.minute, time.second);
-  return std::u16string(fallback, fallback + std::char_traits<char>::length(fallback));
+  return Digits(time.hour, 2) + u':' + Digits(time.minute, 2) + u':' + Digits(time.second, 2);
 }
 
 unsigned SystemWindowsVersion::MajorVersion() const {

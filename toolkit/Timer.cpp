@@ -37,7 +37,11 @@ void TTimer::StartAfter(unsigned milliseconds) {
   Arm();
 }
 
+// SetTimer on the same id starts it anew.
 void TTimer::Arm() {
-  KillTimer(window_.Handle(), TimerId);
-  if (enabled_ && interval_ > 0) SetTimer(window_.Handle(), TimerId, interval_, nullptr);
+  if (enabled_ && interval_ > 0) {
+    SetTimer(window_.Handle(), TimerId, interval_, nullptr);
+  } else {
+    KillTimer(window_.Handle(), TimerId);
+  }
 }

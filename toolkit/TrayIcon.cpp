@@ -53,12 +53,12 @@ void TTrayIcon::SetHint(std::u16string hint) {
   if (hint.size() > HintLength) hint.resize(HintLength);
   if (hint == hint_) return;
   hint_ = std::move(hint);
-  if (shown_) Notify(NIM_MODIFY);
+  if (shown_) Notify(NIM_MODIFY, NIF_TIP);
 }
 
 void TTrayIcon::SetIcon(HICON icon) {
   icon_ = icon;
-  if (shown_) Notify(NIM_MODIFY);
+  if (shown_) Notify(NIM_MODIFY, NIF_ICON);
 }
 
 void TTrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text) {
@@ -87,8 +87,9 @@ NOTIFYICONDATAW TTrayIcon::Data() const {
   return data;
 }
 
-bool TTrayIcon::Notify(DWORD action) {
+bool TTrayIcon::Notify(DWORD action, UINT flags) {
   NOTIFYICONDATAW data = Data();
+  data.uFlags = flags;
   return ShellNotify(action, data);
 }
 

@@ -49,7 +49,9 @@ class TTrayIcon : public TComponent {
  private:
   bool WndProc(TMessage& message);
   NOTIFYICONDATAW Data() const;
-  bool Notify(DWORD action);
+  // What is passed is what changed: `flags` of NIF_MESSAGE, NIF_ICON and
+  // NIF_TIP.
+  bool Notify(DWORD action, UINT flags = NIF_MESSAGE | NIF_ICON | NIF_TIP);
   void Add();
   void StopRetrying();
   void MouseMessage(UINT message);

@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "Canvas.h"
+#include "CommonControls.h"
 #include "Error.h"
 #include "GdiHandles.h"
 #include "Mouse.h"
@@ -58,6 +59,7 @@ void TWinControl::CreateHandle() {
   }
   TCreateParams params;
   CreateParams(params);
+  if (params.className) LoadCommonControls();
   if (params.className) {
     window_.CreateSubclassed(*this, params);
   } else {
@@ -114,8 +116,9 @@ TControl* TWinControl::ControlAtPos(POINT point) const {
   return nullptr;
 }
 
+// A hidden window is painted whole when it shows: nothing to mark before.
 void TWinControl::Invalidate() {
-  if (HandleAllocated()) InvalidateRect(window_.Handle(), nullptr, TRUE);
+  if (HandleAllocated() && IsWindowVisible(window_.Handle())) InvalidateRect(window_.Handle(), nullptr, TRUE);
 }
 
 void TWinControl::Repaint() {
@@ -124,7 +127,7 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::InvalidateArea(const TRect& area) {
-  if (!HandleAllocated()) return;
+  if (!HandleAllocated() || !IsWindowVisible(window_.Handle())) return;
   const RECT rect = area.ToRECT();
   InvalidateRect(window_.Handle(), &rect, TRUE);
 }

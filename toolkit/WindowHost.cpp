@@ -1,8 +1,7 @@
 #include "WindowHost.h"
 
-#include <commctrl.h>
-
 #include "Application.h"
+#include "CommonControls.h"
 #include "Error.h"
 
 namespace {
@@ -43,11 +42,12 @@ void HostedWindow::Create(WindowTarget& target, const HostClass& windowClass, co
 
 void HostedWindow::CreateSubclassed(WindowTarget& target, const TCreateParams& params) {
   Destroy();
+  const SubclassCalls& subclassing = Subclassing();
   const HWND window = Make(params.className, params, nullptr);
   target_ = &target;
   window_ = window;
   subclassed_ = true;
-  SetWindowSubclass(window, SubclassProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+  subclassing.set(window, SubclassProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void HostedWindow::Destroy() {
@@ -58,7 +58,7 @@ void HostedWindow::Destroy() {
 }
 
 LRESULT HostedWindow::Default(const TMessage& message) const {
-  return subclassed_ ? DefSubclassProc(window_, message.Msg, message.WParam, message.LParam)
+  return subclassed_ ? Subclassing().call(window_, message.Msg, message.WParam, message.LParam)
                      : DefWindowProcW(window_, message.Msg, message.WParam, message.LParam);
 }
 
@@ -92,7 +92,7 @@ LRESULT HostedWindow::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void HostedWindow::Detach() {
   if (subclassed_) {
-    RemoveWindowSubclass(window_, SubclassProcedure, SubclassId);
+    Subclassing().remove(window_, SubclassProcedure, SubclassId);
   } else {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   }

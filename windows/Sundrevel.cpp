@@ -1,7 +1,6 @@
-// The program: one copy per user session. Starts GDI+ and the common
-// controls, makes the main window and runs until it is closed.
+// The program: one copy per user session. Starts GDI+, makes the main
+// window and runs until it is closed.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "Application.h"
 #include "Forms.h"
@@ -11,21 +10,23 @@
 #include "Sundrevel_set.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const SingleInstance instance(L"Sundrevel.Running");
+  SingleInstance instance(L"Sundrevel.Running");
   if (!instance.IsFirst()) {
     instance.CallFirst();
-    return 0;
+    // Started as the first copy was ending: this one carries on.
+    if (!instance.WaitToBeFirst(2000)) return 0;
   }
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES;
-  InitCommonControlsEx(&controls);
   const GdiplusSession gdiplus;
   try {
     TApplication application;
     Tfm_main& main = application.CreateForm<Tfm_main>();
-    Tfm_set& settings = application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
-    main.ShowSettings = [&settings] { settings.ShowModal(); };
+    // The settings window is made when it is first wanted, not before the
+    // main window's first paint.
+    Tfm_set* settings = nullptr;
+    main.ShowSettings = [&] {
+      if (!settings) settings = &application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
+      settings->ShowModal();
+    };
     application.Run();
   } catch (...) {
     HandleCurrentException();

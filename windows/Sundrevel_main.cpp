@@ -159,7 +159,12 @@ void Tfm_main::FormCreate() {
 
   // The region then belongs to the system.
   SetWindowRgn(Handle(), CreateRoundRectRgn(1, 1, Width(), Height() - 1, 4, 4), TRUE);
-  TrayIcon1.SetVisible(true);
+  const auto showTrayIcon = [this] { TrayIcon1.SetVisible(true); };
+  if (Application) {
+    Application->AfterFirstPaint(showTrayIcon);
+  } else {
+    showTrayIcon();
+  }
   if (scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
   if (Application) Application->OnEndSession = [this] { EndSession(); };
 }

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 
 #include "Application.h"
 #include "Error.h"
 #include "Forms.h"
 #include "SpinEdit.h"
 #include "Support.h"
+#include "SingleInstance.h"
 #include "TrayIcon.h"
 #include "WindowHost.h"
 #include "ug_ImgButton.h"
@@ -214,6 +217,23 @@ TEST(ImagePanel, ChangesBeforeItsWindowExistsShowAtTheFirstPaint) {
   EXPECT_EQ(WindowPixel(host.Handle(), 20, 10), RGB(0, 255, 0));
 }
 
+// A skinned control keeps its picture decoded: a new picture must show.
+TEST(SkinnedControls, ShowEachNewPictureAtOnce) {
+  Host panelHost;
+  auto& panel = panelHost.Make<TImgPanel>();
+  panel.SetBounds(10, 10, 60, 40);
+  ButtonRig rig;
+  for (const Rgba colour : {Red, Green, Blue}) {
+    const auto picture = PictureOf(8, 4, [&](int, int) { return colour; });
+    const Rgba frames[4] = {colour, Yellow, Yellow, Yellow};
+    const auto strip = StripOf(20, 19, frames);
+    panel.SetPicture(picture.get());
+    rig.button.SetPicture(strip.get());
+    EXPECT_EQ(WindowPixel(panelHost.Handle(), 40, 30), Rgb(colour)) << "panel";
+    EXPECT_EQ(WindowPixel(rig.host.Handle(), 20, 19), Rgb(colour)) << "button";
+  }
+}
+
 TEST(TitlePanel, PlacesItsIconAndCaption) {
   EXPECT_EQ(TImgTitle::IconRect(41), (TRect{8, 12, 24, 28}));
   EXPECT_EQ(TImgTitle::IconRect(13), (TRect{8, -1, 24, 14}));
@@ -326,6 +346,24 @@ TEST(TrayIcon, AnIconTheShellRefusesIsAskedForAgainThenGivenUp) {
   EXPECT_EQ(never.adds, 7);
 }
 
+TEST(SingleInstance, ASecondCopyComesToNothingUnlessTheFirstEnds) {
+  constexpr wchar_t Name[] = L"SundrevelTests.Single";
+  std::promise<void> started, done;
+  std::thread first([&] {
+    const SingleInstance instance(Name);
+    EXPECT_TRUE(instance.IsFirst());
+    started.set_value();
+    done.get_future().wait();
+  });
+  started.get_future().wait();
+  SingleInstance second(Name);
+  EXPECT_FALSE(second.IsFirst());
+  EXPECT_FALSE(second.WaitToBeFirst(50));
+  done.set_value();
+  first.join();
+  EXPECT_TRUE(second.WaitToBeFirst(1000)) << "the first copy ended";
+}
+
 TEST(Application, TheEndOfTheSessionKeepsWhatMustBeKeptAndEndsWithoutDestroyingAnything) {
   class Watched : public TForm {
    public:
@@ -402,6 +440,46 @@ TEST(WindowHost, AWindowThatCannotBeMadeIsAnError) {
     EXPECT_EQ(error.Text(), u"Could not create a window");
   }
   EXPECT_EQ(nowhere.window.Handle(), nullptr);
+}
+
+TEST(Application, RunPaintsTheMainFormBeforeTheWorkThatWaitsForIt) {
+  class Painting : public TForm {
+   public:
+    Painting(TComponent* owner, bool& painted) : TForm(owner), painted_(painted) { SetBounds(0, 0, 50, 50); }
+
+   protected:
+    void Paint(TCanvas&) override { painted_ = true; }
+
+   private:
+    bool& painted_;
+  };
+  for (const bool shown : {true, false}) {
+    bool painted = false, paintedBefore = false;
+    TApplication application;
+    application.CreateForm<Painting>(painted);
+    application.ShowMainForm = shown;
+    application.AfterFirstPaint([&] {
+      paintedBefore = painted;
+      application.Terminate();
+    });
+    application.Run();
+    EXPECT_EQ(paintedBefore, shown) << (shown ? "shown" : "hidden");
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+}
+
+TEST(Application, TheTaskbarButtonTakesTheLastStateAskedFor) {
+  TApplication application;
+  application.ShowTaskbarButton();
+  EXPECT_FALSE(IsWindowVisible(application.Handle())) << "not before the queue is looked at";
+  application.ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(application.Handle()));
+  application.HideTaskbarButton();
+  application.ShowTaskbarButton();
+  application.HideTaskbarButton();
+  application.ProcessMessages();
+  EXPECT_FALSE(IsWindowVisible(application.Handle()));
 }
 
 TEST(ErrorReport, CatchesWhatAHandlerThrows) {

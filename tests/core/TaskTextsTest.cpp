@@ -30,6 +30,22 @@ TEST(TaskTexts, HintJoinsNameAndTimeLeft) {
             u"离【休眠】还剩：0:29:59");
 }
 
+TEST(TaskTexts, TimeLeftIsWholeHoursMinutesAndSeconds) {
+  struct Case {
+    Milliseconds remaining;
+    std::u16string_view text;
+  };
+  const Case cases[] = {
+      {0, u"0:00:00"},           {999, u"0:00:00"},         {59'999, u"0:00:59"},
+      {3'599'000, u"0:59:59"},   {3'600'000, u"1:00:00"},   {90'000'000, u"25:00:00"},
+      {-61'500, u"0:01:01"},     {3'600'000'000, u"1000:00:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TimeLeftText(c.remaining), c.text) << c.remaining;
+  EXPECT_EQ(Digits(7, 2), u"07");
+  EXPECT_EQ(Digits(0, 1), u"0");
+  EXPECT_EQ(Digits(123, 2), u"123");
+}
+
 TEST(ErrorReport, AddsAFullStopWhenMissing) {
   EXPECT_EQ(ErrorReportText(AppError(u"Invalid data type for 'LastTime'")),
             u"Invalid data type for 'LastTime'.");

@@ -11,6 +11,7 @@ def test_the_settings_window_first_shows_its_defaults_centred_over_the_main_wind
     fresh_start()
     with Program():
         main = wait_for(main_window, 'the main window')
+        assert not any(w['title'] == 'fm_set' for w in windows(visible_only=False)), 'made when first wanted'
         opened = local_now()
         settings = open_settings()
         assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 94), settings['rect']

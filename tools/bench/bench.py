@@ -1,0 +1,343 @@
+#!/usr/bin/python3
+"""Sundrevel against two floors of its kind, under Wine: a plain Win32
+window with a tray icon and a one-second timer, and the same drawing one PNG
+with GDI+ on each paint (tests/bench/floor.cpp).
+
+    bench.py RUNS WORK_DIR HELPER_EXE NAME=EXE,SHIPPED_EXE ...
+
+Each NAME is sundrevel, plain or gdiplus; EXE is the build that runs here,
+SHIPPED_EXE the 32-bit build whose size counts. The programs take turns, in
+a rotating order, RUNS times each; every figure is the median of the runs,
+and every ratio the median of the ratios within a run. It runs in the Wine
+session of $SUNDREVEL_WINE_DIR (tools/wine-session.sh).
+"""
+
+import os
+import re
+import statistics
+import struct
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(ROOT, 'tools', 'wine-run.sh')
+TASK_KEY = r'HKEY_CURRENT_USER\Software\MORVANTEKA\SUNDREVEL'
+END_PAINT = re.compile(r'^\s*(\d+)\.(\d{3}):\S+:Call user32\.EndPaint\((\w+),')
+MS_PER_DAY = 86400000
+SETTLE = 3.0      # seconds after a start before measuring
+SHOWN_SETTLE = 2.0
+WINDOW = 6.0      # seconds of each CPU window
+REPAINTS = 100
+HELPER = WORK = None  # set by main
+
+
+def session_environment():
+    env_file = os.path.join(os.environ['SUNDREVEL_WINE_DIR'], 'session.env')
+    out = subprocess.run(['bash', '-c', f'. "{env_file}" && env -0'], capture_output=True, check=True).stdout
+    return dict(item.split('=', 1) for item in out.decode().split('\0') if '=' in item)
+
+
+ENV = session_environment()
+
+
+def wine(*args):
+    return subprocess.run([WINE_RUN, *args], env=ENV, capture_output=True, text=True, timeout=60)
+
+
+def xdotool(*args):
+    return subprocess.run(['xdotool', *map(str, args)], env=ENV, capture_output=True, text=True, timeout=30)
+
+
+def wine_tick_now():
+    """Wine's GetTickCount runs on CLOCK_MONOTONIC_RAW, in milliseconds."""
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000
+
+
+class Program:
+    def __init__(self, name, exe, shipped):
+        self.name, self.exe, self.shipped = name, exe, shipped
+        self.title = 'fm_main' if name == 'sundrevel' else 'bench_floor'
+
+    def prepare(self, in_tray):
+        """Sundrevel starts in the tray with an every-day task stored, shown
+        without one; a floor is told on its command line."""
+        if self.name != 'sundrevel':
+            return ['/tray'] if in_tray else []
+        if in_tray:
+            store_every_day_task()
+        else:
+            wine('reg', 'delete', TASK_KEY, '/f')
+        return []
+
+    def start(self, args, log_path, trace=False):
+        env = dict(ENV, WINEDEBUG='+timestamp,+relay' if trace else '-all')
+        log = open(log_path, 'w')
+        started = wine_tick_now()
+        process = subprocess.Popen([WINE_RUN, self.exe, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        return process, started
+
+    def close(self, process):
+        wine(HELPER, 'close', self.title)
+        try:
+            process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def store_every_day_task():
+    """An every-day display-off task twelve hours ahead, in one import."""
+    _, _, local = wine(HELPER, 'clock').stdout.split()
+    days = struct.pack('<d', (int(local) + 12 * 3600 * 1000) / MS_PER_DAY).hex(',')
+    text = ('Windows Registry Editor Version 5.00\r\n\r\n'
+            f'[-{TASK_KEY}]\r\n\r\n[{TASK_KEY}]\r\n'
+            f'"EveryDay"=dword:00000001\r\n"LastTime"=hex:{days}\r\n"Action"=dword:00000003\r\n')
+    path = os.path.join(WORK, 'task.reg')
+    with open(path, 'wb') as out:
+        out.write(b'\xff\xfe' + text.encode('utf-16-le'))
+    wine('regedit', '/S', wine('winepath', '-w', path).stdout.strip())
+
+
+def first_paint(log_path):
+    """The tick at which every window that painted had painted once."""
+    first = {}
+    with open(log_path, errors='replace') as log:
+        for line in log:
+            match = END_PAINT.match(line)
+            if match:
+                seconds, ms, window = match.groups()
+                first.setdefault(window, int(seconds) * 1000 + int(ms))
+    return max(first.values()) if first else None
+
+
+def wait_until(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise SystemExit(f'timed out waiting for {what}')
+        time.sleep(0.05)
+
+
+def cpu_and_switches(pid):
+    """CPU nanoseconds and context switches of all the process's threads."""
+    cpu = switches = 0
+    task_dir = f'/proc/{pid}/task'
+    for task in os.listdir(task_dir):
+        try:
+            with open(f'{task_dir}/{task}/schedstat') as stat:
+                cpu += int(stat.read().split()[0])
+            with open(f'{task_dir}/{task}/status') as status:
+                for line in status:
+                    if line.startswith(('voluntary_ctxt_switches:', 'nonvoluntary_ctxt_switches:')):
+                        switches += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that just ended
+    return cpu, switches
+
+
+def rates(pid, seconds):
+    """CPU milliseconds and context switches per second over `seconds`."""
+    cpu0, switches0 = cpu_and_switches(pid)
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    cpu1, switches1 = cpu_and_switches(pid)
+    elapsed = time.monotonic() - t0
+    return (cpu1 - cpu0) / 1e6 / elapsed, (switches1 - switches0) / elapsed
+
+
+def private_mb(pid):
+    """Written pages of the process's own (heap, stacks, data) and swap:
+    what Windows counts as private bytes. Clean pages of mapped files, such
+    as a font that no other process happens to map, are left out."""
+    total = 0
+    with open(f'/proc/{pid}/smaps_rollup') as rollup:
+        for line in rollup:
+            if line.startswith(('Private_Dirty:', 'Swap:')):
+                total += int(line.split()[1])
+    return total / 1024
+
+
+def visible(title):
+    return xdotool('search', '--onlyvisible', '--name', f'^{title}$').stdout.strip() != ''
+
+
+def show_from_tray(title):
+    """A double click on the first tray icon, as a person would; again if a
+    busy machine let it pass as two clicks."""
+    tray = xdotool('search', '--onlyvisible', '--name', 'Wine System Tray').stdout.split()
+    geometry = xdotool('getwindowgeometry', '--shell', tray[0]).stdout
+    values = dict(line.split('=') for line in geometry.split())
+    x, y = int(values['X']) + 12, int(values['Y']) + int(values['HEIGHT']) - 13
+    for _ in range(3):
+        xdotool('mousemove', x, y, 'click', '--repeat', 2, '--delay', 80, 1, 'mousemove', 900, 700)
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline:
+            if visible(title):
+                return
+            time.sleep(0.1)
+    raise SystemExit(f'{title} was not shown from the tray')
+
+
+def start_run(program, index):
+    """Milliseconds from starting the loader to the end of the first paint."""
+    args = program.prepare(in_tray=False)
+    log_path = os.path.join(WORK, f'start-{program.name}-{index}.log')
+    process, started = program.start(args, log_path, trace=True)
+    wait_until(lambda: first_paint(log_path) is not None, 20, f'the first paint of {program.name}')
+    time.sleep(0.7)  # the other windows' first paints
+    program.close(process)
+    return first_paint(log_path) - started
+
+
+def below_vista_repaint_run(program, index):
+    """The forced full repaint with Windows XP reported to the program, which
+    then composes its pictures off-screen (a floor draws as ever)."""
+    key = r'HKCU\Software\Wine\AppDefaults' + '\\' + os.path.basename(program.exe)
+    version = 'winxp64' if ENV.get('WINEARCH') == 'win64' else 'winxp'
+    wine('reg', 'add', key, '/v', 'Version', '/d', version, '/f')
+    args = program.prepare(in_tray=False)
+    process, _ = program.start(args, os.path.join(WORK, f'xp-{program.name}-{index}.log'))
+    try:
+        wait_until(lambda: visible(program.title), 20, f'{program.name} shown')
+        time.sleep(SHOWN_SETTLE)
+        return float(wine(HELPER, 'repaint', program.title, str(REPAINTS)).stdout.split()[1])
+    finally:
+        program.close(process)
+        wine('reg', 'delete', key, '/f')
+
+
+def steady_run(program, index):
+    """Counting down in the tray, then shown: memory, CPU, switches, repaint."""
+    args = program.prepare(in_tray=True)
+    process, _ = program.start(args, os.path.join(WORK, f'steady-{program.name}-{index}.log'))
+    figures = {}
+    try:
+        time.sleep(SETTLE)
+        figures['cpu hidden'], figures['switches hidden'] = rates(process.pid, WINDOW)
+        figures['memory hidden'] = private_mb(process.pid)
+        show_from_tray(program.title)
+        time.sleep(SHOWN_SETTLE)
+        figures['cpu shown'], figures['switches shown'] = rates(process.pid, WINDOW)
+        figures['memory shown'] = private_mb(process.pid)
+        out = wine(HELPER, 'repaint', program.title, str(REPAINTS)).stdout.split()
+        figures['repaint'] = float(out[1])
+        figures['tick paint'] = figures['cpu shown'] - figures['cpu hidden']
+    finally:
+        program.close(process)
+    return figures
+
+
+ROWS = [
+    # key, label, unit, format, method
+    ('start', 'start to first paint', 'ms', '{:.0f}',
+     'from starting the Wine loader (host CLOCK_MONOTONIC_RAW, which Wine ticks on) to the EndPaint call, '
+     'traced with +timestamp,+relay, by which every window that paints had painted once; no task stored'),
+    ('memory shown', 'private memory, shown', 'MB', '{:.1f}',
+     'Private_Dirty + Swap of /proc/PID/smaps_rollup (written pages of its own: heap, stacks, data), '
+     f'counting down, after {WINDOW:.0f} s shown'),
+    ('memory hidden', 'private memory, hidden', 'MB', '{:.1f}',
+     f'the same after {WINDOW:.0f} s counting down in the tray (Sundrevel: every-day task stored)'),
+    ('cpu hidden', 'CPU counting down, hidden', 'ms/s', '{:.2f}',
+     f'CPU time of all threads (/proc/PID/task/*/schedstat) over {WINDOW:.0f} s in the tray'),
+    ('cpu shown', 'CPU counting down, shown', 'ms/s', '{:.2f}',
+     f'the same over {WINDOW:.0f} s with the window shown (a double click on the tray icon)'),
+    ('switches hidden', 'context switches, hidden', '/s', '{:.1f}',
+     'voluntary + involuntary switches of all threads (/proc/PID/task/*/status), over the hidden window'),
+    ('switches shown', 'context switches, shown', '/s', '{:.1f}',
+     'the same over the shown window'),
+    ('tick paint', 'paint per one-second tick', 'ms', '{:.2f}',
+     'CPU per second shown minus hidden: what the one tick a second costs on screen'),
+    ('repaint', 'forced full repaint', 'ms', '{:.3f}',
+     f'median of {REPAINTS} RedrawWindow(INVALIDATE|UPDATENOW|ALLCHILDREN) calls from the helper, '
+     'each waiting for the paint'),
+    ('repaint xp', 'forced full repaint, as on XP', 'ms', '{:.3f}',
+     'the same with Windows XP reported to the program (AppDefaults Version), so that Sundrevel composes '
+     'its pictures off-screen as below Vista'),
+    ('size', 'exe as shipped (32-bit)', 'KiB', '{:.0f}',
+     'file size of the 32-bit static release build (the floors built with the same flags)'),
+]
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def main():
+    global HELPER, WORK
+    runs, WORK, HELPER = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    programs = []
+    for spec in sys.argv[4:]:
+        name, exes = spec.split('=', 1)
+        programs.append(Program(name, *exes.split(',')))
+    os.makedirs(WORK, exist_ok=True)
+    wine('reg', 'add', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/d', 'user32.EndPaint', '/f')
+    idle = subprocess.Popen([WINE_RUN, HELPER, 'idle'], env=ENV, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    xdotool('mousemove', 900, 700)
+    results = {p.name: [] for p in programs}
+    try:
+        wait_until(lambda: visible('bench_idle'), 20, 'the idle window')
+        for index in range(runs):
+            order = programs[index % len(programs):] + programs[:index % len(programs)]
+            for program in order:
+                figures = {'start': start_run(program, index)}
+                figures.update(steady_run(program, index))
+                figures['repaint xp'] = below_vista_repaint_run(program, index)
+                figures['size'] = os.path.getsize(program.shipped) / 1024
+                results[program.name].append(figures)
+            latest = {p.name: results[p.name][-1] for p in programs}
+            print(f'run {index + 1:2d}/{runs}: ' + '  '.join(
+                f'{name} start {f["start"]:.0f} ms, repaint {f["repaint"]:.2f} ms' for name, f in latest.items()),
+                flush=True)
+    finally:
+        wine(HELPER, 'close', 'bench_idle')
+        idle.wait(timeout=15)
+    report(programs, results, runs)
+
+
+def ratio(results, name, other, key):
+    return median([mine[key] / theirs[key] for mine, theirs in zip(results[name], results[other])
+                   if theirs[key] > 0])
+
+
+def difference(results, name, other, key):
+    return median([mine[key] - theirs[key] for mine, theirs in zip(results[name], results[other])])
+
+
+def report(programs, results, runs):
+    names = [p.name for p in programs]
+    headers = {'sundrevel': 'Sundrevel', 'plain': 'plain floor', 'gdiplus': 'GDI+ floor'}
+    print(f'\nMedians of {runs} runs each, interleaved; ratios are Sundrevel / floor within each run.\n')
+    print(f'{"":34}' + ''.join(f'{headers[n]:>13}' for n in names) + f'{"÷ plain":>10}{"÷ GDI+":>10}')
+    for key, label, unit, form, _ in ROWS:
+        cells = ''.join(f'{form.format(median([f[key] for f in results[n]])):>13}' for n in names)
+        ratios = ''.join(f'{ratio(results, "sundrevel", other, key):>9.2f}×' for other in ('plain', 'gdiplus'))
+        print(f'{label + ", " + unit:34}{cells}{ratios}')
+
+    memory = max(difference(results, 'sundrevel', 'gdiplus', 'memory shown'),
+                 difference(results, 'sundrevel', 'gdiplus', 'memory hidden'))
+    tick = median([f['tick paint'] for f in results['sundrevel']])
+    size = os.path.getsize(programs[names.index('sundrevel')].shipped) / 1000
+    goals = [
+        ('start to first paint ≤ 1.2× GDI+ floor', ratio(results, 'sundrevel', 'gdiplus', 'start') <= 1.2,
+         f'{ratio(results, "sundrevel", "gdiplus", "start"):.2f}×'),
+        ('private memory ≤ GDI+ floor + 1 MB', memory <= 1.0, f'{memory:+.1f} MB'),
+        ('forced full repaint ≤ 1.0× GDI+ floor', ratio(results, 'sundrevel', 'gdiplus', 'repaint') <= 1.0,
+         f'{ratio(results, "sundrevel", "gdiplus", "repaint"):.2f}×'),
+        ('one-second tick paint < 1 ms', tick < 1.0, f'{tick:.2f} ms'),
+        ('CPU counting down hidden ≤ plain floor', ratio(results, 'sundrevel', 'plain', 'cpu hidden') <= 1.0,
+         f'{ratio(results, "sundrevel", "plain", "cpu hidden"):.2f}×'),
+        ('exe as shipped ≤ 300 KB', size <= 300, f'{size:.0f} KB'),
+    ]
+    print('\nGoals:')
+    for label, met, value in goals:
+        print(f'  {label:42}{value:>12}   {"met" if met else "NOT met"}')
+    print('\nMethod:')
+    for _, label, _, _, method in ROWS:
+        print(f'  {label}: {method}.')
+
+
+if __name__ == '__main__':
+    main()
