@@ -3,14 +3,11 @@
 #include <objidl.h>
 
 #include "Error.h"
+#include "Handles.h"
 
 namespace {
 
-// Releases a COM object.
-struct ComRelease {
-  void operator()(IUnknown* object) const { object->Release(); }
-};
-using StreamPtr = std::unique_ptr<IStream, ComRelease>;
+using StreamPtr = ComPtr<IStream>;
 
 // A COM stream over a movable global block holding `bytes`; the stream
 // owns the block. Nothing when the stream cannot be made.

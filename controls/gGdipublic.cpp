@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "DecodedPicture.h"
-#include "GdiHandles.h"
+#include "Handles.h"
 #include "Gdiplus.h"
 #include "SystemServices.h"
 #include "WideText.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "GdiHandles.h"
+#include "Handles.h"
 #include "Icon.h"
 #include "Types.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "GdiHandles.h"
+#include "Handles.h"
 #include "Types.h"
 
 // The screen's pixels per inch, as font sizes in points are counted.

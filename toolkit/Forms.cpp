@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "Application.h"
+#include "ErrorReport.h"
+#include "ExecutableName.h"
 #include "WideText.h"
 
 TApplication* Application = nullptr;

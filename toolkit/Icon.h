@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "GdiHandles.h"
+#include "Handles.h"
 
 // An icon, or none.
 class TIcon {

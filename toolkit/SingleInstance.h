@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "GdiHandles.h"
+#include "Handles.h"
 
 // One copy of the program per user session: the first copy owns a named
 // mutex for as long as it runs. A later copy asks the first to show its

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 
-#include "Application.h"
 #include "Canvas.h"
 #include "CommonControls.h"
 #include "Error.h"
-#include "GdiHandles.h"
+#include "Handles.h"
 #include "Mouse.h"
 #include "WideText.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Control.h"
-#include "GdiHandles.h"
+#include "Handles.h"
 #include "WindowHost.h"
 
 // A control with a window of its own, and a parent for other controls.

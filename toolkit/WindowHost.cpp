@@ -1,6 +1,6 @@
 #include "WindowHost.h"
 
-#include "Application.h"
+#include "ErrorReport.h"
 #include "CommonControls.h"
 #include "Error.h"
 

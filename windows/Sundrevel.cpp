@@ -2,7 +2,7 @@
 // window and runs until it is closed.
 #include <windows.h>
 
-#include "Application.h"
+#include "ErrorReport.h"
 #include "Forms.h"
 #include "Gdiplus.h"
 #include "SingleInstance.h"

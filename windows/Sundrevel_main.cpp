@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "Application.h"
+#include "ExecutableName.h"
 #include "Layout.h"
 #include "Resources.h"
 #include "StartAtLogon.h"

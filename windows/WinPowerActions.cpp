@@ -1,6 +1,6 @@
 #include "WinPowerActions.h"
 
-#include "GdiHandles.h"
+#include "Handles.h"
 
 namespace {
 

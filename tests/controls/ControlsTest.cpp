@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "Application.h"
+#include "ErrorReport.h"
 #include "Error.h"
 #include "Forms.h"
 #include "SpinEdit.h"

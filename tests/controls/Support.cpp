@@ -53,17 +53,17 @@ std::vector<std::uint8_t> MakePng(int width, int height, const std::function<Rgb
       bitmap.SetPixel(x, y, Gdiplus::Color(c.a, c.r, c.g, c.b));
     }
   }
-  IStream* stream = nullptr;
-  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  IStream* created = nullptr;
+  CreateStreamOnHGlobal(nullptr, TRUE, &created);
+  const ComPtr<IStream> stream(created);
   const CLSID png = PngEncoder();
-  bitmap.Save(stream, &png, nullptr);
+  bitmap.Save(stream.get(), &png, nullptr);
   STATSTG stat{};
   stream->Stat(&stat, STATFLAG_NONAME);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stat.cbSize.QuadPart));
   const LARGE_INTEGER start{};
   stream->Seek(start, STREAM_SEEK_SET, nullptr);
   stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
-  stream->Release();
   return bytes;
 }
 

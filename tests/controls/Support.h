@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Canvas.h"
-#include "GdiHandles.h"
+#include "Handles.h"
 #include "Picture.h"
 
 struct Rgba {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GdiHandles.h"
+#include "Handles.h"
 #include "WinPowerActions.h"
 
 namespace {

@@ -4,11 +4,7 @@
 #include <functional>
 #include <string>
 
-// The executable's full file name, as the system reports it.
-std::u16string ExecutablePath();
-
-// The program's title: its executable's file name without the extension.
-std::u16string ApplicationTitle();
+// The default error report: what no handler caught is shown to the user.
 
 // Shows an error that no handler caught; the program then goes on. The
 // default report is a message box with the error's text (ending in a full

@@ -1,16 +1,27 @@
 #pragma once
 
 #include <windows.h>
+#include <unknwn.h>
+
+#include <memory>
 
 #include "UniqueHandle.h"
 
-// Owners of GDI, USER and kernel handles; each releases its handle on every path.
+// Owners of GDI, USER, kernel and COM handles; each releases its handle on
+// every path.
 using UniqueDc = UniqueHandle<HDC, &DeleteDC>;
 using UniqueBitmap = UniqueHandle<HBITMAP, &DeleteObject>;
 using UniqueFont = UniqueHandle<HFONT, &DeleteObject>;
 using UniqueIcon = UniqueHandle<HICON, &DestroyIcon>;
 using UniqueBrush = UniqueHandle<HBRUSH, &DeleteObject>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
+
+// A COM object, released when its owner goes.
+struct ComRelease {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+template <typename Interface>
+using ComPtr = std::unique_ptr<Interface, ComRelease>;
 
 // Selects an object into a device context and puts the previous one back.
 class SelectedObject {
