@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "DecodedPicture.h"
-#include "Handles.h"
 #include "Gdiplus.h"
+#include "Handles.h"
 #include "SystemServices.h"
 #include "WideText.h"
 

@@ -172,7 +172,6 @@ void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
   shownSeconds_ = (remaining < 0 ? -remaining : remaining) / 1000;
 }
 
-// Just past the moment the time left crosses its next whole second.
 void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
   if (remaining > WarningAhead) {
     warned_ = false;  // also when the clock was set back after a warning
@@ -183,6 +182,7 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
   services_.display.ShowNotice(WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat)));
 }
 
+// Just past the moment the time left crosses its next whole second.
 void TaskScheduler::ScheduleTick(Milliseconds remaining) {
   const Milliseconds toNextSecond = (remaining % 1000 + 1000) % 1000;
   services_.display.ScheduleTick(static_cast<unsigned>(toNextSecond + 1));

@@ -43,12 +43,14 @@ enum class SkipReason {
   ClockSet,    // the wall clock was set past it
 };
 
-// The balloon that tells of a skipped task. `nextDue` is the every-day
-// task's next time; empty for a task that has ended.
+// A balloon at the tray icon.
 struct Notice {
   std::u16string title, text;
 };
+
 // The balloon shortly before a shutdown, restart or sleep.
 Notice WarningNotice(std::int32_t action, std::u16string_view due);
 
+// The balloon that tells of a skipped task. `nextDue` is the every-day
+// task's next time; empty for a task that has ended.
 Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue);

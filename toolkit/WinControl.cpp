@@ -58,8 +58,8 @@ void TWinControl::CreateHandle() {
   }
   TCreateParams params;
   CreateParams(params);
-  if (params.className) LoadCommonControls();
   if (params.className) {
+    LoadCommonControls();
     window_.CreateSubclassed(*this, params);
   } else {
     window_.Create(*this, ControlClass, params);

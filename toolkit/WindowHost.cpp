@@ -1,8 +1,8 @@
 #include "WindowHost.h"
 
-#include "ErrorReport.h"
 #include "CommonControls.h"
 #include "Error.h"
+#include "ErrorReport.h"
 
 namespace {
 

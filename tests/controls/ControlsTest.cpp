@@ -5,17 +5,17 @@
 #include <future>
 #include <thread>
 
-#include "ErrorReport.h"
 #include "Error.h"
+#include "ErrorReport.h"
 #include "Forms.h"
+#include "SingleInstance.h"
 #include "SpinEdit.h"
 #include "Support.h"
-#include "SingleInstance.h"
 #include "TrayIcon.h"
-#include "WindowHost.h"
 #include "ug_ImgButton.h"
 #include "ug_imgPanel.h"
 #include "ug_imgTitle.h"
+#include "WindowHost.h"
 
 namespace {
 

@@ -15,34 +15,18 @@ session of $SUNDREVEL_WINE_DIR (tools/wine-session.sh).
 import os
 import re
 import statistics
-import struct
 import subprocess
 import sys
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-WINE_RUN = os.path.join(ROOT, 'tools', 'wine-run.sh')
-TASK_KEY = r'HKEY_CURRENT_USER\Software\MORVANTEKA\SUNDREVEL'
+from winesession import ENV, TASK_KEY, WINE_RUN, store_every_day_task, wine
+
 END_PAINT = re.compile(r'^\s*(\d+)\.(\d{3}):\S+:Call user32\.EndPaint\((\w+),')
-MS_PER_DAY = 86400000
 SETTLE = 3.0      # seconds after a start before measuring
 SHOWN_SETTLE = 2.0
 WINDOW = 6.0      # seconds of each CPU window
 REPAINTS = 100
 HELPER = WORK = None  # set by main
-
-
-def session_environment():
-    env_file = os.path.join(os.environ['SUNDREVEL_WINE_DIR'], 'session.env')
-    out = subprocess.run(['bash', '-c', f'. "{env_file}" && env -0'], capture_output=True, check=True).stdout
-    return dict(item.split('=', 1) for item in out.decode().split('\0') if '=' in item)
-
-
-ENV = session_environment()
-
-
-def wine(*args):
-    return subprocess.run([WINE_RUN, *args], env=ENV, capture_output=True, text=True, timeout=60)
 
 
 def xdotool(*args):
@@ -65,7 +49,8 @@ class Program:
         if self.name != 'sundrevel':
             return ['/tray'] if in_tray else []
         if in_tray:
-            store_every_day_task()
+            _, _, local = wine(HELPER, 'clock').stdout.split()
+            store_every_day_task(int(local) + 12 * 3600 * 1000, WORK)
         else:
             wine('reg', 'delete', TASK_KEY, '/f')
         return []
@@ -85,19 +70,6 @@ class Program:
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-
-
-def store_every_day_task():
-    """An every-day display-off task twelve hours ahead, in one import."""
-    _, _, local = wine(HELPER, 'clock').stdout.split()
-    days = struct.pack('<d', (int(local) + 12 * 3600 * 1000) / MS_PER_DAY).hex(',')
-    text = ('Windows Registry Editor Version 5.00\r\n\r\n'
-            f'[-{TASK_KEY}]\r\n\r\n[{TASK_KEY}]\r\n'
-            f'"EveryDay"=dword:00000001\r\n"LastTime"=hex:{days}\r\n"Action"=dword:00000003\r\n')
-    path = os.path.join(WORK, 'task.reg')
-    with open(path, 'wb') as out:
-        out.write(b'\xff\xfe' + text.encode('utf-16-le'))
-    wine('regedit', '/S', wine('winepath', '-w', path).stdout.strip())
 
 
 def first_paint(log_path):

@@ -21,49 +21,20 @@ import os
 import random
 import re
 import statistics
-import struct
 import subprocess
 import sys
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-WINE_RUN = os.path.join(ROOT, 'tools', 'wine-run.sh')
+from winesession import ENV, WINE_RUN, store_every_day_task, wine
+
 EXE, HELPER, RUNS, WORK = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
-
-TASK_KEY = r'HKEY_CURRENT_USER\Software\MORVANTEKA\SUNDREVEL'
 TRACE_LINE = re.compile(r'^(\d+)\.(\d{3}):\S+:Call (\w+)\.(\w+)\(([^)]*)\)', re.IGNORECASE)
-MS_PER_DAY = 86400000
-
-
-def session_environment():
-    env_file = os.path.join(os.environ['SUNDREVEL_WINE_DIR'], 'session.env')
-    out = subprocess.run(['bash', '-c', f'. "{env_file}" && env -0'], capture_output=True, check=True).stdout
-    return dict(item.split('=', 1) for item in out.decode().split('\0') if '=' in item)
-
-
-ENV = session_environment()
-
-
-def wine(*args, env=ENV):
-    return subprocess.run([WINE_RUN, *args], env=env, capture_output=True, text=True, timeout=60)
 
 
 def clock():
     """(tick, local ms since 1899-12-30) read together."""
     _, tick, local = wine(HELPER, 'clock').stdout.split()
     return int(tick), int(local)
-
-
-def store_task(due_ms):
-    """An every-day display-off task due at `due_ms` (local), in one import."""
-    days = struct.pack('<d', due_ms / MS_PER_DAY).hex(',')
-    text = ('Windows Registry Editor Version 5.00\r\n\r\n'
-            f'[-{TASK_KEY}]\r\n\r\n[{TASK_KEY}]\r\n'
-            f'"EveryDay"=dword:00000001\r\n"LastTime"=hex:{days}\r\n"Action"=dword:00000003\r\n')
-    path = os.path.join(WORK, 'task.reg')
-    with open(path, 'wb') as out:
-        out.write(b'\xff\xfe' + text.encode('utf-16-le'))
-    wine('regedit', '/S', wine('winepath', '-w', path).stdout.strip())
 
 
 def trace_calls(path):
@@ -79,7 +50,7 @@ def trace_calls(path):
 def one_run(index):
     tick0, local0 = clock()
     due = local0 + 5000 + random.randrange(1000)
-    store_task(due)
+    store_every_day_task(due, WORK)
     log_path = os.path.join(WORK, f'run-{index}.log')
     env = dict(ENV, WINEDEBUG='+timestamp,+relay')
     with open(log_path, 'w') as log:
