@@ -149,7 +149,9 @@ DecodedPicture* TGdiPic::Decoded() const {
   if (FIsEmpty) return nullptr;
   if (!Fdecoded) {
     Fdecoded = DecodedPicture::Decode(Fstream);
-    if (Fdecoded) Fstream = {};
+    // A file that GDI+ cannot read is not tried again on every paint.
+    Fstream = {};
+    FIsEmpty = !Fdecoded;
   }
   return Fdecoded.get();
 }

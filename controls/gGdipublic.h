@@ -58,7 +58,7 @@ class TGdiPic {
   // The file until it is decoded; drawing decodes it, hence mutable.
   mutable std::vector<std::uint8_t> Fstream;
   mutable std::unique_ptr<DecodedPicture> Fdecoded;
-  bool FIsEmpty = true;
+  mutable bool FIsEmpty = true;  // also once the file proved unreadable
   int Fwidth = 0;
   int FHeight = 0;
 };

@@ -240,8 +240,8 @@ def main():
     global HELPER, WORK
     runs, WORK, HELPER = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     programs = []
-    for spec in sys.argv[4:]:
-        name, exes = spec.split('=', 1)
+    for argument in sys.argv[4:]:
+        name, exes = argument.split('=', 1)
         programs.append(Program(name, *exes.split(',')))
     os.makedirs(WORK, exist_ok=True)
     wine('reg', 'add', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/d', 'user32.EndPaint', '/f')
