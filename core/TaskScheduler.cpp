@@ -151,7 +151,6 @@ void TaskScheduler::RunAction() {
 void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
   task_.LastTime = NextOccurrence(task_.LastTime, now.local, true);
   due_ = DueMoment::OnWallClock(now);
-  warned_ = false;
   services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
 }
 

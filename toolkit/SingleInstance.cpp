@@ -4,11 +4,13 @@
 
 #include "Forms.h"
 
-SingleInstance::SingleInstance(const wchar_t* name)
-    : mutex_(CreateMutexW(nullptr, TRUE, (std::wstring(L"Local\\") + name).c_str())) {
+SingleInstance::SingleInstance(const wchar_t* name) {
+  const std::wstring sessionName = std::wstring(L"Local\\") + name;
+  mutex_.reset(CreateMutexW(nullptr, TRUE, sessionName.c_str()));
+  const DWORD lastError = GetLastError();  // read before anything else can set it
   // Without a mutex (no memory, or a name taken by another kind of object)
   // this copy runs: better two copies than none.
-  first_ = !mutex_ || GetLastError() != ERROR_ALREADY_EXISTS;
+  first_ = !mutex_ || lastError != ERROR_ALREADY_EXISTS;
 }
 
 SingleInstance::~SingleInstance() {

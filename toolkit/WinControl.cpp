@@ -236,9 +236,9 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_WINDOWPOSCHANGED: {
       const auto& position = *reinterpret_cast<const WINDOWPOS*>(message.LParam);
       if (!(position.flags & SWP_NOMOVE) || !(position.flags & SWP_NOSIZE)) {
-        RECT rect{};
-        GetWindowRect(window_.Handle(), &rect);
         const HWND window = window_.Handle();
+        RECT rect{};
+        GetWindowRect(window, &rect);
         if (const HWND parent = GetParent(window); parent && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
           MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
         }

@@ -40,6 +40,7 @@ SETTINGS_POINTS = {
     'body': (10, 300),
 }
 
+
 class Config:
     """The program under test, the probe, and where screenshots go."""
     exe = probe = shots = None
