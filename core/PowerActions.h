@@ -9,4 +9,8 @@ class PowerActions {
   virtual void PowerReboot() = 0;
   virtual void PowerSleep() = 0;
   virtual void PowerMonitorOff() = 0;
+
+  // Keeps the computer from going to sleep by itself (the display may still
+  // turn off), or lets it again. Sleep asked for by the user still comes.
+  virtual void KeepAwake(bool awake) = 0;
 };

@@ -47,6 +47,10 @@ void TShutData::LoadSetting(Registry& registry) {
   if (key->HasValue(EveryDayValue)) EveryDay = key->ReadDword(EveryDayValue) != 0;
   if (key->HasValue(LastTimeValue)) LastTime = ReadDateTime(*key, LastTimeValue);
   if (key->HasValue(ActionValue)) Action = static_cast<std::int32_t>(key->ReadDword(ActionValue));
+  if (key->HasValue(UsualTimeValue)) {
+    UsualTime = ReadDateTime(*key, UsualTimeValue);
+    EveryDay = true;  // stored as 0 for the copies that know nothing of it
+  }
   if (EveryDay && key->HasValue(LastTimeValue) && key->HasValue(ActionValue)) Enabed = true;
 }
 
@@ -56,7 +60,14 @@ void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) c
 
 void TShutData::SaveValues(Registry& registry, const WindowsVersion& windows, StoredValues which) const {
   const auto key = registry.OpenForWriting(TaskKeyPath, WriteAccess(windows));
-  if (which.everyDay) key->WriteDword(EveryDayValue, EveryDay ? 1 : 0);
+  if (which.everyDay) key->WriteDword(EveryDayValue, EveryDay && !UsualTime ? 1 : 0);
   if (which.lastTime) key->WriteBinary(LastTimeValue, BytesFromDateTime(LastTime));
   if (which.action) key->WriteDword(ActionValue, static_cast<std::uint32_t>(Action));
+  if (which.usualTime) {
+    if (UsualTime) {
+      key->WriteBinary(UsualTimeValue, BytesFromDateTime(*UsualTime));
+    } else {
+      key->DeleteValue(UsualTimeValue);
+    }
+  }
 }

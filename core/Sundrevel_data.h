@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "DateTime.h"
@@ -19,14 +20,17 @@ enum TAction : std::int32_t {
 // Where the task is kept, under HKEY_CURRENT_USER.
 constexpr std::u16string_view TaskKeyPath = u"Software\\MORVANTEKA\\SUNDREVEL";
 
-// The names of the three stored values, in the order they are written.
+// The names of the stored values, in the order they are written. The first
+// three are all that a copy built before the others reads; what it finds in
+// them never makes it act earlier or harder than the user chose.
 constexpr std::u16string_view EveryDayValue = u"EveryDay";
 constexpr std::u16string_view LastTimeValue = u"LastTime";
 constexpr std::u16string_view ActionValue = u"Action";
+constexpr std::u16string_view UsualTimeValue = u"UsualTime";
 
-// Which of the three values a store writes.
+// Which of the values a store writes.
 struct StoredValues {
-  bool everyDay = true, lastTime = true, action = true;
+  bool everyDay = true, lastTime = true, action = true, usualTime = true;
 };
 
 // The one power task the program can have scheduled.
@@ -36,12 +40,17 @@ class TShutData {
   bool EveryDay = false;  // every day, or today only
   TDateTime LastTime = 0.0;  // when the action is due
   std::int32_t Action = actShutdown;
+  // An every-day task whose moment was postponed: the moment it was moved
+  // from, which the next day's moment follows. Stored beside the others,
+  // with EveryDay written 0, so that a copy that knows nothing of
+  // postponing leaves the task alone rather than repeat the later time.
+  std::optional<TDateTime> UsualTime;
 
   // Reads the stored task; an every-day task whose moment and action are
   // both stored comes back armed. A bad value stops the load with an error
   // naming it; the fields read before it keep what was read.
   void LoadSetting(Registry& registry);
-  // Writes EveryDay, LastTime and Action, in that order.
+  // Writes every value, in order; UsualTime is removed when there is none.
   void SaveSetting(Registry& registry, const WindowsVersion& windows) const;
   // Writes the chosen values only, in the same order.
   void SaveValues(Registry& registry, const WindowsVersion& windows, StoredValues which) const;

@@ -1,5 +1,6 @@
 #include "TaskScheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -7,6 +8,8 @@ namespace {
 // Steady and wall clocks drift apart a little; a due time shown on the wall
 // clock is moved only when it is off by this much.
 constexpr Milliseconds WallTimeTolerance = 1000;
+
+constexpr Milliseconds MinuteSpan = 60 * 1000;
 
 }  // namespace
 
@@ -16,19 +19,18 @@ TaskScheduler::TaskScheduler(TShutData& task, const TaskServices& services)
 void TaskScheduler::StartTask(const TaskChoice& choice) {
   const ClockReading now = ReadClock(services_.clock);
   task_.EveryDay = choice.everyDay;
+  task_.UsualTime.reset();
   if (choice.useClockTime) {
     due_ = DueMoment::OnWallClock(now);
     task_.LastTime = NextOccurrence(choice.clockValue, now.local, false);
   } else {
-    const Milliseconds span = Milliseconds{choice.minutes} * 60 * 1000;
+    const Milliseconds span = Milliseconds{choice.minutes} * MinuteSpan;
     due_ = DueMoment::After(now, span);
     task_.LastTime = LocalAt(services_.clock, now.universal + span);
   }
   task_.Action = choice.action;
   task_.Enabed = true;
-  lastLook_ = now.steady;
-  shownSeconds_ = -1;
-  warned_ = false;
+  Restart(now);
   services_.poster.PostToMainWindow(WM_TASKSTART);
   Store();
 }
@@ -43,24 +45,59 @@ void TaskScheduler::CancelTask(CancelFrom origin) {
   }
   task_.Enabed = false;
   task_.EveryDay = false;
+  task_.UsualTime.reset();
   shownSeconds_ = -1;
+  services_.display.ForgetNotice();
+  SetAwake(false);
   Store();
 }
 
 bool TaskScheduler::ResumeTask() {
   if (!task_.Enabed) return false;
   const ClockReading now = ReadClock(services_.clock);
+  const auto withinADay = [&](TDateTime moment) { return moment >= now.local && moment - now.local <= 1.0; };
+  const bool postponed = task_.UsualTime && withinADay(task_.LastTime);
+  if (!postponed && task_.UsualTime) {
+    task_.LastTime = *task_.UsualTime;
+    task_.UsualTime.reset();
+  }
   // A moment more than a day ahead comes from a store written while the
   // clock was wrong; the countdown cannot show whole days.
-  if (task_.LastTime < now.local || task_.LastTime - now.local > 1.0) {
-    task_.LastTime = NextOccurrence(task_.LastTime, now.local, false);
-  }
+  if (!withinADay(task_.LastTime)) task_.LastTime = NextOccurrence(task_.LastTime, now.local, false);
   due_ = DueMoment::OnWallClock(now);
-  lastLook_ = now.steady;
-  shownSeconds_ = -1;
-  warned_ = false;
+  Restart(now);
   services_.poster.PostToMainWindow(WM_TASKSTART);
+  const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
+  services_.display.ShowNotice(ResumedNotice(task_.Action, TimeText(usual, services_.timeFormat),
+                                             postponed ? TimeText(task_.LastTime, services_.timeFormat) : u""));
   return true;
+}
+
+void TaskScheduler::Postpone(int minutes) {
+  if (!task_.Enabed) return;
+  const ClockReading now = ReadClock(services_.clock);
+  const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
+  const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
+  if (task_.EveryDay && !task_.UsualTime) task_.UsualTime = task_.LastTime;
+  due_ = DueMoment::After(now, std::max<Milliseconds>(remaining, 0) + span);
+  task_.LastTime = due_.WallTime(services_.clock, now, task_.LastTime);
+  Restart(now);
+  services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+  TaskTick();
+  Store();
+}
+
+void TaskScheduler::SkipOnce() {
+  if (!CanSkipOnce()) return;
+  const ClockReading now = ReadClock(services_.clock);
+  const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
+  task_.LastTime = NextOccurrence(usual, std::max(now.local, usual), true);
+  task_.UsualTime.reset();
+  due_ = DueMoment::OnWallClock(now);
+  Restart(now);
+  services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+  TaskTick();
+  Store();
 }
 
 void TaskScheduler::TaskTick() {
@@ -81,6 +118,7 @@ void TaskScheduler::TaskTick() {
     // A tick a little early finds the same second still on display.
     if (remaining / 1000 != shownSeconds_) ShowTimeLeft(remaining);
     WarnIfSoon(remaining);
+    SetAwake(remaining <= KeepAwakeAhead);
     FollowWallClock(now);
   }
 }
@@ -101,6 +139,8 @@ void TaskScheduler::WMTaskStop() {
 }
 
 void TaskScheduler::Fire(Milliseconds remaining) {
+  services_.display.ForgetNotice();
+  SetAwake(false);
   RunAction();
   if (task_.EveryDay) {
     // Read the clock again: a sleep returns only after the computer woke up.
@@ -119,6 +159,8 @@ void TaskScheduler::Fire(Milliseconds remaining) {
 
 void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   const std::u16string missed = TimeText(task_.LastTime, services_.timeFormat);
+  services_.display.ForgetNotice();
+  SetAwake(false);
   if (task_.EveryDay) {
     GoOnToNextDay(now);
     const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
@@ -131,7 +173,6 @@ void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
     task_.Enabed = false;
     services_.display.StopTimer();
     ShowIdle();
-    services_.display.ShowHint(InitialHint);
     shownSeconds_ = -1;
     services_.display.ShowNotice(SkippedNotice(task_.Action, missed, reason, u""));
   }
@@ -147,10 +188,12 @@ void TaskScheduler::RunAction() {
 }
 
 // From now on an every-day task keeps to the wall clock, one day after
-// another.
+// another, at its usual time.
 void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
-  task_.LastTime = NextOccurrence(task_.LastTime, now.local, true);
+  task_.LastTime = NextOccurrence(task_.UsualTime.value_or(task_.LastTime), now.local, true);
+  task_.UsualTime.reset();
   due_ = DueMoment::OnWallClock(now);
+  warned_ = false;
   services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
 }
 
@@ -187,12 +230,28 @@ void TaskScheduler::ScheduleTick(Milliseconds remaining) {
   services_.display.ScheduleTick(static_cast<unsigned>(toNextSecond + 1));
 }
 
+// The three labels and the hint as before any task; a hint that went on
+// counting for a task that is no more would mislead.
 void TaskScheduler::ShowIdle() {
   services_.display.ShowDueTime(IdleDueTimeText);
   services_.display.ShowAction(IdleActionText);
   services_.display.ShowTimeLeft(IdleTimeLeftText);
+  services_.display.ShowHint(InitialHint);
 }
 
 void TaskScheduler::Store() {
   services_.store.Save(task_);
+}
+
+void TaskScheduler::Restart(const ClockReading& now) {
+  lastLook_ = now.steady;
+  shownSeconds_ = -1;
+  warned_ = false;
+  services_.display.ForgetNotice();
+}
+
+void TaskScheduler::SetAwake(bool awake) {
+  if (awake == awake_) return;
+  awake_ = awake;
+  services_.power.KeepAwake(awake);
 }

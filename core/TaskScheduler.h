@@ -25,8 +25,11 @@ class TaskDisplay {
   virtual void ShowAction(std::u16string_view text) = 0;    // lb_action
   virtual void ShowTimeLeft(std::u16string_view text) = 0;  // lb_lefttime
   virtual void ShowHint(std::u16string_view text) = 0;      // the tray icon's hint
-  // A balloon at the tray icon.
+  // A balloon at the tray icon; one asked for while the icon is not there
+  // yet is held until it is.
   virtual void ShowNotice(const Notice& notice) = 0;
+  // The task changed: a balloon still held would tell of what is past.
+  virtual void ForgetNotice() = 0;
   // The next tick comes this many milliseconds from now (1 to 1000),
   // whether the timer runs or not.
   virtual void ScheduleTick(unsigned milliseconds) = 0;
@@ -77,16 +80,29 @@ class TaskScheduler {
   void CancelTask(CancelFrom origin);
 
   // Once at start-up, after the task was loaded. Brings an armed task's due
-  // moment to its next occurrence and posts WM_TASKSTART. True when a task
-  // was resumed: the program then starts in the tray, its window hidden.
+  // moment to its next occurrence (a postponed moment still ahead is kept),
+  // posts WM_TASKSTART and says so in a balloon. True when a task was
+  // resumed: the program then starts in the tray, its window hidden.
   [[nodiscard]] bool ResumeTask();
+
+  // Moves the armed task's moment later by `minutes` of real time: this
+  // moment only, as an every-day task goes back to its usual time the next
+  // day. The warning comes again before the new moment.
+  void Postpone(int minutes);
+  // An every-day task leaves out the moment it counts down to and goes on
+  // to its next day.
+  void SkipOnce();
+  bool Armed() const { return task_.Enabed; }
+  bool CanSkipOnce() const { return task_.Enabed && task_.EveryDay; }
 
   // Each timer tick: shows the time left, and carries out the action once
   // due. An every-day task then goes on to its next day; a today-only one
   // stops. Each tick is aimed just past the next whole second of the time
   // left. A due moment noticed more than MissedBy late is skipped, with a
   // balloon that says why. WarningAhead before a shutdown, restart or sleep
-  // (or at once when less is left) a balloon tells what is coming.
+  // (or at once when less is left) a balloon tells what is coming. While
+  // the moment is at most KeepAwakeAhead away, the computer does not go to
+  // sleep by itself.
   void TaskTick();
   // The computer woke up, or the clock was set: looked at at once.
   void TimeChanged();
@@ -96,6 +112,8 @@ class TaskScheduler {
 
   static constexpr Milliseconds MissedBy = 2 * 60 * 1000;
   static constexpr Milliseconds WarningAhead = 60 * 1000;
+  static constexpr Milliseconds KeepAwakeAhead = 6 * 60 * 60 * 1000;
+  static constexpr int LongestPostpone = 360;  // minutes
 
  private:
   void Fire(Milliseconds remaining);
@@ -108,6 +126,10 @@ class TaskScheduler {
   void ScheduleTick(Milliseconds remaining);
   void ShowIdle();
   void Store();
+  // From `now` on the task counts down afresh: the balloon held, the
+  // warning given and the second shown belong to what it was before.
+  void Restart(const ClockReading& now);
+  void SetAwake(bool awake);
 
   TShutData& task_;
   TaskServices services_;
@@ -115,4 +137,5 @@ class TaskScheduler {
   Milliseconds lastLook_ = 0;  // steady time of the last tick
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
   bool warned_ = false;  // the balloon before the action was shown
+  bool awake_ = false;   // the computer is kept awake for the task
 };

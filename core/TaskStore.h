@@ -23,7 +23,7 @@ class TaskStore {
 
  private:
   struct Stored {
-    std::optional<RegistryValue> everyDay, lastTime, action;
+    std::optional<RegistryValue> everyDay, lastTime, action, usualTime;
     bool operator==(const Stored&) const = default;
   };
   Stored ReadStored();

@@ -10,6 +10,9 @@ bool IsKnownAction(std::int32_t action) {
   return action >= actShutdown && action <= actMonitorOff;
 }
 
+// How the user can answer a balloon about a task.
+constexpr std::u16string_view PostponeOrStop = u"要推迟，请在托盘图标的菜单中选择“推迟 10 分钟”等；要取消，请选择“停止任务”。";
+
 }  // namespace
 
 std::u16string TimeText(TDateTime value, const TimeFormat& format) {
@@ -75,6 +78,22 @@ Notice WarningNotice(std::int32_t action, std::u16string_view due) {
   text += due;
   text += u" ";
   text += ActionName(action);
-  text += u"。要取消，请在托盘图标的菜单中选择“停止任务”。";
+  text += u"。";
+  text += PostponeOrStop;
   return {std::u16string(u"Sundrevel：即将") + std::u16string(ActionName(action)), text};
+}
+
+Notice ResumedNotice(std::int32_t action, std::u16string_view usual, std::u16string_view postponedTo) {
+  std::u16string title = u"Sundrevel：每天 ";
+  title += usual;
+  title += u" ";
+  title += ActionName(action);
+  std::u16string text = u"已随系统启动恢复这一任务";
+  if (!postponedTo.empty()) {
+    text += u"，本次推迟到 ";
+    text += postponedTo;
+  }
+  text += u"。";
+  text += PostponeOrStop;
+  return {title, text};
 }

@@ -51,6 +51,23 @@ struct Notice {
 // The balloon shortly before a shutdown, restart or sleep.
 Notice WarningNotice(std::int32_t action, std::u16string_view due);
 
+// The balloon when the program starts with a stored every-day task:
+// "Sundrevel：每天 22:00:00 关机". `postponedTo` is the moment this day's
+// was postponed to; empty when it was not.
+Notice ResumedNotice(std::int32_t action, std::u16string_view usual, std::u16string_view postponedTo);
+
+// The tray menu's items for an armed task.
+struct PostponeChoice {
+  int minutes;
+  std::u16string_view caption;
+};
+inline constexpr PostponeChoice PostponeChoices[] = {
+    {10, u"推迟 10 分钟"},
+    {30, u"推迟 30 分钟"},
+    {60, u"推迟 1 小时"},
+};
+constexpr std::u16string_view SkipOnceCaption = u"跳过本次";
+
 // The balloon that tells of a skipped task. `nextDue` is the every-day
 // task's next time; empty for a task that has ended.
 Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue);

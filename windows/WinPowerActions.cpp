@@ -48,8 +48,16 @@ LRESULT SystemPowerCalls::SendMessageW(HWND window, UINT message, WPARAM wParam,
   return ::SendMessageW(window, message, wParam, lParam);
 }
 
+EXECUTION_STATE SystemPowerCalls::SetThreadExecutionState(EXECUTION_STATE state) {
+  return ::SetThreadExecutionState(state);
+}
+
 WinPowerActions::WinPowerActions(PowerCalls& calls, HWND applicationWindow)
     : calls_(calls), applicationWindow_(applicationWindow) {}
+
+WinPowerActions::~WinPowerActions() {
+  KeepAwake(false);
+}
 
 void WinPowerActions::PowerShutdown() {
   EnableShutdownPrivilege(true);
@@ -69,4 +77,12 @@ void WinPowerActions::PowerSleep() {
 
 void WinPowerActions::PowerMonitorOff() {
   calls_.SendMessageW(applicationWindow_, WM_SYSCOMMAND, SC_MONITORPOWER, MonitorOff);
+}
+
+// The state holds for this thread until it is set again: continuous, with
+// the system (not the display) required.
+void WinPowerActions::KeepAwake(bool awake) {
+  if (awake == awake_) return;
+  awake_ = awake;
+  calls_.SetThreadExecutionState(awake ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);
 }

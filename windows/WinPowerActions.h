@@ -20,6 +20,7 @@ class PowerCalls {
   virtual BOOL ExitWindowsEx(UINT flags, DWORD reason) = 0;
   virtual BOOL SetSystemPowerState(BOOL suspend, BOOL force) = 0;
   virtual LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) = 0;
 };
 
 class SystemPowerCalls : public PowerCalls {
@@ -27,21 +28,28 @@ class SystemPowerCalls : public PowerCalls {
   BOOL ExitWindowsEx(UINT flags, DWORD reason) override;
   BOOL SetSystemPowerState(BOOL suspend, BOOL force) override;
   LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) override;
 };
 
 // Shutdown and restart are forced: other programs are ended without asking.
+// The computer kept awake is let go when this object goes.
 class WinPowerActions : public PowerActions {
  public:
   // `applicationWindow` takes the display-off command; its default handling
   // turns the display off.
   WinPowerActions(PowerCalls& calls, HWND applicationWindow);
+  ~WinPowerActions() override;
+  WinPowerActions(const WinPowerActions&) = delete;
+  WinPowerActions& operator=(const WinPowerActions&) = delete;
 
   void PowerShutdown() override;
   void PowerReboot() override;
   void PowerSleep() override;
   void PowerMonitorOff() override;
+  void KeepAwake(bool awake) override;
 
  private:
   PowerCalls& calls_;
   HWND applicationWindow_;
+  bool awake_ = false;
 };

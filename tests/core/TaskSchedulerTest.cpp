@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "TaskScheduler.h"
 #include "TaskTexts.h"
@@ -180,10 +181,13 @@ TEST_F(SchedulerTest, ResumeBringsAStoredTaskToItsNextOccurrence) {
     log.clear();
     clock.PassTo(c.now);
     task.Enabed = task.EveryDay = true;
+    task.Action = actSleep;
     task.LastTime = c.stored;
     EXPECT_TRUE(scheduler.ResumeTask());
     EXPECT_NEAR(task.LastTime, c.expected, OneMs);
-    EXPECT_EQ(log, EventLog{"post WM_TASKSTART"});
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "post WM_TASKSTART");
+    EXPECT_EQ(display.notice.title, u"Sundrevel：每天 " + Text(c.expected) + u" 休眠");
   }
   clock.PassTo(At(9, 0));
   task.LastTime = -1e300;
@@ -277,7 +281,8 @@ TEST_F(SchedulerTest, AWarningComesAMinuteBeforeAShutdownRestartOrSleep) {
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& e) { return e.starts_with("notice"); }), 1);
   }
   EXPECT_EQ(display.notice.title, u"Sundrevel：即将关机");
-  EXPECT_EQ(display.notice.text, u"计算机将于 10:05:00 关机。要取消，请在托盘图标的菜单中选择“停止任务”。");
+  EXPECT_EQ(display.notice.text,
+            u"计算机将于 10:05:00 关机。要推迟，请在托盘图标的菜单中选择“推迟 10 分钟”等；要取消，请选择“停止任务”。");
 
   // The clock set back after the warning: another when the minute comes again.
   Arm(At(10, 0), {.useClockTime = true, .clockValue = At(10, 5), .action = actReboot});
@@ -374,8 +379,8 @@ TEST_F(SchedulerTest, CancellingInTheMainWindowEndsTheTaskForGood) {
   log.clear();
 
   scheduler.CancelTask(CancelFrom::MainWindow);
-  EXPECT_EQ(log, (EventLog{"timer off", "due 00:00:00", "action 任务未设置", "left 00:00:00"}));
-  EXPECT_EQ(display.hint, u"离【重启】还剩：0:59:59");  // the hint keeps its last text
+  // The hint no longer counts for a task that is no more.
+  EXPECT_EQ(log, (EventLog{"timer off", "due 00:00:00", "action 任务未设置", "left 00:00:00", "hint Sundrevel"}));
   EXPECT_FALSE(task.Enabed);
   EXPECT_FALSE(task.EveryDay);
   EXPECT_FALSE(Stored().EveryDay);  // the next start does not arm it again
@@ -398,7 +403,8 @@ TEST_F(SchedulerTest, CancellingInTheSettingsWindowTellsTheMainWindow) {
   log.clear();
   TickAt(At(21, 0, 1));  // a tick before the message only stops the timer
   scheduler.WMTaskStop();
-  EXPECT_EQ(log, (EventLog{"timer off", "timer off", "due 00:00:00", "action 任务未设置", "left 00:00:00"}));
+  EXPECT_EQ(log, (EventLog{"timer off", "timer off", "due 00:00:00", "action 任务未设置", "left 00:00:00",
+                           "hint Sundrevel"}));
 }
 
 TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmed) {
@@ -413,6 +419,144 @@ TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmed) {
   EXPECT_TRUE(task.Enabed);
   EXPECT_EQ(log, EventLog{"post WM_TASKSTART"});
   EXPECT_TRUE(registry.keys.empty());
+}
+
+TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
+  // An every-day shutdown at 22:00, put off at the warning by 10 minutes
+  // and then by an hour.
+  Arm(At(21, 55), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  RunFor(4 * Minute + 5 * Second);
+  ASSERT_EQ(display.notice.title, u"Sundrevel：即将关机");
+  const int forgotten = display.forgotten;
+  scheduler.Postpone(10);
+  EXPECT_GT(display.forgotten, forgotten);  // a warning still held is of no use now
+  EXPECT_EQ(display.dueTime, u"22:10:00");
+  EXPECT_EQ(display.timeLeft, u"0:10:55");
+  EXPECT_EQ(display.hint, u"离【关机】还剩：0:10:55");
+  scheduler.Postpone(60);
+  EXPECT_EQ(display.dueTime, u"23:10:00");
+  EXPECT_NEAR(Stored().LastTime, At(23, 10), OneMs);
+
+  // The warning comes again a minute before the new moment, which it names.
+  log.clear();
+  RunFor(Hour + 9 * Minute + 57 * Second);  // 23:09:02
+  EXPECT_EQ(display.notice.text.substr(0, 14), u"计算机将于 23:10:00");
+  EXPECT_FALSE(Fired());
+  RunFor(Minute);
+  EXPECT_TRUE(Fired());
+  // The next day is at the usual time again.
+  EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
+  EXPECT_EQ(display.dueTime, u"22:00:00");
+  EXPECT_FALSE(task.UsualTime);
+  EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 1), OneMs);
+
+  // A today-only task of some minutes ends after its postponed moment.
+  Arm(At(10, 0), {.useClockTime = false, .minutes = 5, .action = actMonitorOff});
+  scheduler.Postpone(30);
+  EXPECT_FALSE(task.UsualTime);
+  RunFor(35 * Minute - Second);
+  EXPECT_FALSE(Fired());
+  RunFor(2 * Second);
+  EXPECT_TRUE(Fired());
+  EXPECT_FALSE(task.Enabed);
+}
+
+TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
+  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actReboot});
+  scheduler.Postpone(30);
+  // What a copy that knows nothing of postponing reads: no every-day task
+  // to take up at the later time day after day, and no earlier moment.
+  const auto& stored = registry.keys[std::u16string(TaskKeyPath)];
+  EXPECT_EQ(stored.at(u"EveryDay").data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  TShutData older;
+  older.LoadSetting(registry);
+  EXPECT_NEAR(older.LastTime, At(22, 30), OneMs);
+  EXPECT_EQ(older.Action, actReboot);
+
+  // This copy comes back to it: at the postponed moment while it is ahead,
+  // at the usual time of the next day once it went by.
+  struct Case {
+    const char* what;
+    TDateTime startedAt, due;
+  };
+  const Case cases[] = {
+      {"started before the postponed moment", At(22, 5), At(22, 30)},
+      {"started after it", At(22, 45), At(22, 0, 0, 0, 1)},
+      {"started the next morning", At(8, 0, 0, 0, 1), At(22, 0, 0, 0, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TShutData next;
+    next.LoadSetting(registry);
+    ASSERT_TRUE(next.Enabed);
+    EXPECT_TRUE(next.EveryDay);
+    clock.PassTo(c.startedAt);
+    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store});
+    ASSERT_TRUE(resumed.ResumeTask());
+    EXPECT_NEAR(next.LastTime, c.due, OneMs);
+    EXPECT_EQ(display.notice.title, u"Sundrevel：每天 22:00:00 重启");
+  }
+  EXPECT_NE(display.notice.text.find(u"推迟"), std::u16string::npos);
+}
+
+TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
+  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  EXPECT_TRUE(scheduler.CanSkipOnce());
+  scheduler.SkipOnce();
+  EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
+  EXPECT_EQ(display.timeLeft, u"25:00:00");
+  EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 1), OneMs);
+  RunFor(2 * Hour);
+  EXPECT_FALSE(Fired());
+
+  // A postponed moment is left out too, for the usual one after it.
+  Arm(At(21, 55), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  scheduler.Postpone(30);
+  TickAt(At(22, 10));
+  scheduler.SkipOnce();
+  EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
+  EXPECT_FALSE(task.UsualTime);
+
+  // A today-only task has no next day.
+  Arm(At(21, 0), {.useClockTime = true, .clockValue = At(22, 0)});
+  EXPECT_FALSE(scheduler.CanSkipOnce());
+  scheduler.SkipOnce();
+  EXPECT_NEAR(task.LastTime, At(22, 0), OneMs);
+}
+
+TEST_F(SchedulerTest, TheComputerStaysAwakeWhileTheMomentIsAtMostSixHoursAway) {
+  // An every-day task seven hours ahead: nothing held until six are left.
+  Arm(At(15, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  EXPECT_FALSE(power.awake);
+  RunFor(Hour - Second);
+  EXPECT_FALSE(power.awake);
+  RunFor(2 * Second);
+  EXPECT_TRUE(power.awake);
+  // Let go before the sleep, so that it can happen; the next day is far.
+  bool awakeDuringAction = true;
+  power.during = [&] { awakeDuringAction = power.awake; };
+  RunFor(6 * Hour);
+  EXPECT_TRUE(Fired());
+  EXPECT_FALSE(awakeDuringAction);
+  EXPECT_FALSE(power.awake);
+  EXPECT_EQ(power.awakeCalls, (std::vector<bool>{true, false}));
+
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"cancelled in the main window", [&] { scheduler.CancelTask(CancelFrom::MainWindow); }},
+      {"cancelled in the settings window", [&] { scheduler.CancelTask(CancelFrom::SettingsWindow); }},
+      {"skipped, having gone by unseen", [&] { clock.Pass(Hour); scheduler.TimeChanged(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arm(At(10, 0), {.useClockTime = false, .minutes = 30});
+    EXPECT_TRUE(power.awake);
+    c.end();
+    EXPECT_FALSE(power.awake);
+  }
 }
 
 TEST(StorageAccess, KeysAreOpenedWithTheRightMasks) {

@@ -62,12 +62,15 @@ class RecordingDisplay : public TaskDisplay {
   void ShowTimeLeft(std::u16string_view text) override;
   void ShowHint(std::u16string_view text) override;
   void ShowNotice(const Notice& notice) override;
+  // Not logged: most changes of the task do it.
+  void ForgetNotice() override { ++forgotten; }
   // Not logged: every tick does it.
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
 
   std::u16string dueTime, action, timeLeft, hint;
   Notice notice;
+  int forgotten = 0;
   bool timerRunning = false;
   unsigned nextTick = 0;
 
@@ -91,8 +94,15 @@ class RecordingPower : public PowerActions {
   void PowerReboot() override { Record("reboot"); }
   void PowerSleep() override { Record("sleep"); }
   void PowerMonitorOff() override { Record("monitor off"); }
+  // Not logged: the calls are kept apart, in order.
+  void KeepAwake(bool on) override {
+    awake = on;
+    awakeCalls.push_back(on);
+  }
 
   std::function<void()> during;  // runs inside each action
+  bool awake = false;
+  std::vector<bool> awakeCalls;
 
  private:
   void Record(const char* action);

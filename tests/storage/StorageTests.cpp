@@ -214,6 +214,34 @@ TEST_F(StorageTest, LoadingArmsOnlyACompleteEveryDayTask) {
   }
 }
 
+TEST_F(StorageTest, APostponedEveryDayTaskComesBackWithItsUsualTime) {
+  const Stored usual{u"UsualTime", RegistryType::Binary, DoubleBytes(Due - 0.25)};
+  for (const auto& value : {EveryDayDword(0), LastTimeDouble(Due), ActionDword(1), usual}) {
+    store->Put(TaskKeyPath, value.name, value.type, value.data);
+  }
+  TShutData task;
+  task.LoadSetting(store->registry());
+  EXPECT_TRUE(task.Enabed);
+  EXPECT_TRUE(task.EveryDay);
+  ASSERT_TRUE(task.UsualTime);
+  EXPECT_EQ(*task.UsualTime, Due - 0.25);
+
+  // Stored again as it came, and without the value once it is over.
+  task.SaveSetting(store->registry(), FixedWindowsVersion(6));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(0));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"UsualTime")->data, DoubleBytes(Due - 0.25));
+  task.UsualTime.reset();
+  task.SaveSetting(store->registry(), FixedWindowsVersion(6));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(1));
+  EXPECT_FALSE(store->Get(TaskKeyPath, u"UsualTime"));
+
+  store->Put(TaskKeyPath, u"UsualTime", RegistryType::Dword, DwordBytes(5));
+  TShutData damaged;
+  EXPECT_EQ(Outcome([&] { damaged.LoadSetting(store->registry()); return u""; }),
+            u"Invalid data type for 'UsualTime'");
+  EXPECT_FALSE(damaged.Enabed);
+}
+
 std::vector<std::u16string> Sorted(std::vector<std::u16string> names) {
   std::sort(names.begin(), names.end());
   return names;

@@ -56,6 +56,10 @@ class RecordingCalls : public PowerCalls {
            message, static_cast<unsigned>(wParam), static_cast<long>(lParam));
     return 0;
   }
+  EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) override {
+    Record("SetThreadExecutionState(0x%lx)", static_cast<unsigned long>(state));
+    return ES_CONTINUOUS;
+  }
 
   std::vector<std::string> calls;
 
@@ -100,6 +104,22 @@ TEST(PowerActions, EachActionMakesItsCallAndLeavesThePrivilegeAsDue) {
     EXPECT_EQ(calls.calls, std::vector<std::string>{c.call});
     EXPECT_EQ(ShutdownPrivilegeEnabled(), c.enabledAfter);
   }
+}
+
+TEST(PowerActions, TheComputerIsKeptAwakeOnceAndLetGoAtTheEnd) {
+  EnableShutdownPrivilege(false);
+  RecordingCalls calls;
+  {
+    WinPowerActions actions(calls, ApplicationWindow);
+    actions.KeepAwake(true);
+    actions.KeepAwake(true);
+    actions.KeepAwake(false);
+    actions.KeepAwake(true);
+  }
+  EXPECT_EQ(calls.calls, (std::vector<std::string>{"SetThreadExecutionState(0x80000001) privilege off",
+                                                   "SetThreadExecutionState(0x80000000) privilege off",
+                                                   "SetThreadExecutionState(0x80000001) privilege off",
+                                                   "SetThreadExecutionState(0x80000000) privilege off"}));
 }
 
 TEST(PowerActions, DisablingKeepsThePrivilegeInTheToken) {
