@@ -10,17 +10,28 @@ HMODULE CommonControlsModule() {
   return module;
 }
 
-template <typename Function>
-Function Find(const char* name) {
+FARPROC FindInCommonControls(const char* nameOrOrdinal) {
   const HMODULE module = CommonControlsModule();
-  return module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+  return module ? GetProcAddress(module, nameOrOrdinal) : nullptr;
+}
+
+template <typename Function>
+Function As(FARPROC found) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+// A call by its name, or else by its ordinal.
+template <typename Function>
+Function Find(const ExportLookup& lookup, const char* name, WORD ordinal) {
+  if (const FARPROC found = lookup(name)) return As<Function>(found);
+  return As<Function>(lookup(MAKEINTRESOURCEA(ordinal)));
 }
 
 }  // namespace
 
 void LoadCommonControls() {
   static const bool loaded = [] {
-    const auto initialize = Find<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>("InitCommonControlsEx");
+    const auto initialize = As<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(FindInCommonControls("InitCommonControlsEx"));
     if (!initialize) return false;
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
@@ -30,12 +41,18 @@ void LoadCommonControls() {
   (void)loaded;
 }
 
-const SubclassCalls& Subclassing() {
-  static const SubclassCalls calls{
-      Find<decltype(&SetWindowSubclass)>("SetWindowSubclass"),
-      Find<decltype(&DefSubclassProc)>("DefSubclassProc"),
-      Find<decltype(&RemoveWindowSubclass)>("RemoveWindowSubclass"),
+SubclassCalls FindSubclassCalls(const ExportLookup& lookup) {
+  const SubclassCalls calls{
+      Find<decltype(&SetWindowSubclass)>(lookup, "SetWindowSubclass", 410),
+      Find<decltype(&DefSubclassProc)>(lookup, "DefSubclassProc", 413),
+      Find<decltype(&RemoveWindowSubclass)>(lookup, "RemoveWindowSubclass", 412),
   };
-  if (!calls.set || !calls.call || !calls.remove) throw AppError(u"Could not subclass a window");
+  if (!calls.set || !calls.call || !calls.remove) return {};
+  return calls;
+}
+
+const SubclassCalls& Subclassing() {
+  static const SubclassCalls calls = FindSubclassCalls(FindInCommonControls);
+  if (!calls.set) throw AppError(u"Could not subclass a window");
   return calls;
 }

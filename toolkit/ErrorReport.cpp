@@ -44,6 +44,21 @@ void HandleCurrentException() noexcept {
   }
 }
 
+void LogCurrentException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      const std::u16string text = ApplicationTitle() + u": " + ErrorReportText(error) + u"\n";
+      OutputDebugStringW(Wide(text).c_str());
+    } catch (...) {
+      OutputDebugStringW(L"Unknown error\n");
+    }
+  } catch (...) {
+    // No memory for the text: nothing more to do.
+  }
+}
+
 void SetErrorReporter(ErrorReporter reporter) {
   Reporter() = std::move(reporter);
 }

@@ -15,6 +15,10 @@ void ShowException(const std::exception& error);
 // No exception may unwind through a Win32 frame.
 void HandleCurrentException() noexcept;
 
+// Where no box may hold things up (the end of the session): the text of the
+// exception in flight goes to the debugger output instead.
+void LogCurrentException() noexcept;
+
 // Replaces how the report is shown (tests record it); an empty function
 // puts the message box back.
 using ErrorReporter = std::function<void(const std::u16string& text, const std::u16string& caption)>;

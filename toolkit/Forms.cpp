@@ -113,12 +113,21 @@ UINT TApplication::ShowMainFormMessage() {
   return message;
 }
 
+UINT TApplication::RunningCopyMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Sundrevel.RunningCopy");
+  return message;
+}
+
 bool TApplication::WndProc(TMessage& message) {
   if (message.Msg == ShowMainFormMessage()) {
     if (mainForm_) {
       mainForm_->Show();
       mainForm_->BringToFront();
     }
+    return true;
+  }
+  if (message.Msg == RunningCopyMessage()) {
+    message.Result = mainForm_ ? RunningAnswer : 0;
     return true;
   }
   switch (message.Msg) {
@@ -131,7 +140,11 @@ bool TApplication::WndProc(TMessage& message) {
       return true;
     case WM_ENDSESSION:
       if (message.WParam) {
-        if (OnEndSession) TForm::Guarded(OnEndSession);
+        try {
+          if (OnEndSession) OnEndSession();
+        } catch (...) {
+          LogCurrentException();
+        }
         if (EndProcess) EndProcess();
       }
       return true;

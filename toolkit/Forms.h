@@ -58,13 +58,19 @@ class TApplication : public TComponent {
 
   // When Windows ends the session: OnEndSession keeps what must be kept,
   // then EndProcess ends the process at once. Nothing is destroyed, since a
-  // menu, a message box or a modal form may be running on the stack.
+  // menu, a message box or a modal form may be running on the stack, and
+  // an error goes to the debugger output: a box would hold up the logoff.
   std::function<void()> OnEndSession;
   std::function<void()> EndProcess = [] { ExitProcess(0); };
 
   // Another copy of the program asks this one to come forward: the main
   // form is shown and brought to the front.
   static UINT ShowMainFormMessage();
+  // Another copy asks whether this is the running program: the
+  // application window answers RunningAnswer once its main form exists.
+  static UINT RunningCopyMessage();
+  static constexpr LRESULT RunningAnswer = 0x53445256;  // "SDRV"
+
 
  private:
   bool WndProc(TMessage& message);

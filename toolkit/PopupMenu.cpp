@@ -128,14 +128,29 @@ TPopupMenu::TPopupMenu(TComponent* owner)
       selectedFont_(MenuFont(clWindowText)),
       window_([this](TMessage& message) { return WndProc(message); }) {}
 
-void TPopupMenu::Add(std::u16string caption, std::function<void()> onClick) {
-  items_.push_back({std::move(caption), std::move(onClick)});
+TMenuItem& TPopupMenu::Add(std::u16string caption, std::function<void()> onClick) {
+  items_.push_back(std::make_unique<Item>(Item{std::move(caption), std::move(onClick)}));
+  return *items_.back();
 }
 
 void TPopupMenu::Popup(int x, int y) {
+  if (OnPopup) OnPopup();
   const UniqueMenu menu(CreatePopupMenu());
+  std::vector<std::wstring> captions;  // the menu reads them while it shows
+  captions.reserve(items_.size());
   for (std::size_t index = 0; index < items_.size(); ++index) {
-    AppendMenuW(menu.get(), MF_OWNERDRAW, index + 1, reinterpret_cast<LPCWSTR>(index));
+    const Item& item = *items_[index];
+    if (!item.visible) continue;
+    captions.push_back(Wide(item.caption));
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_STATE;
+    info.fType = MFT_OWNERDRAW;
+    info.fState = item.enabled ? MFS_ENABLED : MFS_DISABLED;
+    info.wID = static_cast<UINT>(index + 1);
+    info.dwItemData = index;
+    info.dwTypeData = captions.back().data();
+    InsertMenuItemW(menu.get(), GetMenuItemCount(menu.get()), TRUE, &info);
   }
   const UniqueBrush background(CreateSolidBrush(Background));
   MENUINFO info{};
@@ -148,7 +163,7 @@ void TPopupMenu::Popup(int x, int y) {
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
       menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, window_.Handle(), nullptr));
   PostMessageW(window_.Handle(), WM_NULL, 0, 0);
-  if (chosen >= 1 && chosen <= items_.size() && items_[chosen - 1].onClick) items_[chosen - 1].onClick();
+  if (chosen >= 1 && chosen <= items_.size() && items_[chosen - 1]->onClick) items_[chosen - 1]->onClick();
 }
 
 bool TPopupMenu::WndProc(TMessage& message) {
@@ -166,7 +181,7 @@ bool TPopupMenu::WndProc(TMessage& message) {
 }
 
 void TPopupMenu::Measure(MEASUREITEMSTRUCT& measure) const {
-  const Item& item = items_.at(measure.itemData);
+  const Item& item = *items_.at(measure.itemData);
   const WindowDc screen(nullptr);
   const SelectedObject font(screen.get(), font_.Handle());
   const std::wstring text = Wide(item.caption);
@@ -177,10 +192,10 @@ void TPopupMenu::Measure(MEASUREITEMSTRUCT& measure) const {
 }
 
 void TPopupMenu::Draw(const DRAWITEMSTRUCT& draw) const {
-  const Item& item = items_.at(draw.itemData);
+  const Item& item = *items_.at(draw.itemData);
   const HDC dc = draw.hDC;
   const RECT& area = draw.rcItem;
-  const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+  const bool selected = (draw.itemState & ODS_SELECTED) != 0 && item.enabled;
   Fill(dc, area, Background);
   HorizontalGradient(dc, RECT{area.left, area.top, area.left + IconBarWidth, area.bottom}, IconBarFrom, IconBarTo);
   if (selected) {
@@ -192,7 +207,7 @@ void TPopupMenu::Draw(const DRAWITEMSTRUCT& draw) const {
   const SavedDcState saved(dc);
   SelectObject(dc, font.Handle());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ColorToRGB(font.Color()));
+  SetTextColor(dc, item.enabled ? ColorToRGB(font.Color()) : GetSysColor(COLOR_GRAYTEXT));
   RECT text{area.left + IconBarWidth + TextGap, area.top, area.right, area.bottom};
   const std::wstring caption = Wide(item.caption);
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, TextFormat);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Forms.h"
+#include "WindowHost.h"
 
 SingleInstance::SingleInstance(const wchar_t* name) {
   const std::wstring sessionName = std::wstring(L"Local\\") + name;
@@ -17,9 +18,14 @@ SingleInstance::~SingleInstance() {
   if (first_ && mutex_) ReleaseMutex(mutex_.get());
 }
 
-void SingleInstance::CallFirst() const {
-  AllowSetForegroundWindow(ASFW_ANY);
-  PostMessageW(HWND_BROADCAST, TApplication::ShowMainFormMessage(), 0, 0);
+HWND SingleInstance::FindFirst(DWORD milliseconds) {
+  constexpr DWORD Pause = 100;
+  const DWORD start = GetTickCount();
+  while (!first_) {
+    if (const HWND window = RunningCopyWindow()) return window;
+    if (WaitToBeFirst(Pause) || GetTickCount() - start >= milliseconds) break;
+  }
+  return nullptr;
 }
 
 // A first copy that ends leaves the mutex released, or abandoned.
@@ -27,4 +33,34 @@ bool SingleInstance::WaitToBeFirst(DWORD milliseconds) {
   const DWORD outcome = WaitForSingleObject(mutex_.get(), milliseconds);
   first_ = outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
   return first_;
+}
+
+namespace {
+
+// Windows calls this: nothing may be thrown through it, and nothing here
+// throws.
+BOOL CALLBACK AnswersAsRunning(HWND window, LPARAM found) noexcept {
+  wchar_t kind[32] = {};
+  GetClassNameW(window, kind, 32);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() || std::wstring_view(kind) != UtilityClass.name) return TRUE;
+  DWORD_PTR answer = 0;
+  if (SendMessageTimeoutW(window, TApplication::RunningCopyMessage(), 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000,
+                          &answer) &&
+      static_cast<LRESULT>(answer) == TApplication::RunningAnswer) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+// Top-level windows are those of this session's desktop: another user's
+// program is never found.
+HWND RunningCopyWindow() {
+  HWND found = nullptr;
+  EnumWindows(AnswersAsRunning, reinterpret_cast<LPARAM>(&found));
+  return found;
 }

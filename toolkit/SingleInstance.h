@@ -5,8 +5,8 @@
 #include "Handles.h"
 
 // One copy of the program per user session: the first copy owns a named
-// mutex for as long as it runs. A later copy asks the first to show its
-// main form and comes to nothing itself, unless the first is just ending.
+// mutex for as long as it runs. A later copy finds the first one's window
+// and hands it what it came for, unless the first is just ending.
 class SingleInstance {
  public:
   // `name` is the mutex's name in the session's own namespace.
@@ -16,9 +16,13 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   bool IsFirst() const { return first_; }
-  // Tells the first copy to bring its main form forward, and lets it take
-  // the foreground.
-  void CallFirst() const;
+
+  // For a later copy: the first copy's application window. A first copy
+  // that has just started may have none yet, and one that is ending lets
+  // this copy take its place: tried again until one or the other, for up
+  // to `milliseconds`. None when this copy is the first now, or when the
+  // first never answered.
+  HWND FindFirst(DWORD milliseconds);
   // Waits up to `milliseconds` for the first copy to end; true when this
   // one is the first now.
   bool WaitToBeFirst(DWORD milliseconds);
@@ -27,3 +31,7 @@ class SingleInstance {
   UniqueKernelHandle mutex_;
   bool first_ = true;
 };
+
+// The window of another copy of the program in this session that answers
+// as the running program, or none.
+HWND RunningCopyWindow();

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Forms.h"
 #include "PopupMenu.h"
@@ -13,6 +14,9 @@ constexpr UINT TrayMessage = WM_APP + 1;
 constexpr UINT IconId = 1;
 constexpr std::size_t HintLength = 127;
 constexpr UINT_PTR RetryTimer = 1;
+// The icon's window is found by this title (the end-to-end tests click its
+// balloon); it is never shown.
+constexpr wchar_t WindowTitle[] = L"Sundrevel.TrayIcon";
 
 UINT TaskbarCreated() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
@@ -29,7 +33,7 @@ HICON ApplicationIcon() {
 }  // namespace
 
 TTrayIcon::TTrayIcon(TComponent* owner)
-    : TComponent(owner), window_([this](TMessage& message) { return WndProc(message); }) {}
+    : TComponent(owner), window_([this](TMessage& message) { return WndProc(message); }, WS_POPUP, WindowTitle) {}
 
 TTrayIcon::~TTrayIcon() {
   StopRetrying();
@@ -40,6 +44,7 @@ void TTrayIcon::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   retries_ = 0;
+  givenUp_ = false;
   if (visible) {
     Add();
   } else {
@@ -61,17 +66,31 @@ void TTrayIcon::SetIcon(HICON icon) {
   if (shown_) Notify(NIM_MODIFY, NIF_ICON);
 }
 
-void TTrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text) {
-  if (!shown_) return;
+bool TTrayIcon::ShowBalloon(std::u16string_view title, std::u16string_view text) {
+  if (givenUp_) return false;
+  const TBalloon balloon{std::u16string(title), std::u16string(text)};
+  if (shown_ && Balloon(balloon)) {
+    held_.reset();
+  } else {
+    held_ = balloon;
+  }
+  return true;
+}
+
+std::optional<TBalloon> TTrayIcon::TakeHeldBalloon() {
+  return std::exchange(held_, std::nullopt);
+}
+
+bool TTrayIcon::Balloon(const TBalloon& balloon) {
   NOTIFYICONDATAW data = Data();
   data.uFlags |= NIF_INFO;
   data.dwInfoFlags = NIIF_INFO;
   data.uTimeout = 10000;  // XP's shell keeps it at least this long
-  title = title.substr(0, std::size(data.szInfoTitle) - 1);
-  text = text.substr(0, std::size(data.szInfo) - 1);
+  const std::u16string_view title = std::u16string_view(balloon.title).substr(0, std::size(data.szInfoTitle) - 1);
+  const std::u16string_view text = std::u16string_view(balloon.text).substr(0, std::size(data.szInfo) - 1);
   std::copy(title.begin(), title.end(), data.szInfoTitle);
   std::copy(text.begin(), text.end(), data.szInfo);
-  ShellNotify(NIM_MODIFY, data);
+  return ShellNotify(NIM_MODIFY, data);
 }
 
 // NOTIFYICONDATAW as XP knows it: its size is what this build's headers give.
@@ -103,10 +122,13 @@ void TTrayIcon::Add() {
   shown_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
   if (shown_) {
     StopRetrying();
+    givenUp_ = false;
+    if (held_ && Balloon(*held_)) held_.reset();
   } else if (retries_ < RetryCount) {
     SetTimer(window_.Handle(), RetryTimer, RetryInterval, nullptr);
   } else {
     StopRetrying();
+    givenUp_ = true;
     if (OnGiveUp) OnGiveUp();
   }
 }

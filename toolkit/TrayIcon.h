@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@
 #include "UtilityWindow.h"
 
 class TPopupMenu;
+
+// A balloon's title and text.
+struct TBalloon {
+  std::u16string title, text;
+};
 
 // An icon in the notification area, with a hint, a popup menu on the right
 // button, a double-click event and balloons. Adding it is checked: when the
@@ -30,16 +36,23 @@ class TTrayIcon : public TComponent {
   void SetHint(std::u16string hint);
   // The icon shown; the application's MAINICON until set. Not owned.
   void SetIcon(HICON icon);
-  // A balloon at the icon, with the information sign; nothing while the
-  // icon is not shown. Texts are cut to what the shell takes.
-  void ShowBalloon(std::u16string_view title, std::u16string_view text);
+  // A balloon at the icon, with the information sign. Asked for while the
+  // icon is not shown yet, the last one is held and shown when the icon is.
+  // False when the shell never took the icon: nothing is held then. Texts
+  // are cut to what the shell takes.
+  bool ShowBalloon(std::u16string_view title, std::u16string_view text);
+  // Drops the balloon held, if any.
+  void ForgetBalloon() { held_.reset(); }
+  // The balloon held, which is then no longer held.
+  std::optional<TBalloon> TakeHeldBalloon();
 
   TPopupMenu* PopupMenu = nullptr;
   unsigned RetryInterval = 2000;
   int RetryCount = 30;
   std::function<void()> OnDblClick;
   std::function<void()> OnBalloonClick;
-  // The shell did not take the icon, however often it was asked.
+  // The shell did not take the icon, however often it was asked. A balloon
+  // held is still there to take.
   std::function<void()> OnGiveUp;
 
  protected:
@@ -55,9 +68,12 @@ class TTrayIcon : public TComponent {
   void Add();
   void StopRetrying();
   void MouseMessage(UINT message);
+  bool Balloon(const TBalloon& balloon);
 
   bool visible_ = false;
   bool shown_ = false;
+  bool givenUp_ = false;
+  std::optional<TBalloon> held_;
   int retries_ = 0;
   std::u16string hint_;
   HICON icon_ = nullptr;

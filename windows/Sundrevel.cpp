@@ -12,9 +12,15 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   SingleInstance instance(L"Sundrevel.Running");
   if (!instance.IsFirst()) {
-    instance.CallFirst();
-    // Started as the first copy was ending: this one carries on.
-    if (!instance.WaitToBeFirst(2000)) return 0;
+    // The first copy comes forward; one that was ending leaves this one to
+    // carry on.
+    if (const HWND first = instance.FindFirst(5000)) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(first, &process);
+      AllowSetForegroundWindow(process);
+      PostMessageW(first, TApplication::ShowMainFormMessage(), 0, 0);
+    }
+    if (!instance.IsFirst()) return 0;
   }
   const GdiplusSession gdiplus;
   try {

@@ -56,7 +56,7 @@ Tfm_main::Tfm_main(TComponent* owner)
       ImgPanel1(Make<TImgPanel>()),
       Label1(Make<TLabel>()),
       Label2(Make<TLabel>()),
-      lb_lasttime(Make<TLabel>()),
+      lb_lasttime(Make<TMixedFontLabel>()),
       lb_action(Make<TLabel>()),
       Label3(Make<TLabel>()),
       lb_lefttime(Make<TLabel>()),
@@ -67,6 +67,7 @@ Tfm_main::Tfm_main(TComponent* owner)
       Timer1(Make<TTimer>()),
       TrayIcon1(Make<TTrayIcon>()),
       pmenu(Make<TPopupMenu>()),
+      NoticeHint(Make<TBalloonHint>()),
       power_(powerCalls_, Application ? Application->Handle() : nullptr) {
   BuildLayout();
   Guarded([this] { FormCreate(); });
@@ -140,15 +141,36 @@ void Tfm_main::BuildLayout() {
   TrayIcon1.PopupMenu = &pmenu;
   TrayIcon1.OnDblClick = [this] { TrayIcon1DblClick(); };
   TrayIcon1.OnBalloonClick = [this] { N2Click(); };
-  // Without a shell to hold the icon, an armed task must not stay hidden.
-  TrayIcon1.OnGiveUp = [this] { N2Click(); };
-  pmenu.Add(u"意见反馈", [this] { N3Click(); });
-  pmenu.Add(u"停止任务", [this] { N1Click(); });
-  pmenu.Add(u"显示主窗口", [this] { N2Click(); });
-  pmenu.Add(u"退出程序", [this] { N4Click(); });
+  // Without a shell to hold the icon, an armed task must not stay hidden,
+  // nor what its balloon had to say.
+  TrayIcon1.OnGiveUp = [this] {
+    N2Click();
+    if (const auto held = TrayIcon1.TakeHeldBalloon()) ShowNoticeHere(*held);
+  };
+  BuildTrayMenu();
 
   OnMessage(WM_TASKSTART, [this](TMessage&) { scheduler_->WMTaskStart(); });
   OnMessage(WM_TASKSTOP, [this](TMessage&) { scheduler_->WMTaskStop(); });
+}
+
+// The items for an armed task show only while one is.
+void Tfm_main::BuildTrayMenu() {
+  pmenu.Add(u"意见反馈", [this] { N3Click(); });
+  pmenu.Add(u"停止任务", [this] { N1Click(); });
+  for (const PostponeChoice& choice : PostponeChoices) {
+    postponeItems_.push_back(&pmenu.Add(std::u16string(choice.caption),
+                                        [this, minutes = choice.minutes] { scheduler_->Postpone(minutes); }));
+  }
+  skipOnceItem_ = &pmenu.Add(std::u16string(SkipOnceCaption), [this] { scheduler_->SkipOnce(); });
+  pmenu.Add(u"显示主窗口", [this] { N2Click(); });
+  pmenu.Add(u"退出程序", [this] { N4Click(); });
+  pmenu.OnPopup = [this] { pmenuPopup(); };
+}
+
+void Tfm_main::pmenuPopup() {
+  const bool armed = scheduler_ && scheduler_->Armed();
+  for (TMenuItem* item : postponeItems_) item->visible = armed;
+  skipOnceItem_->visible = scheduler_ && scheduler_->CanSkipOnce();
 }
 
 void Tfm_main::FormCreate() {
@@ -170,9 +192,12 @@ void Tfm_main::FormCreate() {
 }
 
 // Windows ends the session and then the process: the task is kept as at
-// exit, and the icon taken away.
+// exit, first of all, and the icon taken away.
 void Tfm_main::EndSession() {
-  TrayIcon1.SetVisible(false);
+  struct RemoveIcon {
+    TTrayIcon& icon;
+    ~RemoveIcon() { icon.SetVisible(false); }
+  } removeIcon{TrayIcon1};
   if (task_) store_.SaveAtExit(*task_);
 }
 
@@ -238,23 +263,11 @@ void Tfm_main::ShowDueTime(std::u16string_view text) {
   FitDueTime();
 }
 
-// A long clock format ("10:17:15 AM") is drawn smaller rather than run into
+// A long clock format ("10:17:15 PM") is drawn smaller rather than run into
 // the action label; its middle stays where the full size has it.
 void Tfm_main::FitDueTime() {
   constexpr int FullHeight = 32, Top = 60, Gap = 6;
-  const int room = lb_action.Left() - lb_lasttime.Left() - Gap;
-  const auto setHeight = [this](int height) {
-    TFont font = lb_lasttime.Font();
-    font.SetHeight(-height);
-    lb_lasttime.Font() = font;
-  };
-  setHeight(FullHeight);
-  const int fullBox = lb_lasttime.Height();
-  if (lb_lasttime.Width() > room) {
-    int height = FullHeight * room / lb_lasttime.Width();
-    setHeight(height);
-    while (lb_lasttime.Width() > room && height > 8) setHeight(--height);
-  }
+  const int fullBox = lb_lasttime.ShrinkToWidth(lb_action.Left() - lb_lasttime.Left() - Gap, FullHeight);
   lb_lasttime.SetBounds(lb_lasttime.Left(), Top + (fullBox - lb_lasttime.Height()) / 2, lb_lasttime.Width(),
                         lb_lasttime.Height());
 }
@@ -272,7 +285,17 @@ void Tfm_main::ShowHint(std::u16string_view text) {
 }
 
 void Tfm_main::ShowNotice(const Notice& notice) {
-  TrayIcon1.ShowBalloon(notice.title, notice.text);
+  if (!TrayIcon1.ShowBalloon(notice.title, notice.text)) ShowNoticeHere({notice.title, notice.text});
+}
+
+void Tfm_main::ForgetNotice() {
+  TrayIcon1.ForgetBalloon();
+}
+
+// In the window, below the due time.
+void Tfm_main::ShowNoticeHere(const TBalloon& notice) {
+  N2Click();
+  NoticeHint.Show({Left() + lb_lasttime.Left() + lb_lasttime.Width() / 2, Top() + 100}, notice.title, notice.text);
 }
 
 void Tfm_main::ScheduleTick(unsigned milliseconds) {

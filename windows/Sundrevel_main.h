@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "BalloonHint.h"
 #include "Forms.h"
 #include "Label.h"
 #include "PopupMenu.h"
@@ -33,7 +35,7 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   TImgPanel& ImgPanel1;
   TLabel& Label1;
   TLabel& Label2;
-  TLabel& lb_lasttime;
+  TMixedFontLabel& lb_lasttime;
   TLabel& lb_action;
   TLabel& Label3;
   TLabel& lb_lefttime;
@@ -44,13 +46,17 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   TTimer& Timer1;
   TTrayIcon& TrayIcon1;
   TPopupMenu& pmenu;
+  // Shows a balloon in the window when the tray never took the icon.
+  TBalloonHint& NoticeHint;
 
  protected:
   void FormShow() override;
 
  private:
   void BuildLayout();
+  void BuildTrayMenu();
   void FitDueTime();
+  void ShowNoticeHere(const TBalloon& notice);
   void FormCreate();
   void FormDestroy();
   void EndSession();
@@ -63,6 +69,7 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void N2Click();
   void N3Click();
   void N4Click();
+  void pmenuPopup();
 
   // What the task shows, and how it reaches this window.
   void ShowDueTime(std::u16string_view text) override;
@@ -70,11 +77,15 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void ShowTimeLeft(std::u16string_view text) override;
   void ShowHint(std::u16string_view text) override;
   void ShowNotice(const Notice& notice) override;
+  void ForgetNotice() override;
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
   void PostToMainWindow(unsigned message) override;
 
   bool showonce = false;
+  // The tray menu's items for an armed task.
+  std::vector<TMenuItem*> postponeItems_;
+  TMenuItem* skipOnceItem_ = nullptr;
 
   LocalClock clock_;
   LocaleTimeFormat timeFormat_;

@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "Error.h"
 #include "ErrorReport.h"
+#include "CommonControls.h"
 #include "Forms.h"
+#include "PopupMenu.h"
 #include "SingleInstance.h"
 #include "SpinEdit.h"
 #include "Support.h"
@@ -298,10 +302,14 @@ class RefusingShell : public TTrayIcon {
     RetryCount = 5;
   }
   int adds = 0;
+  std::vector<std::wstring> balloons;  // the texts shown, in order
 
  protected:
-  bool ShellNotify(DWORD action, NOTIFYICONDATAW&) override {
-    if (action != NIM_ADD) return added_;  // a change only to an icon it holds
+  bool ShellNotify(DWORD action, NOTIFYICONDATAW& data) override {
+    if (action != NIM_ADD) {  // a change only to an icon it holds
+      if (added_ && (data.uFlags & NIF_INFO)) balloons.push_back(data.szInfo);
+      return added_;
+    }
     ++adds;
     if (refusals_ > 0) {
       --refusals_;
@@ -346,6 +354,81 @@ TEST(TrayIcon, AnIconTheShellRefusesIsAskedForAgainThenGivenUp) {
   EXPECT_EQ(never.adds, 7);
 }
 
+TEST(TrayIcon, ABalloonAskedForBeforeTheIconIsThereIsShownWhenItIs) {
+  RefusingShell late(3);
+  late.SetVisible(true);
+  EXPECT_TRUE(late.ShowBalloon(u"Sundrevel：即将关机", u"first"));
+  EXPECT_TRUE(late.ShowBalloon(u"Sundrevel：即将关机", u"計算機將於 22:00:00 关机"));
+  EXPECT_TRUE(late.balloons.empty());
+  PumpFor(300);
+  ASSERT_TRUE(late.Shown());
+  EXPECT_EQ(late.balloons, std::vector<std::wstring>{L"計算機將於 22:00:00 关机"}) << "the last one, once";
+  EXPECT_FALSE(late.TakeHeldBalloon());
+
+  // One that became pointless meanwhile is dropped.
+  RefusingShell dropped(1);
+  dropped.SetVisible(true);
+  dropped.ShowBalloon(u"Sundrevel：即将关机", u"old news");
+  dropped.ForgetBalloon();
+  PumpFor(100);
+  ASSERT_TRUE(dropped.Shown());
+  EXPECT_TRUE(dropped.balloons.empty());
+
+  // A shell that never takes the icon: the one held is handed over with the
+  // end of trying, and later ones are refused at once.
+  RefusingShell never(1000);
+  std::optional<TBalloon> handedOver;
+  never.OnGiveUp = [&] { handedOver = never.TakeHeldBalloon(); };
+  never.SetVisible(true);
+  never.ShowBalloon(u"Sundrevel：即将重启", u"held");
+  PumpFor(400);
+  ASSERT_TRUE(handedOver);
+  EXPECT_EQ(handedOver->title, u"Sundrevel：即将重启");
+  EXPECT_EQ(handedOver->text, u"held");
+  EXPECT_FALSE(never.ShowBalloon(u"Sundrevel：任务已跳过", u"later"));
+  EXPECT_FALSE(never.TakeHeldBalloon());
+}
+
+// Reads the popup menu that is showing, from inside the program (another
+// process cannot), then closes it.
+struct MenuReader {
+  static void CALLBACK Read(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const HWND window = FindWindowW(L"#32768", nullptr);
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+      wchar_t text[64] = {};
+      GetMenuStringW(menu, static_cast<UINT>(index), text, 64, MF_BYPOSITION);
+      const UINT state = GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION);
+      items.push_back(std::wstring(text) + ((state & MF_OWNERDRAW) ? L"" : L" (not drawn)") +
+                      ((state & MF_GRAYED) ? L" (greyed)" : L""));
+    }
+    EndMenu();
+  }
+  static inline std::vector<std::wstring> items;
+};
+
+TEST(PopupMenu, ItsItemsCarryTheirCaptionsForScreenReaders) {
+  Host host;
+  auto& menu = host.Make<TPopupMenu>();
+  menu.Add(u"意见反馈", nullptr);
+  TMenuItem& later = menu.Add(u"推迟 10 分钟", nullptr);
+  TMenuItem& stop = menu.Add(u"停止任务", nullptr);
+  menu.Add(u"退出程序", nullptr);
+  int popups = 0;
+  menu.OnPopup = [&] {
+    ++popups;
+    later.visible = false;
+    stop.enabled = false;
+  };
+  SetForegroundWindow(host.Handle());
+  MenuReader::items.clear();
+  SetTimer(nullptr, 0, 300, MenuReader::Read);
+  menu.Popup(60, 60);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(MenuReader::items, (std::vector<std::wstring>{L"意见反馈", L"停止任务 (greyed)", L"退出程序"}));
+}
+
 TEST(SingleInstance, ASecondCopyComesToNothingUnlessTheFirstEnds) {
   constexpr wchar_t Name[] = L"SundrevelTests.Single";
   std::promise<void> started, done;
@@ -386,14 +469,15 @@ TEST(Application, TheEndOfTheSessionKeepsWhatMustBeKeptAndEndsWithoutDestroyingA
   EXPECT_EQ(steps, (std::vector<std::string>{"stored", "ended"}));
   EXPECT_FALSE(destroyed);
 
-  // Also when keeping it fails: the failure is reported, and the end comes.
+  // Also when keeping it fails: no box holds up the logoff (the failure goes
+  // to the debugger output), and the end comes.
   steps.clear();
   std::u16string reported;
   SetErrorReporter([&](const std::u16string& text, const std::u16string&) { reported = text; });
   application.OnEndSession = [] { throw AppError(u"Failed to set data for 'EveryDay'"); };
   SendMessageW(application.Handle(), WM_ENDSESSION, TRUE, 0);
   SetErrorReporter(nullptr);
-  EXPECT_EQ(reported, u"Failed to set data for 'EveryDay'.");
+  EXPECT_EQ(reported, u"");
   EXPECT_EQ(steps, std::vector<std::string>{"ended"});
 }
 
@@ -427,6 +511,55 @@ TEST(WindowHost, ASystemControlsMessagesComeFirstUntilItGoesWithItsParent) {
   EXPECT_EQ(edit.window.Handle(), nullptr);
   EXPECT_EQ(edit.seen.back(), static_cast<UINT>(WM_NCDESTROY));
   EXPECT_FALSE(host.HandleAllocated());
+}
+
+// Counts the texts set on a subclassed window.
+struct TextSettings {
+  static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto& seen = *reinterpret_cast<TextSettings*>(data);
+    if (msg == WM_SETTEXT) ++seen.settings;
+    return seen.calls->call(window, msg, wParam, lParam);
+  }
+  const SubclassCalls* calls;
+  int settings = 0;
+};
+
+// comctl32 before version 6 has the subclassing calls by ordinal only.
+TEST(WindowHost, SubclassingIsFoundByOrdinalWhereTheCallsHaveNoNames) {
+  const HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");
+  ASSERT_NE(comctl32, nullptr);
+  std::vector<std::string> asked;
+  const SubclassCalls calls = FindSubclassCalls([&](const char* nameOrOrdinal) -> FARPROC {
+    if (!IS_INTRESOURCE(nameOrOrdinal)) {
+      asked.push_back(nameOrOrdinal);
+      return nullptr;
+    }
+    asked.push_back(std::to_string(reinterpret_cast<ULONG_PTR>(nameOrOrdinal)));
+    return GetProcAddress(comctl32, nameOrOrdinal);
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{"SetWindowSubclass", "410", "DefSubclassProc", "413",
+                                             "RemoveWindowSubclass", "412"}));
+  ASSERT_NE(calls.set, nullptr);
+
+  // They are the right ones: a subclassed edit box's messages come here
+  // first and then go on to it.
+  Host host;
+  const UniqueWindow edit(CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 60, 20, host.Handle(), nullptr,
+                                          GetModuleHandleW(nullptr), nullptr));
+  TextSettings seen{&calls};
+  const SUBCLASSPROC procedure = TextSettings::Procedure;
+  ASSERT_TRUE(calls.set(edit.get(), procedure, 1, reinterpret_cast<DWORD_PTR>(&seen)));
+  SetWindowTextW(edit.get(), L"45");
+  wchar_t text[8] = {};
+  GetWindowTextW(edit.get(), text, 8);
+  EXPECT_EQ(std::wstring(text), L"45");
+  EXPECT_TRUE(calls.remove(edit.get(), procedure, 1));
+  SetWindowTextW(edit.get(), L"46");
+  EXPECT_EQ(seen.settings, 1);
+
+  // Neither by name nor by ordinal: none at all.
+  const SubclassCalls none = FindSubclassCalls([](const char*) -> FARPROC { return nullptr; });
+  EXPECT_EQ(none.set, nullptr);
 }
 
 TEST(WindowHost, AWindowThatCannotBeMadeIsAnError) {
