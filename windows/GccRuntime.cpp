@@ -1,60 +1,61 @@
-// Pieces of GCC's C++ runtime that the program replaces with smaller ones,
-// so that the static exe does not carry what it never uses. Built only
-// with GCC's standard library; a helper missing here shows as a duplicate
-// symbol when the runtime's own file is linked for it.
+#include "GccRuntime.h"
+
+#include <cstdarg>
 #include <cstdlib>
-#include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 
-namespace __gnu_cxx {
-
-// The default handler prints the uncaught exception's demangled type to
-// stderr, which a GUI program does not have, and brings the demangler with
-// it. Nothing is thrown out of a window procedure; here it just ends.
-void __verbose_terminate_handler() {
-  std::abort();
-}
-
-}  // namespace __gnu_cxx
+#include "Error.h"
+#include "Utf.h"
 
 namespace {
 
-// A failed check of the standard library, with its message. The runtime's
-// own std::length_error and the like bring a second string implementation
-// and std::random_device with them.
-class LibraryError : public std::exception {
- public:
-  explicit LibraryError(const char* message) : message_(message) {}
-  const char* what() const noexcept override { return message_; }
-
- private:
-  const char* message_;
-};
+// "Internal error (where): what", for a fault of the program, not of the
+// user's data.
+[[noreturn]] void Fail(std::string_view where, std::u16string_view what) {
+  std::u16string text = u"Internal error";
+  if (!where.empty()) text += u" (" + FromUtf8(where) + u")";
+  text += u": ";
+  text += what;
+  throw AppError(std::move(text));
+}
 
 }  // namespace
 
-// What the containers and strings call when a check fails.
-namespace std {
+extern "C" {
 
-void __throw_bad_alloc() {
-  throw bad_alloc();
+void SundrevelTerminate() {
+  std::abort();
 }
 
-void __throw_bad_array_new_length() {
-  throw bad_array_new_length();
+void SundrevelBadAlloc() {
+  throw std::bad_alloc();
 }
 
-void __throw_length_error(const char* message) {
-  throw LibraryError(message);
+void SundrevelBadArrayNewLength() {
+  throw std::bad_array_new_length();
 }
 
-void __throw_logic_error(const char* message) {
-  throw LibraryError(message);
+void SundrevelLengthError(const char* where) {
+  Fail(where ? where : "", u"a length beyond what can be held");
 }
 
-// The message's printf fields stay unfilled.
-void __throw_out_of_range_fmt(const char* format, ...) {
-  throw LibraryError(format);
+void SundrevelLogicError(const char* where) {
+  Fail(where ? where : "", u"a step that cannot be taken");
 }
 
-}  // namespace std
+void SundrevelOutOfRange(const char* format, ...) {
+  std::string_view where = format ? format : "";
+  if (where.starts_with("%s")) {
+    std::va_list fields;
+    va_start(fields, format);
+    const char* function = va_arg(fields, const char*);
+    va_end(fields);
+    where = function ? function : "";
+  } else {
+    where = where.substr(0, where.find(": "));
+  }
+  Fail(where, u"a position out of range");
+}
+}
