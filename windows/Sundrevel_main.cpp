@@ -6,6 +6,7 @@
 #include "Layout.h"
 #include "Resources.h"
 #include "StartAtLogon.h"
+#include "TaskMessages.h"
 #include "TaskTexts.h"
 #include "WideText.h"
 
@@ -127,15 +128,6 @@ void Tfm_main::BuildLayout() {
   Timer1.SetEnabled(false);
   Timer1.SetInterval(1000);
   Timer1.OnTimer = [this] { scheduler_->TaskTick(); };
-  // A computer that wakes up, or a clock that is set, may have gone past the
-  // task's moment: look at once.
-  OnMessage(WM_TIMECHANGE, [this](TMessage&) { scheduler_->TimeChanged(); });
-  OnMessage(WM_POWERBROADCAST, [this](TMessage& message) {
-    if (message.WParam == PBT_APMRESUMEAUTOMATIC || message.WParam == PBT_APMRESUMESUSPEND) {
-      scheduler_->TimeChanged();
-    }
-    message.Result = TRUE;
-  });
 
   TrayIcon1.SetHint(std::u16string(InitialHint));
   TrayIcon1.PopupMenu = &pmenu;
@@ -148,9 +140,6 @@ void Tfm_main::BuildLayout() {
     if (const auto held = TrayIcon1.TakeHeldBalloon()) ShowNoticeHere(*held);
   };
   BuildTrayMenu();
-
-  OnMessage(WM_TASKSTART, [this](TMessage&) { scheduler_->WMTaskStart(); });
-  OnMessage(WM_TASKSTOP, [this](TMessage&) { scheduler_->WMTaskStop(); });
 }
 
 // The items for an armed task show only while one is.
@@ -177,6 +166,7 @@ void Tfm_main::FormCreate() {
   task_ = std::make_unique<TShutData>();
   ShutData = task_.get();
   scheduler_ = std::make_unique<TaskScheduler>(*task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_});
+  HandleTaskMessages(*this, *scheduler_);
   store_.Load(*task_);
 
   // The region then belongs to the system.

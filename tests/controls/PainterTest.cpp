@@ -5,6 +5,8 @@
 #include "Support.h"
 #include "fakes/FakePlatform.h"
 #include "gGdipublic.h"
+#include "ug_ImgButton.h"
+#include "ug_imgPanel.h"
 
 namespace {
 
@@ -90,6 +92,55 @@ TEST_P(DrawingRoad, HalfTransparentPixelsBlendOverTheCanvas) {
   DrawPicture(target.Canvas(), {5, 5, 25, 25}, *picture, DSNormal);
   EXPECT_TRUE(Near(target.Pixel(15, 15), RGB(128, 0, 127), 3)) << std::hex << target.Pixel(15, 15);
   EXPECT_EQ(target.Pixel(2, 2), RGB(0, 0, 255));
+}
+
+// Every pixel of these pictures differs from its neighbours.
+Rgba Pattern(int x, int y) {
+  return {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 7), static_cast<std::uint8_t>(x * y)};
+}
+
+// What ships: each control keeps its painter, and a window that changes in
+// part is painted in part. Scribbled over and repainted in one rectangle,
+// the panel's background and a button half inside the rectangle come back
+// exactly, pixel for pixel, and nothing outside it is touched.
+TEST_P(DrawingRoad, APartialRepaintThroughTheKeptPainterRestoresExactlyItsPart) {
+  class Host : public TCustomControl {
+   public:
+    Host() : TCustomControl(nullptr) {
+      SetBounds(40, 40, 60, 50);
+      Handle();
+    }
+  } host;
+  auto& panel = host.Make<TImgPanel>();
+  panel.SetBounds(0, 0, 60, 50);
+  panel.SetPicture(PictureOf(60, 50, Pattern).get());  // at its own size, as the main window's
+  auto& button = host.Make<Timgbutton>();
+  button.SetParent(&panel);
+  button.SetBounds(10, 20, 0, 0);
+  button.SetPicture(PictureOf(80, 19, [](int x, int y) { return Pattern(y, x % 20); }).get());
+  host.SetVisible(true);
+  UpdateWindow(host.Handle());
+  const COLORREF beforeOutside = WindowPixel(panel.Handle(), 5, 5);
+
+  const RECT part{18, 12, 44, 33};  // over the right half of the button
+  {
+    const WindowDc dc(panel.Handle());
+    const UniqueBrush black(CreateSolidBrush(RGB(0, 0, 0)));
+    const RECT scribble{0, 0, 60, 50};
+    FillRect(dc.get(), &scribble, black.get());
+  }
+  InvalidateRect(panel.Handle(), &part, FALSE);
+  UpdateWindow(panel.Handle());
+  const WindowDc dc(panel.Handle());
+  for (int y = part.top; y < part.bottom; ++y) {
+    for (int x = part.left; x < part.right; ++x) {
+      const bool onButton = x >= 10 && x < 30 && y >= 20 && y < 39;
+      const COLORREF expected = onButton ? Rgb(Pattern(y - 20, (x - 10) % 20)) : Rgb(Pattern(x, y));
+      ASSERT_EQ(GetPixel(dc.get(), x, y), expected) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(GetPixel(dc.get(), 5, 5), RGB(0, 0, 0)) << "outside the part, untouched";
+  EXPECT_NE(beforeOutside, RGB(0, 0, 0));
 }
 
 TEST(Painter, AnEmptyPictureDrawsNothing) {

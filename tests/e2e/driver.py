@@ -381,20 +381,40 @@ def tray_icon_centre():
 
 
 TRAY_MENU = ['意见反馈', '停止任务', '显示主窗口', '退出程序']
+POSTPONE_ITEMS = ['推迟 10 分钟', '推迟 30 分钟', '推迟 1 小时']
+# The menu while a task is armed: today only, or every day.
+TRAY_MENU_ARMED = TRAY_MENU[:2] + POSTPONE_ITEMS + TRAY_MENU[2:]
+TRAY_MENU_EVERY_DAY = TRAY_MENU[:2] + POSTPONE_ITEMS + ['跳过本次'] + TRAY_MENU[2:]
 MENU_BORDER, MENU_ITEM_HEIGHT = 3, 22
+
+
+def tray_menu_window():
+    return next((w for w in windows() if w['kind'] == '#32768'), None)
+
+
+def open_tray_menu():
+    """Right-clicks on the icon; the menu's window and the items it shows,
+    told apart by their number."""
+    x, y = tray_icon_centre()
+    click(x, y, button=3)
+    menu = wait_for(tray_menu_window, 'the tray menu')
+    count = round((menu['rect'][3] - menu['rect'][1] - 2 * MENU_BORDER) / MENU_ITEM_HEIGHT)
+    items = next(items for items in (TRAY_MENU, TRAY_MENU_ARMED, TRAY_MENU_EVERY_DAY) if len(items) == count)
+    return menu, items
 
 
 def choose_from_tray_menu(item, shot=None):
     """Right-click on the icon and click the item: the menu opens at the
     pointer, its items one below the other."""
-    x, y = tray_icon_centre()
-    click(x, y, button=3)
-    time.sleep(0.8)
+    menu, items = open_tray_menu()
+    time.sleep(0.3)
+    x, top = menu['rect'][0] + 60, menu['rect'][1] + MENU_BORDER
     if shot:
-        xdotool('mousemove', x + 60, y + MENU_BORDER + MENU_ITEM_HEIGHT * TRAY_MENU.index(item) + 5)
+        xdotool('mousemove', x, top + MENU_ITEM_HEIGHT * items.index(item) + 5)
         time.sleep(0.3)
-        screenshot(shot, (0, 0, x + 170, y + MENU_BORDER * 2 + MENU_ITEM_HEIGHT * len(TRAY_MENU)))
-    click(x + 60, y + MENU_BORDER + MENU_ITEM_HEIGHT * TRAY_MENU.index(item) + MENU_ITEM_HEIGHT // 2)
+        screenshot(shot, (0, 0, menu['rect'][2], menu['rect'][3]))
+    click(x, top + MENU_ITEM_HEIGHT * items.index(item) + MENU_ITEM_HEIGHT // 2)
+    wait_for(lambda: tray_menu_window() is None, 'the tray menu to close')
 
 
 def answer_dialog():
@@ -495,7 +515,7 @@ def start_minutes_task(minutes, every_day=False):
 
 # ---- the program ----
 
-POWER_CALLS = 'kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW'
+POWER_CALLS = 'kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW;kernel32.SetThreadExecutionState'
 MONITOR_OFF_CALL = r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,00000002\)'
 
 

@@ -76,7 +76,8 @@ def test_a_warning_comes_before_a_sleep_but_not_before_the_display_goes_off():
     due = store_every_day_task(30, 2)
     with Program(trace_power=True) as program:
         text = wait_for(lambda: balloon('计算机将于'), 'the warning')
-        assert text == f'计算机将于 {due.hour}:{due:%M:%S} 休眠。要取消，请在托盘图标的菜单中选择“停止任务”。', text
+        assert text == (f'计算机将于 {due.hour}:{due:%M:%S} 休眠。'
+                        '要推迟，请在托盘图标的菜单中选择“推迟 10 分钟”等；要取消，请选择“停止任务”。'), text
         screenshot('warning-balloon')
         wine(config.probe, 'balloonclick')
         wait_for(main_window, 'the main window, opened from the balloon')

@@ -10,7 +10,11 @@
 //   probe balloonclick
 //                   tells the program that its balloon was clicked, as the
 //                   Windows shell does (Wine's tray does not): NIN_BALLOONUSERCLICK
-//                   through the tray icon's callback message
+//                   through the tray icon's callback message, to the icon's
+//                   own window
+//   probe readonly KEY | probe writable KEY
+//                   lets no one write to a key of HKEY_CURRENT_USER, or
+//                   everyone again
 //   probe endsession
 //                   tells the program that the session ends, as Windows does
 //                   at logoff: WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE)
@@ -19,6 +23,7 @@
 //                   text, check state or date and time, rectangle
 #include <windows.h>
 #include <commctrl.h>
+#include <sddl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -165,11 +170,29 @@ BOOL CALLBACK CloseApplication(HWND window, LPARAM) {
   return TRUE;
 }
 
-// The program's tray icon: id 1, callback message WM_APP + 1, on one of its
-// utility windows; the others do not take that message.
+// The program's tray icon: id 1, callback message WM_APP + 1, on its own
+// window.
 BOOL CALLBACK ClickBalloon(HWND window, LPARAM) {
-  if (ClassOf(window) == L"SundrevelUtility") PostMessageW(window, WM_APP + 1, 1, NIN_BALLOONUSERCLICK);
+  if (ClassOf(window) == L"SundrevelUtility" && TextOf(window) == L"Sundrevel.TrayIcon") {
+    PostMessageW(window, WM_APP + 1, 1, NIN_BALLOONUSERCLICK);
+  }
   return TRUE;
+}
+
+// The key's access list: `rights` for everyone, nothing else. Its owner may
+// always change the list again.
+int SetKeyAccess(const wchar_t* path, const wchar_t* rights) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, WRITE_DAC | READ_CONTROL, &key) != ERROR_SUCCESS) return 1;
+  const std::wstring descriptor = std::wstring(L"D:P(A;;") + rights + L";;;WD)";
+  PSECURITY_DESCRIPTOR security = nullptr;
+  LONG status = ERROR_INVALID_PARAMETER;
+  if (ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor.c_str(), SDDL_REVISION_1, &security, nullptr)) {
+    status = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, security);
+    LocalFree(security);
+  }
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS ? 0 : 1;
 }
 
 BOOL CALLBACK EndSession(HWND window, LPARAM) {
@@ -195,9 +218,11 @@ int wmain(int argc, wchar_t** argv) {
     EnumWindows(EndSession, 0);
     return 0;
   }
+  if (what == L"readonly" && argc > 2) return SetKeyAccess(argv[2], L"KR");
+  if (what == L"writable" && argc > 2) return SetKeyAccess(argv[2], L"KA");
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE\n");
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|readonly KEY|writable KEY\n");
   return 2;
 }

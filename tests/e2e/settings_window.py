@@ -55,9 +55,7 @@ def test_a_task_of_some_minutes_is_started_shown_and_cancelled():
         assert checked_choices() == sorted(['每天', '数分钟之后：', '关机']), 'the choices stay'
         assert not stored_task()['every_day'], 'a cancelled every-day task does not come back'
         screenshot('cancelled')
-        before = countdown_hint()
-        time.sleep(1.2)
-        assert countdown_hint() == before, 'the countdown stopped; the hint keeps its last text'
+        assert wait_for(lambda: countdown_hint() is None and 'Sundrevel' in hints(), 'the hint as before any task')
         assert read_start_button(settings) == '开始任务'
         click(*settings_point(settings, 'imgbutton3'))
         wait_for(lambda: settings_window() is None, 'the settings window to close')

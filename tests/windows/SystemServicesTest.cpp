@@ -18,15 +18,36 @@ TEST(SystemServices, TheClockReadsLocalDaysSince1899) {
   EXPECT_NEAR(LocalClock().Now(), expected, 2.0 / 86400);
 }
 
-TEST(SystemServices, LocalTimeIsUniversalTimeAndTheZonesOffset) {
-  const LocalClock clock;
-  const TDateTime universal = clock.UniversalNow();
-  const TDateTime local = clock.Now();
-  EXPECT_NEAR(universal + FromMilliseconds(clock.LocalOffsetAt(universal)), local, 2.0 / 86400);
+// The test runs in a zone two hours ahead of universal time, with summer
+// time from the last Sunday of March to the last Sunday of October (TZ,
+// set in tests/CMakeLists.txt).
+TEST(SystemServices, LocalTimeIsUniversalTimeAndTheZonesOffsetThroughTheYear) {
   TIME_ZONE_INFORMATION zone{};
   const DWORD which = GetTimeZoneInformation(&zone);
+  ASSERT_EQ(zone.Bias, -120) << "not in the test's zone: the offsets below would prove nothing";
+  ASSERT_EQ(zone.DaylightBias, -60);
+
+  const LocalClock clock;
+  const TDateTime universal = clock.UniversalNow();
+  EXPECT_NEAR(universal + FromMilliseconds(clock.LocalOffsetAt(universal)), clock.Now(), 2.0 / 86400);
   const LONG bias = zone.Bias + (which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : zone.StandardBias);
   EXPECT_EQ(clock.LocalOffsetAt(universal), -bias * 60000LL);
+
+  constexpr Milliseconds Hour = 3600 * 1000;
+  struct Case {
+    const char* what;
+    TDateTime universal;
+    Milliseconds offset;
+  };
+  const Case cases[] = {
+      {"winter", EncodeDateTime(2026, 1, 15, 12, 0, 0, 0), 2 * Hour},
+      {"summer", EncodeDateTime(2026, 7, 15, 12, 0, 0, 0), 3 * Hour},
+      {"a second before clocks go forward", EncodeDateTime(2026, 3, 29, 23, 59, 59, 0) - 1.0, 2 * Hour},
+      {"as they go forward", EncodeDateTime(2026, 3, 29, 0, 0, 0, 0), 3 * Hour},
+      {"a second before they go back", EncodeDateTime(2026, 10, 24, 23, 59, 59, 0), 3 * Hour},
+      {"as they go back", EncodeDateTime(2026, 10, 25, 0, 0, 0, 0), 2 * Hour},
+  };
+  for (const auto& c : cases) EXPECT_EQ(clock.LocalOffsetAt(c.universal), c.offset) << c.what;
 }
 
 TEST(SystemServices, TheSteadyClockCountsMilliseconds) {

@@ -1,0 +1,79 @@
+// The main window's messages for the task, as the program hands them on.
+#include <gtest/gtest.h>
+
+#include "TaskMessages.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/MemoryRegistry.h"
+
+namespace {
+
+constexpr Milliseconds Minute = 60 * 1000;
+
+class TaskMessagesTest : public ::testing::Test {
+ protected:
+  TaskMessagesTest() { HandleTaskMessages(window, scheduler); }
+
+  // An every-day restart at 22:00, armed at 21:00 and counting down.
+  void Arm() {
+    clock.PassTo(EncodeDateTime(2026, 12, 15, 21, 0, 0, 0));
+    scheduler.StartTask({.everyDay = true, .useClockTime = true,
+                         .clockValue = EncodeDateTime(2026, 12, 15, 22, 0, 0, 0), .action = actReboot});
+    SendMessageW(window.Handle(), WM_TASKSTART, 0, 0);
+    log.clear();
+  }
+
+  EventLog log;
+  FakeClock clock;
+  FakeTimeFormat format;
+  RecordingDisplay display{log};
+  RecordingPoster poster{log};
+  RecordingPower power{log};
+  MemoryRegistry registry;
+  FixedWindowsVersion windows{6};
+  TaskStore store{registry, windows};
+  TShutData task;
+  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store}};
+  TCustomControl window{nullptr};
+};
+
+TEST_F(TaskMessagesTest, TheTaskStartsAndStopsAsTheSettingsWindowSays) {
+  Arm();
+  EXPECT_EQ(display.dueTime, u"22:00:00");
+  EXPECT_EQ(display.timeLeft, u"1:00:00");
+  scheduler.CancelTask(CancelFrom::SettingsWindow);
+  SendMessageW(window.Handle(), WM_TASKSTOP, 0, 0);
+  EXPECT_EQ(display.action, u"任务未设置");
+}
+
+TEST_F(TaskMessagesTest, AClockSetIsLookedAtAtOnce) {
+  Arm();
+  clock.SetWallClock(EncodeDateTime(2026, 12, 15, 21, 50, 0, 0));
+  SendMessageW(window.Handle(), WM_TIMECHANGE, 0, 0);
+  EXPECT_EQ(display.timeLeft, u"0:10:00");
+}
+
+TEST_F(TaskMessagesTest, AComputerThatWokeUpIsLookedAtAtOnce) {
+  struct Case {
+    const char* what;
+    WPARAM event;
+    bool lookedAt;
+  };
+  const Case cases[] = {
+      {"woke up by itself", PBT_APMRESUMEAUTOMATIC, true},
+      {"woke up for the user", PBT_APMRESUMESUSPEND, true},
+      {"about to sleep", PBT_APMSUSPEND, false},
+      {"on battery", PBT_APMPOWERSTATUSCHANGE, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arm();
+    clock.Pass(63 * Minute);  // asleep through the moment
+    EXPECT_EQ(SendMessageW(window.Handle(), WM_POWERBROADCAST, c.event, 0), TRUE);
+    // The restart went by unseen: skipped, with a balloon that says why.
+    EXPECT_EQ(display.notice.title == u"Sundrevel：任务已跳过", c.lookedAt);
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const auto& e) { return e.starts_with("power"); }));
+    display.notice = {};
+  }
+}
+
+}  // namespace
