@@ -293,16 +293,19 @@ LABEL_AREAS = {
 ACTION_LABELS = ['关闭计算机', '重新启动', '自动休眠', '关闭显示器', '任务未设置']
 
 
-def ocr(path, area, digits=False):
+def ocr(path, area, digits=False, language='chi_sim', whitelist=None):
     """The text in an area of a screenshot, enlarged for tesseract. Digits:
-    the green channel turns every label colour dark on the light skin."""
+    the green channel turns every label colour dark on the light skin; so
+    does it for a whitelist of other characters."""
     left, top, right, bottom = area
     crop = path + '.ocr.png'
-    look = ['-channel', 'G', '-separate', '-resize', '300%', '-threshold', '60%'] if digits else \
+    if digits:
+        language, whitelist = 'eng', '0123456789:'
+    look = ['-channel', 'G', '-separate', '-resize', '300%', '-threshold', '60%'] if whitelist else \
            ['-colorspace', 'Gray', '-resize', '400%']
     run('convert', path, '-crop', f'{right - left}x{bottom - top}+{left}+{top}', '+repage', *look,
         '-bordercolor', 'white', '-border', '30', crop, check=True)
-    options = ['-l', 'eng', '-c', 'tessedit_char_whitelist=0123456789:'] if digits else ['-l', 'chi_sim']
+    options = ['-l', language] + (['-c', f'tessedit_char_whitelist={whitelist}'] if whitelist else [])
     return run('tesseract', crop, '-', '--psm', '7', *options).stdout.strip()
 
 
@@ -523,14 +526,14 @@ class Program:
     """The program started in the session; with `trace_power`, its power
     calls are traced. Closed on leaving a `with` block."""
 
-    def __init__(self, trace_power=False, exe=None):
+    def __init__(self, trace_power=False, exe=None, log='program'):
         env = dict(session.env)
         self.trace_power = trace_power
         if trace_power:
             wine('reg', 'add', DEBUG_KEY, '/v', 'RelayInclude', '/d', POWER_CALLS, '/f')
             env['WINEDEBUG'] = '+relay'
         os.makedirs(config.shots, exist_ok=True)
-        self.log_path = os.path.join(config.shots, 'program.log')
+        self.log_path = os.path.join(config.shots, log + '.log')
         self.log = open(self.log_path, 'w')
         self.process = subprocess.Popen([WINE_RUN, exe or config.exe], env=env, stdout=self.log, stderr=subprocess.STDOUT)
 
@@ -565,6 +568,13 @@ class Program:
 
     def called(self, pattern):
         return re.search(pattern, self.output(), re.IGNORECASE)
+
+
+def end_session_during(program, opened):
+    """Windows ends the session: the program ends at once, whatever is open."""
+    wine(config.probe, 'endsession')
+    wait_for(program.ended, f'the program to end with {opened} open')
+    assert program.process.returncode == 0, (opened, program.process.returncode, program.output()[-2000:])
 
 
 def fresh_start():

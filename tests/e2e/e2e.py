@@ -14,13 +14,14 @@ import time
 import traceback
 
 import driver
+import evening
 import journey
 import main_window
 import no_surprises
 import settings_window
 import time_jumps
 
-SCENARIO_MODULES = [main_window, settings_window, no_surprises, time_jumps, journey]
+SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, time_jumps, journey]
 
 
 def scenarios(only, without):

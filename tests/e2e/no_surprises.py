@@ -91,12 +91,6 @@ def test_a_warning_comes_before_a_sleep_but_not_before_the_display_goes_off():
             time.sleep(0.5)
 
 
-def end_session_during(program, opened):
-    wine(config.probe, 'endsession')
-    wait_for(program.ended, f'the program to end with {opened} open')
-    assert program.process.returncode == 0, (opened, program.process.returncode, program.output()[-2000:])
-
-
 def test_the_end_of_the_session_ends_the_program_cleanly_from_anywhere():
     fresh_start()
     with Program() as program:

@@ -55,6 +55,15 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+// A message to another program's window, given up on when it does not
+// answer: a window that is going away (Wine's tray between two programs)
+// must not hold the probe.
+LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &result)) return 0;
+  return static_cast<LRESULT>(result);
+}
+
 std::string RegionOf(HWND window) {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   const int kind = GetWindowRgn(window, region);
@@ -89,7 +98,7 @@ void PrintTools(HWND tooltip) {
   constexpr SIZE_T TextLength = 1024;
   const SIZE_T size = sizeof(TOOLINFOW) + TextLength * sizeof(wchar_t);
   auto* remote = static_cast<std::byte*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-  const auto tools = SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
+  const auto tools = Ask(tooltip, TTM_GETTOOLCOUNT, 0, 0);
   for (LRESULT index = 0; remote && index < tools; ++index) {
     TOOLINFOW info{};
     info.cbSize = sizeof info;
@@ -97,7 +106,7 @@ void PrintTools(HWND tooltip) {
     std::vector<wchar_t> text(TextLength, L'\0');
     WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
     WriteProcessMemory(process, remote + sizeof info, text.data(), TextLength * sizeof(wchar_t), nullptr);
-    if (!SendMessageW(tooltip, TTM_ENUMTOOLSW, index, reinterpret_cast<LPARAM>(remote))) continue;
+    if (!Ask(tooltip, TTM_ENUMTOOLSW, index, reinterpret_cast<LPARAM>(remote))) continue;
     ReadProcessMemory(process, remote + sizeof info, text.data(), (TextLength - 1) * sizeof(wchar_t), nullptr);
     if (text[0]) std::printf("tip %s\n", Utf8(text.data()).c_str());
   }
@@ -136,7 +145,7 @@ std::string PickerValue(HWND picker) {
   if (!process) return "?";
   void* remote = VirtualAllocEx(process, nullptr, sizeof(SYSTEMTIME), MEM_COMMIT, PAGE_READWRITE);
   SYSTEMTIME value{};
-  if (remote && SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(remote)) == GDT_VALID) {
+  if (remote && Ask(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(remote)) == GDT_VALID) {
     ReadProcessMemory(process, remote, &value, sizeof value, nullptr);
   }
   if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
@@ -152,7 +161,7 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
   RECT rect{};
   GetWindowRect(control, &rect);
   std::string state;
-  if (kind == L"Button") state = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? " checked=1" : " checked=0";
+  if (kind == L"Button") state = Ask(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? " checked=1" : " checked=0";
   if (kind == L"SysDateTimePick32") state = " value=" + PickerValue(control);
   if (kind == L"SundrevelControl") return TRUE;
   std::printf("control class=%s text=%s%s rect=%ld,%ld,%ld,%ld\n", Utf8(kind).c_str(), Utf8(TextOf(control)).c_str(),

@@ -1,0 +1,155 @@
+"""The evening as the user means it: the computer kept awake for the task,
+the moment postponed or a day skipped from the tray, a word at logon, and
+nothing lost at the edges."""
+
+import datetime
+import re
+import time
+
+from driver import *
+
+KEEP_AWAKE = r'Call KERNEL32\.SetThreadExecutionState\(80000001\)'
+LET_GO = r'Call KERNEL32\.SetThreadExecutionState\(80000000\)'
+TASK_PATH = TASK_KEY.split('\\', 1)[1]
+INTERNATIONAL = r'HKCU\Control Panel\International'
+
+
+def count(program, pattern):
+    return len(re.findall(pattern, program.output(), re.IGNORECASE))
+
+
+def test_the_computer_is_kept_awake_until_the_moment():
+    # Seven hours ahead: nothing is held.
+    fresh_start()
+    store_task(1, local_now() + datetime.timedelta(hours=7), 3)
+    with Program(trace_power=True) as program:
+        wait_for(countdown_hint, 'the countdown')
+        time.sleep(1.5)
+        assert count(program, r'Call KERNEL32\.SetThreadExecutionState') == 0, 'nothing held for a moment seven hours away'
+
+    # Armed in the settings window, then stopped from the tray; armed again,
+    # then the program ends.
+    fresh_start()
+    with Program(trace_power=True) as program:
+        start_minutes_task(45)
+        wait_for(lambda: program.called(KEEP_AWAKE), 'the computer kept awake')
+        choose_from_tray_menu('停止任务')
+        wait_for(lambda: program.called(LET_GO), 'let go when the task is stopped')
+        start_minutes_task(45)
+        wait_for(lambda: count(program, KEEP_AWAKE) == 2, 'kept awake again')
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+        assert count(program, LET_GO) == 2, 'let go when the program ends'
+
+    # A task falling due: let go before the action, and not held for the
+    # next day's.
+    store_every_day_task(6, 3)
+    with Program(trace_power=True) as program:
+        wait_for(lambda: program.called(KEEP_AWAKE), 'kept awake')
+        wait_for(lambda: program.called(MONITOR_OFF_CALL), 'the display turned off', timeout=20)
+        assert re.search(LET_GO + '.*' + MONITOR_OFF_CALL, program.output(), re.IGNORECASE | re.DOTALL)
+        wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关闭显示器】还剩：23:59'), 'the next day')
+        time.sleep(1.2)
+        assert count(program, KEEP_AWAKE) == 1
+
+
+def stored_values():
+    values = reg_values(TASK_KEY)
+    return dict(every_day=values['EveryDay'][1], due=date_time_of(values['LastTime'][1]),
+                usual=date_time_of(values['UsualTime'][1]) if 'UsualTime' in values else None)
+
+
+def test_the_moment_is_postponed_or_a_day_skipped_from_the_tray():
+    fresh_start()
+    with Program():
+        wait_for(main_window, 'the main window')
+        menu, items = open_tray_menu()
+        xdotool('key', 'Escape')
+        assert items == TRAY_MENU, 'nothing to put off while no task is armed'
+
+    # An every-day sleep 40 seconds ahead: the warning comes at once, and
+    # the tray menu puts it off.
+    due = store_every_day_task(40, 2)
+    with Program() as program:
+        wait_for(lambda: balloon('计算机将于'), 'the warning')
+        choose_from_tray_menu('推迟 10 分钟', shot='tray-menu-postpone')
+        for item, minutes in [(None, 10), ('推迟 30 分钟', 40), ('推迟 1 小时', 100)]:
+            if item:
+                choose_from_tray_menu(item)
+            moved = due + datetime.timedelta(minutes=minutes)
+            stored = wait_for(lambda: (s := stored_values()) and near(s['due'], moved, 1) and s, f'{moved} stored')
+            # An older copy of the program finds no every-day task to repeat
+            # at the later time; this one keeps the usual time beside it.
+            assert stored['every_day'] == '0x0' and near(stored['usual'], due, 1), stored
+            left = hint_seconds(wait_for(countdown_hint, 'the countdown'))
+            assert abs(left - (moved - local_now()).total_seconds()) <= 2, (item, left)
+        choose_from_tray_menu('显示主窗口')
+        assert read_label('lb_lasttime') == clock_text(moved), read_label('lb_lasttime')
+        screenshot('main-window-postponed', wait_for(main_window, 'the window')['rect'])
+
+        choose_from_tray_menu('跳过本次')
+        stored = wait_for(lambda: (s := stored_values()) and s['usual'] is None and s, 'the next day stored')
+        assert stored['every_day'] == '0x1' and near(stored['due'], due + datetime.timedelta(days=1), 1), stored
+        assert hint_seconds(countdown_hint()) > 23 * 3600
+        assert read_label('lb_lasttime') == clock_text(due), 'the usual time again'
+
+
+def test_a_stored_every_day_task_says_so_at_logon():
+    fresh_start()
+    due = local_now().replace(microsecond=0) + datetime.timedelta(hours=2)
+    store_task(1, due, 0)
+    with Program():
+        text = wait_for(lambda: balloon('已随系统启动恢复这一任务'), 'the balloon')
+        assert '推迟' in text and '停止任务' in text, text
+        screenshot('logon-balloon')
+        time.sleep(1.5)
+        assert len([hint for hint in hints() if '恢复' in hint]) == 1, 'once'
+
+
+def test_a_clock_format_with_letters_reads_right_in_the_window():
+    """The due time's digits are Symbol's, and the rest, such as en-US's
+    "PM", comes from a font that has letters."""
+    fresh_start()
+    wine('reg', 'add', INTERNATIONAL, '/v', 'sTimeFormat', '/d', 'h:mm:ss tt', '/f')
+    try:
+        due = datetime.datetime.combine(local_now().date(), datetime.time(21, 30, 15))
+        store_task(1, due if due > local_now() else due + datetime.timedelta(days=1), 3)
+        with Program():
+            wait_for(countdown_hint, 'the countdown')
+            choose_from_tray_menu('显示主窗口')
+            main = wait_for(main_window, 'the main window')
+            shot = screenshot('due-time-pm', main['rect'])
+            x0, y0, x1, y1 = LABEL_AREAS['lb_lasttime']
+            text = ocr(shot, (x0 + 8, y0 + 8, x1 + 8, y1 + 8), language='eng',
+                       whitelist='0123456789:APM').replace(' ', '')
+            assert text == '9:30:15PM', text
+    finally:
+        wine('reg', 'add', INTERNATIONAL, '/v', 'sTimeFormat', '/d', 'H:mm:ss', '/f')
+
+
+def test_the_end_of_the_session_ends_promptly_when_the_task_cannot_be_stored():
+    store_every_day_task(3600, 1)
+    stored = reg_values(TASK_KEY)
+    with Program() as program:
+        wait_for(countdown_hint, 'the countdown')
+        assert wine(config.probe, 'readonly', TASK_PATH).returncode == 0
+        try:
+            started = time.monotonic()
+            end_session_during(program, 'a task key that cannot be written')
+            assert time.monotonic() - started < 8, 'no box held it up'
+            assert dialog() is None
+        finally:
+            wine(config.probe, 'writable', TASK_PATH)
+    assert reg_values(TASK_KEY) == stored
+
+
+def test_two_starts_at_once_leave_one_copy_with_its_window_forward():
+    fresh_start()
+    store_task(1, local_now() + datetime.timedelta(hours=2), 3)
+    with Program(log='first') as first, Program(log='second') as second:
+        wait_for(lambda: first.ended() or second.ended(), 'one of the two to end')
+        assert wait_for(main_window, "the remaining copy's window, brought forward")
+        assert not (first.ended() and second.ended()), 'one copy runs on'
+        time.sleep(1)
+        assert len([w for w in windows(visible_only=False)
+                    if w['kind'] == 'SundrevelUtility' and w['title'] == 'sundrevel']) == 1
