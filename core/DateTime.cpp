@@ -73,3 +73,15 @@ TDateTime NextOccurrence(TDateTime due, TDateTime now, bool strictlyLater) {
   const bool early = strictlyLater ? today <= now : today < now;
   return early ? today + 1.0 : today;
 }
+
+// 1899-12-30, day 0, was a Saturday.
+int DayOfWeek(TDateTime moment) {
+  const auto day = static_cast<std::int64_t>(std::floor(moment));
+  return static_cast<int>(((day + 5) % 7 + 7) % 7);
+}
+
+TDateTime NextOccurrenceOn(TDateTime due, TDateTime now, bool strictlyLater, WeekDays days) {
+  TDateTime next = NextOccurrence(due, now, strictlyLater);
+  for (int day = 0; day < 7 && !(days & (1u << DayOfWeek(next))); ++day) next += 1.0;
+  return next;
+}

@@ -44,3 +44,14 @@ TimeParts TimeWithinDay(TDateTime value);
 // it, that is not earlier than `now` (or, with `strictlyLater`, that is later
 // than `now`). Computed in one step, so any finite value is handled at once.
 TDateTime NextOccurrence(TDateTime due, TDateTime now, bool strictlyLater);
+
+// Days of the week as a set: bit 0 Monday, bit 1 Tuesday ... bit 6 Sunday.
+using WeekDays = std::uint32_t;
+constexpr WeekDays AllWeekDays = 0x7F;
+constexpr WeekDays Workdays = 0x1F;  // Monday to Friday
+
+// The day of the week of a moment's date: 0 Monday ... 6 Sunday.
+int DayOfWeek(TDateTime moment);
+
+// As NextOccurrence, but only on one of `days` (which holds at least one).
+TDateTime NextOccurrenceOn(TDateTime due, TDateTime now, bool strictlyLater, WeekDays days);

@@ -4,13 +4,22 @@
 
 // When the armed task falls due, in real time. Some minutes from now means
 // that much real time, whatever the wall clock does meanwhile; a clock time
-// means the first moment the wall clock shows it, never earlier.
+// means the first moment the wall clock shows it, never earlier; nobody at
+// the computer means a quiet spell of that length.
 class DueMoment {
  public:
   // Due when `span` of real time has passed from `now`.
   static DueMoment After(const ClockReading& now, Milliseconds span);
   // Due when the wall clock shows the task's time, from `now` on.
   static DueMoment OnWallClock(const ClockReading& now);
+  // Due when nobody has used the keyboard or the mouse for `span`, counted
+  // from `now` at the earliest.
+  static DueMoment WhenIdle(const ClockReading& now, Milliseconds span);
+
+  bool Idle() const { return idle_; }
+  // A quiet spell counts afresh from `now`; after the action, only once
+  // someone is back (until then the whole span is left).
+  void StartQuietSpell(const ClockReading& now, bool afterAction);
 
   // Real time left until the task's time `wallTime`; negative once past.
   Milliseconds Remaining(const Clock& clock, const ClockReading& now, TDateTime wallTime) const;
@@ -21,4 +30,8 @@ class DueMoment {
   bool realTime_ = false;
   Milliseconds steadyDue_ = 0;  // with realTime_
   Milliseconds from_ = 0;       // universal; the wall clock is watched from here
+  bool idle_ = false;
+  Milliseconds span_ = 0;        // with idle_
+  Milliseconds quietFrom_ = 0;   // steady; a quiet spell starts here at the earliest
+  bool awaitingReturn_ = false;  // the action came; nobody has been back since
 };

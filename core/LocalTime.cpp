@@ -29,7 +29,12 @@ ClockReading ReadClock(const Clock& clock) {
   now.universal = ToMilliseconds(clock.UniversalNow());
   now.local = LocalAt(clock, now.universal);
   now.steady = clock.SteadyNow();
+  now.lastInput = clock.LastInput();
   return now;
+}
+
+Milliseconds SteadyMomentOfTicks(std::uint32_t ticks, std::uint32_t ticksNow, Milliseconds steadyNow) {
+  return steadyNow - static_cast<std::uint32_t>(ticksNow - ticks);  // unsigned: across the wrap too
 }
 
 Milliseconds ToMilliseconds(TDateTime value) {

@@ -11,6 +11,7 @@ struct ClockReading {
   Milliseconds universal = 0;
   TDateTime local = 0.0;  // universal plus the offset then in effect
   Milliseconds steady = 0;
+  Milliseconds lastInput = 0;  // steady
 };
 ClockReading ReadClock(const Clock& clock);
 
@@ -26,6 +27,11 @@ TDateTime LocalAt(const Clock& clock, Milliseconds universal);
 // shows `local` or a later time. In an hour that summer time repeats this is
 // its first showing; in an hour that it skips, the moment of the jump.
 Milliseconds FirstShowing(const Clock& clock, TDateTime local, Milliseconds from);
+
+// A moment of a 32-bit tick count that wraps (every 49.7 days), such as the
+// last input's, on the steady clock: `ticksNow` and `steadyNow` are read
+// together, and the moment lies less than one wrap back.
+Milliseconds SteadyMomentOfTicks(std::uint32_t ticks, std::uint32_t ticksNow, Milliseconds steadyNow);
 
 // A 32-bit millisecond count that wraps (every 49.7 days) made into one that
 // goes on. It must be read at least once in each wrap.

@@ -25,6 +25,8 @@ class Clock {
   // Time that passes evenly, sleep and hibernation included, whatever is
   // done to the wall clock. Only differences count.
   virtual Milliseconds SteadyNow() const = 0;
+  // When someone last used the keyboard or the mouse, on the steady clock.
+  virtual Milliseconds LastInput() const = 0;
 };
 
 class TimeFormat {

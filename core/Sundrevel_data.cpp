@@ -40,6 +40,13 @@ TDateTime ReadDateTime(const RegistryKey& key, std::u16string_view name) {
   return value;
 }
 
+std::uint32_t ReadWithin(const RegistryKey& key, std::u16string_view name, std::uint32_t lowest,
+                         std::uint32_t highest) {
+  const std::uint32_t value = key.ReadDword(name);
+  if (value < lowest || value > highest) throw RegistryError(u"Invalid value for '%s'", name);
+  return value;
+}
+
 }  // namespace
 
 void TShutData::LoadSetting(Registry& registry) {
@@ -51,6 +58,13 @@ void TShutData::LoadSetting(Registry& registry) {
     UsualTime = ReadDateTime(*key, UsualTimeValue);
     EveryDay = true;  // stored as 0 for the copies that know nothing of it
   }
+  if (key->HasValue(DaysValue)) {
+    Days = ReadWithin(*key, DaysValue, 1, AllWeekDays);
+    EveryDay = true;
+  }
+  if (key->HasValue(IdleMinutesValue)) {
+    IdleMinutes = static_cast<int>(ReadWithin(*key, IdleMinutesValue, FewestIdleMinutes, MostIdleMinutes));
+  }
   if (EveryDay && key->HasValue(LastTimeValue) && key->HasValue(ActionValue)) Enabed = true;
 }
 
@@ -60,7 +74,10 @@ void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) c
 
 void TShutData::SaveValues(Registry& registry, const WindowsVersion& windows, StoredValues which) const {
   const auto key = registry.OpenForWriting(TaskKeyPath, WriteAccess(windows));
-  if (which.everyDay) key->WriteDword(EveryDayValue, EveryDay && !UsualTime ? 1 : 0);
+  // A copy that reads only the first three values repeats an every-day
+  // task at its usual time, and nothing else.
+  const bool plainEveryDay = EveryDay && Days == AllWeekDays && !UsualTime && IdleMinutes == 0;
+  if (which.everyDay) key->WriteDword(EveryDayValue, plainEveryDay ? 1 : 0);
   if (which.lastTime) key->WriteBinary(LastTimeValue, BytesFromDateTime(LastTime));
   if (which.action) key->WriteDword(ActionValue, static_cast<std::uint32_t>(Action));
   if (which.usualTime) {
@@ -68,6 +85,20 @@ void TShutData::SaveValues(Registry& registry, const WindowsVersion& windows, St
       key->WriteBinary(UsualTimeValue, BytesFromDateTime(*UsualTime));
     } else {
       key->DeleteValue(UsualTimeValue);
+    }
+  }
+  if (which.days) {
+    if (EveryDay && Days != AllWeekDays) {
+      key->WriteDword(DaysValue, Days);
+    } else {
+      key->DeleteValue(DaysValue);
+    }
+  }
+  if (which.idleMinutes) {
+    if (IdleMinutes > 0) {
+      key->WriteDword(IdleMinutesValue, static_cast<std::uint32_t>(IdleMinutes));
+    } else {
+      key->DeleteValue(IdleMinutesValue);
     }
   }
 }

@@ -19,14 +19,24 @@ TaskScheduler::TaskScheduler(TShutData& task, const TaskServices& services)
 void TaskScheduler::StartTask(const TaskChoice& choice) {
   const ClockReading now = ReadClock(services_.clock);
   task_.EveryDay = choice.everyDay;
+  task_.Days = choice.everyDay ? choice.days : AllWeekDays;
+  task_.IdleMinutes = choice.whenIdle ? choice.minutes : 0;
   task_.UsualTime.reset();
-  if (choice.useClockTime) {
+  const Milliseconds span = Milliseconds{choice.minutes} * MinuteSpan;
+  if (choice.whenIdle) {
+    due_ = DueMoment::WhenIdle(now, span);
+    task_.LastTime = LocalAt(services_.clock, now.universal + span);
+  } else if (choice.useClockTime) {
     due_ = DueMoment::OnWallClock(now);
-    task_.LastTime = NextOccurrence(choice.clockValue, now.local, false);
+    task_.LastTime = NextMoment(choice.clockValue, now.local, false);
   } else {
-    const Milliseconds span = Milliseconds{choice.minutes} * MinuteSpan;
     due_ = DueMoment::After(now, span);
     task_.LastTime = LocalAt(services_.clock, now.universal + span);
+    // On a day it does not repeat on: at that clock time of the next one.
+    if (const TDateTime next = NextMoment(task_.LastTime, task_.LastTime, false); next != task_.LastTime) {
+      task_.LastTime = next;
+      due_ = DueMoment::OnWallClock(now);
+    }
   }
   task_.Action = choice.action;
   task_.Enabed = true;
@@ -46,6 +56,7 @@ void TaskScheduler::CancelTask(CancelFrom origin) {
   task_.Enabed = false;
   task_.EveryDay = false;
   task_.UsualTime.reset();
+  task_.IdleMinutes = 0;
   shownSeconds_ = -1;
   services_.display.ForgetNotice();
   SetAwake(false);
@@ -61,20 +72,28 @@ bool TaskScheduler::ResumeTask() {
     task_.LastTime = *task_.UsualTime;
     task_.UsualTime.reset();
   }
-  // A moment more than a day ahead comes from a store written while the
-  // clock was wrong; the countdown cannot show whole days.
-  if (!withinADay(task_.LastTime)) task_.LastTime = NextOccurrence(task_.LastTime, now.local, false);
-  due_ = DueMoment::OnWallClock(now);
+  if (task_.IdleMinutes > 0) {
+    const Milliseconds span = Milliseconds{task_.IdleMinutes} * MinuteSpan;
+    due_ = DueMoment::WhenIdle(now, span);
+    task_.LastTime = LocalAt(services_.clock, now.universal + span);
+  } else {
+    // A moment more than a day ahead comes from a store written while the
+    // clock was wrong; the countdown cannot show whole days.
+    if (!withinADay(task_.LastTime) || !postponed) task_.LastTime = NextMoment(task_.LastTime, now.local, false);
+    due_ = DueMoment::OnWallClock(now);
+  }
   Restart(now);
   services_.poster.PostToMainWindow(WM_TASKSTART);
-  const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
-  services_.display.ShowNotice(ResumedNotice(task_.Action, TimeText(usual, services_.timeFormat),
+  const std::u16string when = task_.IdleMinutes > 0
+                                  ? IdleText(task_.IdleMinutes)
+                                  : TimeText(task_.UsualTime.value_or(task_.LastTime), services_.timeFormat);
+  services_.display.ShowNotice(ResumedNotice(task_.Action, DaysText(task_.Days), when, task_.IdleMinutes > 0,
                                              postponed ? TimeText(task_.LastTime, services_.timeFormat) : u""));
   return true;
 }
 
 void TaskScheduler::Postpone(int minutes) {
-  if (!task_.Enabed) return;
+  if (!CanPostpone()) return;
   const ClockReading now = ReadClock(services_.clock);
   const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
   const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
@@ -91,7 +110,7 @@ void TaskScheduler::SkipOnce() {
   if (!CanSkipOnce()) return;
   const ClockReading now = ReadClock(services_.clock);
   const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
-  task_.LastTime = NextOccurrence(usual, std::max(now.local, usual), true);
+  task_.LastTime = NextMoment(usual, std::max(now.local, usual), true);
   task_.UsualTime.reset();
   due_ = DueMoment::OnWallClock(now);
   Restart(now);
@@ -106,6 +125,7 @@ void TaskScheduler::TaskTick() {
     return;
   }
   const ClockReading now = ReadClock(services_.clock);
+  if (due_.Idle()) KeepQuietSpell(now);
   const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
   const Milliseconds sinceLastLook = now.steady - lastLook_;
   lastLook_ = now.steady;
@@ -130,6 +150,7 @@ void TaskScheduler::TimeChanged() {
 void TaskScheduler::WMTaskStart() {
   services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
   services_.display.ShowAction(ActionLabel(task_.Action));
+  services_.display.ShowRepeat(RepeatText(task_));
   TaskTick();
 }
 
@@ -142,7 +163,14 @@ void TaskScheduler::Fire(Milliseconds remaining) {
   services_.display.ForgetNotice();
   SetAwake(false);
   RunAction();
-  if (task_.EveryDay) {
+  if (task_.EveryDay && due_.Idle()) {
+    // Again once someone is back and gone again.
+    const ClockReading now = ReadClock(services_.clock);
+    lastLook_ = now.steady;
+    due_.StartQuietSpell(now, true);
+    ShowTimeLeft(remaining);
+    ScheduleTick(due_.Remaining(services_.clock, now, task_.LastTime));
+  } else if (task_.EveryDay) {
     // Read the clock again: a sleep returns only after the computer woke up.
     const ClockReading now = ReadClock(services_.clock);
     lastLook_ = now.steady;
@@ -190,27 +218,41 @@ void TaskScheduler::RunAction() {
 // From now on an every-day task keeps to the wall clock, one day after
 // another, at its usual time.
 void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
-  task_.LastTime = NextOccurrence(task_.UsualTime.value_or(task_.LastTime), now.local, true);
+  task_.LastTime = NextMoment(task_.UsualTime.value_or(task_.LastTime), now.local, true);
   task_.UsualTime.reset();
   due_ = DueMoment::OnWallClock(now);
   warned_ = false;
   services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
 }
 
+TDateTime TaskScheduler::NextMoment(TDateTime due, TDateTime now, bool strictlyLater) const {
+  return task_.EveryDay ? NextOccurrenceOn(due, now, strictlyLater, task_.Days)
+                        : NextOccurrence(due, now, strictlyLater);
+}
+
+void TaskScheduler::KeepQuietSpell(const ClockReading& now) {
+  const bool today = !task_.EveryDay || (task_.Days & (1u << DayOfWeek(now.local)));
+  if (!today || due_.Remaining(services_.clock, now, task_.LastTime) < -MissedBy) {
+    due_.StartQuietSpell(now, false);
+  }
+}
+
 // A task of some minutes falls due when the wall clock shows another time
-// than it did when it was armed, if the clock was set meanwhile.
+// than it did when it was armed, if the clock was set meanwhile; one that
+// waits for nobody at the computer, whenever someone is. Only the first is
+// stored anew: the second moves with every touch of the mouse.
 void TaskScheduler::FollowWallClock(const ClockReading& now) {
   const TDateTime wallTime = due_.WallTime(services_.clock, now, task_.LastTime);
   if (std::fabs(wallTime - task_.LastTime) * MSecsPerDay < WallTimeTolerance) return;
   task_.LastTime = wallTime;
   services_.display.ShowDueTime(TimeText(wallTime, services_.timeFormat));
-  Store();
+  if (!due_.Idle()) Store();
 }
 
 void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
   const std::u16string timeLeft = TimeLeftText(remaining);
   services_.display.ShowTimeLeft(timeLeft);
-  services_.display.ShowHint(CountdownHint(task_.Action, timeLeft));
+  services_.display.ShowHint(CountdownHint(task_.Action, timeLeft, RepeatText(task_)));
   shownSeconds_ = (remaining < 0 ? -remaining : remaining) / 1000;
 }
 
@@ -221,7 +263,8 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
   }
   if (warned_ || task_.Action == actMonitorOff) return;
   warned_ = true;
-  services_.display.ShowNotice(WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat)));
+  services_.display.ShowNotice(
+      WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.IdleMinutes > 0));
 }
 
 // Just past the moment the time left crosses its next whole second.
@@ -236,6 +279,7 @@ void TaskScheduler::ShowIdle() {
   services_.display.ShowDueTime(IdleDueTimeText);
   services_.display.ShowAction(IdleActionText);
   services_.display.ShowTimeLeft(IdleTimeLeftText);
+  services_.display.ShowRepeat(u"");
   services_.display.ShowHint(InitialHint);
 }
 

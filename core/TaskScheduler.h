@@ -25,6 +25,10 @@ class TaskDisplay {
   virtual void ShowAction(std::u16string_view text) = 0;    // lb_action
   virtual void ShowTimeLeft(std::u16string_view text) = 0;  // lb_lefttime
   virtual void ShowHint(std::u16string_view text) = 0;      // the tray icon's hint
+  // What the task repeats on or waits for where its due time does not say
+  // it ("工作日", "无人操作 30 分钟"); empty for a task of today or of every
+  // day, and while none is armed.
+  virtual void ShowRepeat(std::u16string_view text) = 0;
   // A balloon at the tray icon; one asked for while the icon is not there
   // yet is held until it is.
   virtual void ShowNotice(const Notice& notice) = 0;
@@ -55,11 +59,13 @@ struct TaskServices {
 
 // The user's choices for a new task.
 struct TaskChoice {
-  bool everyDay = false;
+  bool everyDay = false;       // repeats, on `days`
   bool useClockTime = false;  // the clock time, or the minutes from now
   TDateTime clockValue = 0.0;  // only its time of day counts
   int minutes = 30;            // 5 to 360; the caller holds it there
   std::int32_t action = actShutdown;
+  WeekDays days = AllWeekDays;  // at least one
+  bool whenIdle = false;        // `minutes` with nobody at the computer
 };
 
 enum class CancelFrom { SettingsWindow, MainWindow };
@@ -93,7 +99,10 @@ class TaskScheduler {
   // to its next day.
   void SkipOnce();
   bool Armed() const { return task_.Enabed; }
-  bool CanSkipOnce() const { return task_.Enabed && task_.EveryDay; }
+  // A task that waits for nobody at the computer is put off by anyone who
+  // is there: it has no moment to move.
+  bool CanPostpone() const { return task_.Enabed && task_.IdleMinutes == 0; }
+  bool CanSkipOnce() const { return CanPostpone() && task_.EveryDay; }
 
   // Each timer tick: shows the time left, and carries out the action once
   // due. An every-day task then goes on to its next day; a today-only one
@@ -120,6 +129,12 @@ class TaskScheduler {
   void Skip(const ClockReading& now, SkipReason reason);
   void RunAction();
   void GoOnToNextDay(const ClockReading& now);
+  // The task's next moment with the clock time of `due`: on one of its
+  // days, for a task that repeats.
+  TDateTime NextMoment(TDateTime due, TDateTime now, bool strictlyLater) const;
+  // A task that waits for nobody at the computer counts only on its days,
+  // and a quiet spell cut short by sleep starts again.
+  void KeepQuietSpell(const ClockReading& now);
   void FollowWallClock(const ClockReading& now);
   void ShowTimeLeft(Milliseconds remaining);
   void WarnIfSoon(Milliseconds remaining);

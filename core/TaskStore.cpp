@@ -17,8 +17,9 @@ void TaskStore::Save(const TShutData& task) {
 
 void TaskStore::SaveAtExit(const TShutData& task) {
   if (!seen_ || ReadStored() != *seen_) return;
-  const StoredValues known{seen_->everyDay.has_value(), seen_->lastTime.has_value(), seen_->action.has_value(),
-                           seen_->usualTime.has_value()};
+  const StoredValues known{seen_->everyDay.has_value(), seen_->lastTime.has_value(),
+                           seen_->action.has_value(),   seen_->usualTime.has_value(),
+                           seen_->days.has_value(),     seen_->idleMinutes.has_value()};
   if (!known.everyDay && !known.lastTime && !known.action) return;
   task.SaveValues(registry_, windows_, known);
 }
@@ -26,5 +27,5 @@ void TaskStore::SaveAtExit(const TShutData& task) {
 TaskStore::Stored TaskStore::ReadStored() {
   const auto key = registry_.OpenForReading(TaskKeyPath);
   return Stored{key->ReadRaw(EveryDayValue), key->ReadRaw(LastTimeValue), key->ReadRaw(ActionValue),
-                key->ReadRaw(UsualTimeValue)};
+                key->ReadRaw(UsualTimeValue), key->ReadRaw(DaysValue),     key->ReadRaw(IdleMinutesValue)};
 }

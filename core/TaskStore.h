@@ -23,7 +23,7 @@ class TaskStore {
 
  private:
   struct Stored {
-    std::optional<RegistryValue> everyDay, lastTime, action, usualTime;
+    std::optional<RegistryValue> everyDay, lastTime, action, usualTime, days, idleMinutes;
     bool operator==(const Stored&) const = default;
   };
   Stored ReadStored();

@@ -12,6 +12,7 @@ bool IsKnownAction(std::int32_t action) {
 
 // How the user can answer a balloon about a task.
 constexpr std::u16string_view PostponeOrStop = u"要推迟，请在托盘图标的菜单中选择“推迟 10 分钟”等；要取消，请选择“停止任务”。";
+constexpr std::u16string_view StayOrStop = u"动一下鼠标或键盘即可推迟；要取消，请在托盘图标的菜单中选择“停止任务”。";
 
 }  // namespace
 
@@ -33,12 +34,44 @@ std::u16string_view ActionName(std::int32_t action) {
   return Names[IsKnownAction(action) ? action : actShutdown];
 }
 
-std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft) {
+std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft, std::u16string_view repeat) {
   std::u16string hint = u"离【";
   hint += ActionName(action);
   hint += u"】还剩：";
   hint += timeLeft;
+  if (!repeat.empty()) {
+    hint += u"（";
+    hint += repeat;
+    hint += u"）";
+  }
   return hint;
+}
+
+std::u16string DaysText(WeekDays days) {
+  if (days == AllWeekDays) return u"每天";
+  if (days == Workdays) return u"工作日";
+  static constexpr char16_t Numbers[] = u"一二三四五六日";
+  std::u16string text = u"每周";
+  for (int day = 0; day < 7; ++day) {
+    if (!(days & (1u << day))) continue;
+    if (text.size() > 2) text += u"、";
+    text += Numbers[day];
+  }
+  return text;
+}
+
+std::u16string IdleText(int minutes) {
+  return u"无人操作 " + Digits(minutes, 1) + u" 分钟";
+}
+
+std::u16string RepeatText(const TShutData& task) {
+  std::u16string text;
+  if (task.EveryDay && task.Days != AllWeekDays) text = DaysText(task.Days);
+  if (task.IdleMinutes > 0) {
+    if (!text.empty()) text += u' ';
+    text += IdleText(task.IdleMinutes);
+  }
+  return text;
 }
 
 std::u16string TimeLeftText(Milliseconds remaining) {
@@ -73,19 +106,22 @@ Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason re
   return {u"Sundrevel：任务已跳过", text};
 }
 
-Notice WarningNotice(std::int32_t action, std::u16string_view due) {
+Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle) {
   std::u16string text = u"计算机将于 ";
   text += due;
   text += u" ";
   text += ActionName(action);
   text += u"。";
-  text += PostponeOrStop;
+  text += whenIdle ? StayOrStop : PostponeOrStop;
   return {std::u16string(u"Sundrevel：即将") + std::u16string(ActionName(action)), text};
 }
 
-Notice ResumedNotice(std::int32_t action, std::u16string_view usual, std::u16string_view postponedTo) {
-  std::u16string title = u"Sundrevel：每天 ";
-  title += usual;
+Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool whenIdle,
+                     std::u16string_view postponedTo) {
+  std::u16string title = u"Sundrevel：";
+  title += days;
+  title += u" ";
+  title += when;
   title += u" ";
   title += ActionName(action);
   std::u16string text = u"已随系统启动恢复这一任务";
@@ -94,6 +130,6 @@ Notice ResumedNotice(std::int32_t action, std::u16string_view usual, std::u16str
     text += postponedTo;
   }
   text += u"。";
-  text += PostponeOrStop;
+  text += whenIdle ? StayOrStop : PostponeOrStop;
   return {title, text};
 }

@@ -6,6 +6,7 @@
 
 #include "DateTime.h"
 #include "Platform.h"
+#include "Sundrevel_data.h"
 
 // Every text the program shows of a task.
 
@@ -34,8 +35,20 @@ std::u16string TimeLeftText(Milliseconds remaining);
 // A number that is not negative, in at least `width` digits: (7, 2) is "07".
 std::u16string Digits(std::int64_t value, int width);
 
-// "离【关机】还剩：0:29:59"
-std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft);
+// "离【关机】还剩：0:29:59", and what the task repeats on or waits for
+// when that is said: "离【关机】还剩：0:29:59（工作日）".
+std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft, std::u16string_view repeat = u"");
+
+// The days a task repeats on: "每天", "工作日", "每周一、三、五".
+std::u16string DaysText(WeekDays days);
+
+// "无人操作 30 分钟"
+std::u16string IdleText(int minutes);
+
+// What the main window and the hint say of a task beside its due time:
+// its days unless every day, and the quiet spell it waits for; empty for a
+// task of today or of every day.
+std::u16string RepeatText(const TShutData& task);
 
 // Why a due moment went by without its action.
 enum class SkipReason {
@@ -48,13 +61,16 @@ struct Notice {
   std::u16string title, text;
 };
 
-// The balloon shortly before a shutdown, restart or sleep.
-Notice WarningNotice(std::int32_t action, std::u16string_view due);
+// The balloon shortly before a shutdown, restart or sleep. One that waits
+// for nobody at the computer is put off by anyone there.
+Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle = false);
 
-// The balloon when the program starts with a stored every-day task:
-// "Sundrevel：每天 22:00:00 关机". `postponedTo` is the moment this day's
-// was postponed to; empty when it was not.
-Notice ResumedNotice(std::int32_t action, std::u16string_view usual, std::u16string_view postponedTo);
+// The balloon when the program starts with a stored repeating task:
+// "Sundrevel：每天 22:00:00 关机". `when` is the usual time, or the quiet
+// spell (`whenIdle`); `postponedTo` is the moment this day's was postponed
+// to, empty when it was not.
+Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool whenIdle,
+                     std::u16string_view postponedTo);
 
 // The tray menu's items for an armed task.
 struct PostponeChoice {

@@ -104,3 +104,54 @@ TEST(DateTime, DecodesWhatItEncodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// 2026-12-14 is a Monday.
+TDateTime December(int day, int hour, int minute = 0) {
+  return EncodeDateTime(2026, 12, day, hour, minute, 0, 0);
+}
+
+constexpr WeekDays Monday = 1, Wednesday = 4, Friday = 16, Sunday = 64;
+
+TEST(DaysOfTheWeek, EachDateHasItsDay) {
+  for (int day = 14; day <= 27; ++day) EXPECT_EQ(DayOfWeek(December(day, 12)), (day - 14) % 7) << day;
+  EXPECT_EQ(DayOfWeek(0.0), 5);   // 1899-12-30, a Saturday
+  EXPECT_EQ(DayOfWeek(-1.5), 3);  // 1899-12-28, a Thursday
+}
+
+TEST(DaysOfTheWeek, TheNextOccurrenceIsOnAChosenDay) {
+  struct Case {
+    const char* what;
+    WeekDays days;
+    TDateTime now, expected;
+  };
+  const Case cases[] = {
+      {"every day, later today", AllWeekDays, December(16, 10), December(16, 22)},
+      {"workdays, Friday before its time", Workdays, December(18, 21), December(18, 22)},
+      {"workdays, Friday after its time", Workdays, December(18, 23, 30), December(21, 22)},
+      {"workdays, Saturday", Workdays, December(19, 10), December(21, 22)},
+      {"workdays, Sunday just before midnight", Workdays, December(20, 23, 59), December(21, 22)},
+      {"Monday, Wednesday and Friday, from Tuesday", Monday | Wednesday | Friday, December(15, 10), December(16, 22)},
+      {"Sunday only, from Monday", Sunday, December(14, 10), December(20, 22)},
+      {"Sunday only, on Sunday after its time", Sunday, December(20, 23), December(27, 22)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NextOccurrenceOn(December(1, 22), c.now, false, c.days), c.expected);
+  }
+  // Exactly its moment: that one, or strictly later the next chosen day's.
+  EXPECT_EQ(NextOccurrenceOn(December(18, 22), December(18, 22), false, Workdays), December(18, 22));
+  EXPECT_EQ(NextOccurrenceOn(December(18, 22), December(18, 22), true, Workdays), December(21, 22));
+  // Each weekday from each other one, for every single chosen day.
+  for (int from = 14; from <= 20; ++from) {
+    for (int chosen = 0; chosen < 7; ++chosen) {
+      const TDateTime next = NextOccurrenceOn(December(1, 22), December(from, 23), false, 1u << chosen);
+      EXPECT_EQ(DayOfWeek(next), chosen);
+      EXPECT_GT(next, December(from, 23));
+      EXPECT_LE(next, December(from, 23) + 7.0);
+    }
+  }
+}
+
+}  // namespace

@@ -26,3 +26,21 @@ TEST(LocalTime, MillisecondsAreRoundedAndHeldWithinReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalTime, TheLastInputComesOnTheSteadyClockAcrossTheTickCountsWrap) {
+  struct Case {
+    const char* what;
+    std::uint32_t input, now;
+    Milliseconds steadyNow, expected;
+  };
+  const Case cases[] = {
+      {"a minute ago", 100000, 160000, 5000000, 4940000},
+      {"just now", 160000, 160000, 5000000, 5000000},
+      {"a second ago, before the count wrapped", 4294967000u, 704, 9000000000, 8999999000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SteadyMomentOfTicks(c.input, c.now, c.steadyNow), c.expected) << c.what;
+}
+
+}  // namespace

@@ -559,6 +559,107 @@ TEST_F(SchedulerTest, TheComputerStaysAwakeWhileTheMomentIsAtMostSixHoursAway) {
   }
 }
 
+TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
+  // Friday 2026-12-18 evening: the next is Monday's.
+  Arm(At(21, 0, 0, 0, 3), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown,
+                           .days = Workdays});
+  EXPECT_EQ(display.repeat, u"工作日");
+  EXPECT_EQ(display.hint, u"离【关机】还剩：1:00:00（工作日）");
+  RunFor(Hour + 2 * Second);
+  EXPECT_TRUE(Fired());
+  EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 6), OneMs);
+  EXPECT_EQ(display.timeLeft, u"71:59:58");
+
+  // What is stored: the days beside the old values, with EveryDay 0 so that
+  // a copy that knows nothing of days never shuts down on a Saturday.
+  const auto& stored = registry.keys[std::u16string(TaskKeyPath)];
+  EXPECT_EQ(stored.at(u"Days").data, (std::vector<std::uint8_t>{0x1F, 0, 0, 0}));
+  EXPECT_EQ(stored.at(u"EveryDay").data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  const TShutData next = Stored();
+  EXPECT_TRUE(next.Enabed);
+  EXPECT_EQ(next.Days, Workdays);
+
+  // Started on Saturday, it waits for Monday; skipping Monday's goes to
+  // Tuesday's.
+  clock.PassTo(At(10, 0, 0, 0, 4));
+  TShutData resumed = Stored();
+  TaskScheduler later(resumed, TaskServices{clock, format, display, poster, power, store});
+  ASSERT_TRUE(later.ResumeTask());
+  EXPECT_NEAR(resumed.LastTime, At(22, 0, 0, 0, 6), OneMs);
+  EXPECT_EQ(display.notice.title, u"Sundrevel：工作日 22:00:00 关机");
+  later.WMTaskStart();
+  later.SkipOnce();
+  EXPECT_NEAR(resumed.LastTime, At(22, 0, 0, 0, 7), OneMs);
+
+  // Some minutes from now on a day it does not repeat on: that clock time
+  // on the next chosen day.
+  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .useClockTime = false, .minutes = 30, .days = Workdays});
+  EXPECT_NEAR(task.LastTime, At(10, 30, 0, 0, 6), OneMs);
+  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .useClockTime = false, .minutes = 30, .days = 0x60});
+  EXPECT_NEAR(task.LastTime, At(10, 30, 0, 0, 4), OneMs);
+  EXPECT_EQ(display.repeat, u"每周六、日");
+}
+
+TEST_F(SchedulerTest, NobodyAtTheComputerForTheMinutesBringsTheAction) {
+  Arm(At(10, 0), {.useClockTime = false, .minutes = 5, .action = actMonitorOff, .whenIdle = true});
+  EXPECT_EQ(display.repeat, u"无人操作 5 分钟");
+  EXPECT_EQ(display.timeLeft, u"0:05:00");
+  RunFor(3 * Minute);
+  clock.Input();  // someone moves the mouse
+  RunFor(2 * Minute + Second);
+  EXPECT_FALSE(Fired());
+  EXPECT_EQ(display.timeLeft, u"0:02:59");  // of the quiet spell since then
+  EXPECT_EQ(display.dueTime, u"10:08:00");
+  RunFor(3 * Minute);
+  EXPECT_TRUE(Fired());
+  EXPECT_FALSE(task.Enabed);  // today only: once
+  // Not stored again for every touch of the mouse.
+  EXPECT_NEAR(Stored().LastTime, At(10, 5), OneMs);
+}
+
+TEST_F(SchedulerTest, ARepeatingIdleTaskComesAgainOnlyOnceSomeoneWasBack) {
+  Arm(At(10, 0), {.everyDay = true, .useClockTime = false, .minutes = 5, .action = actSleep, .whenIdle = true});
+  RunFor(5 * Minute + Second);
+  ASSERT_TRUE(Fired());
+  EXPECT_TRUE(task.Enabed);
+  log.clear();
+  RunFor(Hour);  // nobody came back
+  EXPECT_FALSE(Fired());
+  EXPECT_EQ(display.timeLeft, u"0:05:00");
+  clock.Input();
+  RunFor(4 * Minute + 2 * Second);
+  EXPECT_FALSE(Fired());
+  // The warning a minute before says that moving the mouse puts it off.
+  EXPECT_EQ(display.notice.text.substr(0, 13), u"计算机将于 11:10:0");
+  EXPECT_NE(display.notice.text.find(u"休眠。动一下鼠标或键盘即可推迟；要取消"), std::u16string::npos);
+  RunFor(Minute);
+  EXPECT_TRUE(Fired());
+  EXPECT_FALSE(scheduler.CanPostpone());
+  EXPECT_FALSE(scheduler.CanSkipOnce());
+}
+
+TEST_F(SchedulerTest, AnIdleTaskCountsOnlyOnItsDaysAndAfterSleepStartsAgain) {
+  // Saturday: a workdays idle task waits.
+  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .minutes = 5, .days = Workdays, .whenIdle = true});
+  RunFor(Hour);
+  EXPECT_FALSE(Fired());
+  EXPECT_EQ(display.timeLeft, u"0:05:00");
+  // Monday from midnight on it counts.
+  clock.PassTo(At(0, 0, 1, 0, 6));
+  RunFor(5 * Minute + Second);
+  EXPECT_TRUE(Fired());
+
+  // The computer slept through the quiet spell: on waking it counts afresh,
+  // rather than act at once.
+  Arm(At(10, 0), {.minutes = 5, .action = actShutdown, .whenIdle = true});
+  clock.Pass(3 * Hour);
+  scheduler.TimeChanged();
+  EXPECT_FALSE(Fired());
+  EXPECT_EQ(display.timeLeft, u"0:05:00");
+  RunFor(5 * Minute + Second);
+  EXPECT_TRUE(Fired());
+}
+
 TEST(StorageAccess, KeysAreOpenedWithTheRightMasks) {
   MemoryRegistry registry;
   TShutData task;
@@ -633,17 +734,22 @@ TEST_F(SummerTimeTest, AClockTimeIsDueWhenTheClockFirstShowsIt) {
     const char* what;
     TDateTime armed, clockTime;  // local
     Milliseconds realWait;
+    WeekDays days = 0;  // none: today only
   };
   const Case cases[] = {
       {"after clocks went forward", At(10, 31), At(11, 40), 9 * Minute},
       {"in the hour that is skipped", At(10, 31), At(11, 0), 5 * Minute},
+      {"in the hour that is skipped, on workdays", At(10, 31), At(11, 0), 5 * Minute, Workdays},
       {"in the hour repeated, from before it", At(23, 30, 0, 0, 1), At(23, 40, 0, 0, 1), 10 * Minute},
       {"after the hour repeated", At(23, 30, 0, 0, 1), At(0, 30, 0, 0, 2), 2 * Hour},
+      {"after the hour repeated, Thursdays", At(23, 30, 0, 0, 1), At(0, 30, 0, 0, 2), 2 * Hour, 8},
+      {"the next Tuesday, the clocks gone back meanwhile", At(23, 30, 0, 0, 1), At(11, 0), 132 * Hour + 30 * Minute, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clock.summerUntil = At(21, 0, 0, 0, 1);  // 00:00 summer time on the 17th is 23:00 again
-    Arm(c.armed, {.useClockTime = true, .clockValue = c.clockTime, .action = actMonitorOff});
+    Arm(c.armed, {.everyDay = c.days != 0, .useClockTime = true, .clockValue = c.clockTime, .action = actMonitorOff,
+                  .days = c.days ? c.days : AllWeekDays});
     EXPECT_EQ(display.timeLeft, TimeLeftText(c.realWait));
     RunFor(c.realWait - 1);
     EXPECT_FALSE(Fired());

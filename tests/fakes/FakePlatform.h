@@ -18,6 +18,7 @@ class FakeClock : public Clock {
   TDateTime UniversalNow() const override;
   Milliseconds LocalOffsetAt(TDateTime universal) const override;
   Milliseconds SteadyNow() const override { return steady; }
+  Milliseconds LastInput() const override { return lastInput; }
 
   // Real time passes.
   void Pass(Milliseconds span);
@@ -27,9 +28,12 @@ class FakeClock : public Clock {
   void SetWallClock(TDateTime local);
   // The first universal moment at which the wall clock shows `local`.
   Milliseconds UniversalShowing(TDateTime local) const;
+  // Someone touches the keyboard or the mouse.
+  void Input() { lastInput = steady; }
 
   Milliseconds universal = 0;  // whole milliseconds, so that no error adds up
   Milliseconds steady = 0;
+  Milliseconds lastInput = 0;
   Milliseconds standardOffset = 0;
   TDateTime summerFrom = 0.0, summerUntil = 0.0;  // universal
   std::function<void()> onRead;  // runs on each reading of the system clock
@@ -61,6 +65,8 @@ class RecordingDisplay : public TaskDisplay {
   void ShowAction(std::u16string_view text) override;
   void ShowTimeLeft(std::u16string_view text) override;
   void ShowHint(std::u16string_view text) override;
+  // Not logged: set with the due time and action, empty on most tasks.
+  void ShowRepeat(std::u16string_view text) override { repeat = text; }
   void ShowNotice(const Notice& notice) override;
   // Not logged: most changes of the task do it.
   void ForgetNotice() override { ++forgotten; }
@@ -68,7 +74,7 @@ class RecordingDisplay : public TaskDisplay {
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
 
-  std::u16string dueTime, action, timeLeft, hint;
+  std::u16string dueTime, action, timeLeft, hint, repeat;
   Notice notice;
   int forgotten = 0;
   bool timerRunning = false;

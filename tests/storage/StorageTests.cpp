@@ -247,6 +247,59 @@ std::vector<std::u16string> Sorted(std::vector<std::u16string> names) {
   return names;
 }
 
+TEST_F(StorageTest, DaysAndAQuietSpellComeBackWithinTheirRanges) {
+  const auto load = [&](std::vector<Stored> values, TShutData& task) {
+    store->RemoveKey(TaskKeyPath);
+    for (const auto& value : values) store->Put(TaskKeyPath, value.name, value.type, value.data);
+    return Outcome([&] { task.LoadSetting(store->registry()); return u""; });
+  };
+  const std::vector<Stored> stored{EveryDayDword(0), LastTimeDouble(Due), ActionDword(0)};
+  struct Case {
+    const char* what;
+    Stored value;
+    std::u16string_view error;
+  };
+  const Case cases[] = {
+      {"workdays", {u"Days", RegistryType::Dword, DwordBytes(31)}, u""},
+      {"Sunday alone", {u"Days", RegistryType::Dword, DwordBytes(64)}, u""},
+      {"no day", {u"Days", RegistryType::Dword, DwordBytes(0)}, u"Invalid value for 'Days'"},
+      {"an eighth day", {u"Days", RegistryType::Dword, DwordBytes(128)}, u"Invalid value for 'Days'"},
+      {"days as text", {u"Days", RegistryType::String, TextBytes(u"31")}, u"Invalid data type for 'Days'"},
+      {"five quiet minutes", {u"IdleMinutes", RegistryType::Dword, DwordBytes(5)}, u""},
+      {"six hours", {u"IdleMinutes", RegistryType::Dword, DwordBytes(360)}, u""},
+      {"four minutes", {u"IdleMinutes", RegistryType::Dword, DwordBytes(4)}, u"Invalid value for 'IdleMinutes'"},
+      {"361 minutes", {u"IdleMinutes", RegistryType::Dword, DwordBytes(361)}, u"Invalid value for 'IdleMinutes'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto values = stored;
+    values.push_back(c.value);
+    TShutData task;
+    EXPECT_EQ(load(values, task), c.error);
+    const bool days = c.value.name == u"Days";
+    EXPECT_EQ(task.Enabed, c.error.empty() && days) << "a task of chosen days is armed; one of today is not";
+    EXPECT_EQ(task.Action, 0);
+  }
+
+  // Stored again as they came; a task of today or of every day has neither.
+  TShutData task;
+  load({EveryDayDword(0), LastTimeDouble(Due), ActionDword(2), {u"Days", RegistryType::Dword, DwordBytes(21)},
+        {u"IdleMinutes", RegistryType::Dword, DwordBytes(45)}},
+       task);
+  EXPECT_EQ(task.Days, 21u);
+  EXPECT_EQ(task.IdleMinutes, 45);
+  task.SaveSetting(store->registry(), FixedWindowsVersion(6));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"Days")->data, DwordBytes(21));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"IdleMinutes")->data, DwordBytes(45));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(0));
+  task.Days = AllWeekDays;
+  task.IdleMinutes = 0;
+  task.SaveSetting(store->registry(), FixedWindowsVersion(6));
+  EXPECT_EQ(Sorted(store->ValueNames(TaskKeyPath)), (std::vector<std::u16string>{u"Action", u"EveryDay", u"LastTime"}));
+  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(1));
+}
+
+
 TEST_F(StorageTest, StoringWritesTheThreeValuesInTheirTypes) {
   const FixedWindowsVersion vista(6);
   TShutData never;
