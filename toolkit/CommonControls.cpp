@@ -52,7 +52,7 @@ SubclassCalls FindSubclassCalls(const ExportLookup& lookup) {
 }
 
 const SubclassCalls& Subclassing() {
-  static const SubclassCalls calls = FindSubclassCalls(FindInCommonControls);
+  static const SubclassCalls calls = FindSubclassCalls([](const char* name) { return FindInCommonControls(name); });
   if (!calls.set) throw AppError(u"Could not subclass a window");
   return calls;
 }

@@ -56,7 +56,7 @@ void TControl::VisibleChanged() {
 void TControl::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  Invalidate();
+  EnabledChanged();
 }
 
 void TControl::SetCaption(std::u16string caption) {

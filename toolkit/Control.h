@@ -72,6 +72,7 @@ class TControl : public TComponent {
   virtual void DefaultHandler(TMessage& message);
   virtual void BoundsChanged(const TRect& old);
   virtual void VisibleChanged();
+  virtual void EnabledChanged() { Invalidate(); }
   // System controls handle the mouse themselves: no capture, no click.
   void SetOwnMouseHandling(bool own) { ownMouseHandling_ = own; }
   virtual void TextChanged() { Invalidate(); }

@@ -16,16 +16,19 @@ void TRadioButton::SetChecked(bool checked) {
 // Every change of the check comes here: from this class, and from the
 // button itself when a click moves the group's check.
 void TRadioButton::CheckedChanged(bool checked) {
+  const bool changed = checked != checked_;
   checked_ = checked;
   if (HandleAllocated()) {
     const LONG style = GetWindowLongW(Handle(), GWL_STYLE);
     SetWindowLongW(Handle(), GWL_STYLE, checked ? style | WS_TABSTOP : style & ~WS_TABSTOP);
   }
-  if (!checked || !Parent()) return;
-  for (TControl* sibling : Parent()->Controls()) {
-    auto* other = dynamic_cast<TRadioButton*>(sibling);
-    if (other && other != this && other->Checked()) other->SetChecked(false);
+  if (checked && Parent()) {
+    for (TControl* sibling : Parent()->Controls()) {
+      auto* other = dynamic_cast<TRadioButton*>(sibling);
+      if (other && other != this && other->Checked()) other->SetChecked(false);
+    }
   }
+  if (changed && OnChange) OnChange();
 }
 
 bool TRadioButton::FirstOfGroup() const {

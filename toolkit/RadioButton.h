@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "WinControl.h"
 
 // The system's radio button. The radio buttons that share a parent form a
@@ -12,6 +14,9 @@ class TRadioButton : public TWinControl {
 
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
+
+  // The check came or went, by the user or by the program.
+  std::function<void()> OnChange;
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -46,6 +46,16 @@ Milliseconds LocalClock::SteadyNow() const {
   return ticks_.Extend(GetTickCount());
 }
 
+// Unknown, it counts as now: nobody is taken to be away.
+Milliseconds LocalClock::LastInput() const {
+  LASTINPUTINFO input{};
+  input.cbSize = sizeof input;
+  const DWORD ticks = GetTickCount();
+  const Milliseconds steady = ticks_.Extend(ticks);
+  if (!GetLastInputInfo(&input)) return steady;
+  return SteadyMomentOfTicks(input.dwTime, ticks, steady);
+}
+
 std::u16string LocaleTimeFormat::Format(const TimeParts& time) const {
   SYSTEMTIME clock{};
   clock.wYear = 2000;

@@ -11,13 +11,14 @@ SYSTEMTIME SystemTimeOf(TDateTime moment);
 
 // The system's clocks: the local wall clock (GetLocalTime), universal time,
 // the time zone's offsets, and the tick count, which goes on through sleep
-// and hibernation.
+// and hibernation; and the last input of this session.
 class LocalClock : public Clock {
  public:
   TDateTime Now() const override;
   TDateTime UniversalNow() const override;
   Milliseconds LocalOffsetAt(TDateTime universal) const override;
   Milliseconds SteadyNow() const override;
+  Milliseconds LastInput() const override;
 
  private:
   mutable WrappingCount ticks_;  // GetTickCount64 is not on XP

@@ -65,6 +65,7 @@ void TWinControl::CreateHandle() {
     window_.Create(*this, ControlClass, params);
   }
   SendMessageW(window_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
+  if (!Enabled()) EnableWindow(window_.Handle(), FALSE);
   HandleCreated();
   for (TControl* control : controls_) {
     if (auto* child = dynamic_cast<TWinControl*>(control)) child->Handle();
@@ -188,6 +189,11 @@ void TWinControl::VisibleChanged() {
   TControl::VisibleChanged();
 }
 
+void TWinControl::EnabledChanged() {
+  if (HandleAllocated()) EnableWindow(window_.Handle(), Enabled());
+  TControl::EnabledChanged();
+}
+
 void TWinControl::TextChanged() {
   if (HandleAllocated()) SetWindowTextW(window_.Handle(), Wide(Caption()).c_str());
   Invalidate();
@@ -204,13 +210,21 @@ void TWinControl::FontChanged() {
 }
 
 void TWinControl::OnMessage(UINT message, std::function<void(TMessage&)> handler) {
-  handlers_[message] = std::move(handler);
+  for (auto& [number, existing] : handlers_) {
+    if (number == message) {
+      existing = std::move(handler);
+      return;
+    }
+  }
+  handlers_.emplace_back(message, std::move(handler));
 }
 
 void TWinControl::WndProc(TMessage& message) {
-  if (const auto handler = handlers_.find(message.Msg); handler != handlers_.end()) {
-    handler->second(message);
-    return;
+  for (const auto& [number, handler] : handlers_) {
+    if (number == message.Msg) {
+      handler(message);
+      return;
+    }
   }
   switch (message.Msg) {
     case WM_PAINT:

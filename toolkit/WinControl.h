@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Control.h"
@@ -60,6 +60,8 @@ class TWinControl : public TControl, private WindowTarget {
   void DefaultHandler(TMessage& message) override;
   void BoundsChanged(const TRect& old) override;
   void VisibleChanged() override;
+  // A disabled control's window takes no input at all.
+  void EnabledChanged() override;
   void TextChanged() override;
   void FontChanged() override;
 
@@ -80,7 +82,8 @@ class TWinControl : public TControl, private WindowTarget {
   HostedWindow window_;
   UniqueBrush faceBrush_;  // lent to a child while it paints
   std::vector<TControl*> controls_;
-  std::map<UINT, std::function<void(TMessage&)>> handlers_;
+  // A handful at most: looked through in turn.
+  std::vector<std::pair<UINT, std::function<void(TMessage&)>>> handlers_;
   bool parentBackground_ = false;
   bool aligning_ = false;
   bool followingWindow_ = false;  // the bounds come from the window itself

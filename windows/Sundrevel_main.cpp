@@ -65,6 +65,7 @@ Tfm_main::Tfm_main(TComponent* owner)
       btn_stop(Make<Timgbutton>()),
       btn_close(Make<Timgbutton>()),
       btn_set(Make<Timgbutton>()),
+      lb_repeat(Make<TLabel>()),
       Timer1(Make<TTimer>()),
       TrayIcon1(Make<TTrayIcon>()),
       pmenu(Make<TPopupMenu>()),
@@ -125,6 +126,12 @@ void Tfm_main::BuildLayout() {
     item.button.OnClick = [this, click = item.click] { (this->*click)(); };
   }
 
+  lb_repeat.SetParent(&ImgPanel1);
+  lb_repeat.SetVisible(false);
+  TFont repeatFont = lb_repeat.Font();
+  repeatFont.SetColor(clGray);
+  lb_repeat.Font() = repeatFont;
+
   Timer1.SetEnabled(false);
   Timer1.SetInterval(1000);
   Timer1.OnTimer = [this] { scheduler_->TaskTick(); };
@@ -157,8 +164,8 @@ void Tfm_main::BuildTrayMenu() {
 }
 
 void Tfm_main::pmenuPopup() {
-  const bool armed = scheduler_ && scheduler_->Armed();
-  for (TMenuItem* item : postponeItems_) item->visible = armed;
+  const bool postpone = scheduler_ && scheduler_->CanPostpone();
+  for (TMenuItem* item : postponeItems_) item->visible = postpone;
   skipOnceItem_->visible = scheduler_ && scheduler_->CanSkipOnce();
 }
 
@@ -274,6 +281,14 @@ void Tfm_main::ShowHint(std::u16string_view text) {
   TrayIcon1.SetHint(std::u16string(text));
 }
 
+// Centred under the due time.
+void Tfm_main::ShowRepeat(std::u16string_view text) {
+  lb_repeat.SetCaption(std::u16string(text));
+  const int middle = lb_lasttime.Left() + lb_lasttime.Width() / 2;
+  lb_repeat.SetBounds(middle - lb_repeat.Width() / 2, 103, lb_repeat.Width(), lb_repeat.Height());
+  lb_repeat.SetVisible(!text.empty());
+}
+
 void Tfm_main::ShowNotice(const Notice& notice) {
   if (!TrayIcon1.ShowBalloon(notice.title, notice.text)) ShowNoticeHere({notice.title, notice.text});
 }
@@ -293,6 +308,12 @@ void Tfm_main::ScheduleTick(unsigned milliseconds) {
 }
 
 void Tfm_main::StopTimer() {
+  lb_repeat.SetParent(&ImgPanel1);
+  lb_repeat.SetVisible(false);
+  TFont repeatFont = lb_repeat.Font();
+  repeatFont.SetColor(clGray);
+  lb_repeat.Font() = repeatFont;
+
   Timer1.SetEnabled(false);
 }
 

@@ -43,6 +43,9 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   Timgbutton& btn_stop;
   Timgbutton& btn_close;
   Timgbutton& btn_set;
+  // Under the due time: the days of a task that repeats on chosen days,
+  // or the quiet spell it waits for; hidden otherwise.
+  TLabel& lb_repeat;
   TTimer& Timer1;
   TTrayIcon& TrayIcon1;
   TPopupMenu& pmenu;
@@ -76,6 +79,7 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void ShowAction(std::u16string_view text) override;
   void ShowTimeLeft(std::u16string_view text) override;
   void ShowHint(std::u16string_view text) override;
+  void ShowRepeat(std::u16string_view text) override;
   void ShowNotice(const Notice& notice) override;
   void ForgetNotice() override;
   void ScheduleTick(unsigned milliseconds) override;

@@ -9,6 +9,12 @@ namespace {
 constexpr std::u16string_view StartCaption = u"开始任务";
 constexpr std::u16string_view CancelCaption = u"取消任务";
 constexpr int LowestMinutes = 5, HighestMinutes = 360;
+constexpr std::u16string_view DayNames[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+
+// The rows that the day group and the moment group have gained push what
+// lies below them down.
+constexpr int DayGroupHeight = 83, MomentGroupHeight = 110;
+constexpr int DayGroupGrowth = DayGroupHeight - 41, MomentGroupGrowth = MomentGroupHeight - 78;
 
 }  // namespace
 
@@ -22,10 +28,16 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
       ImgPanel5(Make<TImgPanel>()),
       rb_today(Make<TRadioButton>()),
       rb_everyday(Make<TRadioButton>()),
+      rb_workdays(Make<TRadioButton>()),
+      rb_weekdays(Make<TRadioButton>()),
+      cb_days{&Make<TCheckBox>(), &Make<TCheckBox>(), &Make<TCheckBox>(), &Make<TCheckBox>(),
+              &Make<TCheckBox>(), &Make<TCheckBox>(), &Make<TCheckBox>()},
       rb_settime(Make<TRadioButton>()),
       ed_time(Make<TDateTimePicker>()),
       rb_addtime(Make<TRadioButton>()),
       ed_minuter(Make<TSpinEdit>()),
+      rb_idle(Make<TRadioButton>()),
+      ed_idle(Make<TSpinEdit>()),
       rb_shutdown(Make<TRadioButton>()),
       rb_sleep(Make<TRadioButton>()),
       rb_reboot(Make<TRadioButton>()),
@@ -42,7 +54,7 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
 // and tab order.
 void Tfm_set::BuildLayout() {
   SetCaption(u"fm_set");
-  SetBounds(0, 0, 303, 363);
+  SetBounds(0, 0, 303, 363 + DayGroupGrowth + MomentGroupGrowth);
 
   Place(ImgTitle1, *this, 0, 0, 303, 41);
   ImgTitle1.SetAlign(alTop);
@@ -51,31 +63,35 @@ void Tfm_set::BuildLayout() {
   Place(imgbutton3, ImgTitle1, 265, 10, 25, 25);
   imgbutton3.SetPicture(PngFromResource(L"SETTINGS_CLOSE_BUTTON").get());
 
-  Place(ImgPanel1, *this, 0, 41, 303, 281);
+  Place(ImgPanel1, *this, 0, 41, 303, 281 + DayGroupGrowth + MomentGroupGrowth);
   ImgPanel1.SetPicture(PngFromResource(L"SETTINGS_BODY").get());
   const auto group = PngFromResource(L"SETTINGS_GROUP_FRAME");
 
-  Place(ImgPanel3, ImgPanel1, 20, 16, 265, 41);
+  Place(ImgPanel3, ImgPanel1, 20, 16, 265, DayGroupHeight);
   ImgPanel3.SetPicture(group.get());
-  Place(rb_today, ImgPanel3, 42, 10, 113, 17);
-  rb_today.SetCaption(u"今天");
-  rb_today.SetChecked(true);
-  Place(rb_everyday, ImgPanel3, 168, 10, 113, 17);
-  rb_everyday.SetCaption(u"每天");
+  BuildDayGroup();
 
-  Place(ImgPanel4, ImgPanel1, 20, 75, 265, 78);
+  Place(ImgPanel4, ImgPanel1, 20, 75 + DayGroupGrowth, 265, MomentGroupHeight);
   ImgPanel4.SetPicture(group.get());
   Place(rb_settime, ImgPanel4, 42, 16, 89, 17);
   rb_settime.SetCaption(u"指定时间：");
   rb_settime.SetChecked(true);
   Place(ed_time, ImgPanel4, 152, 16, 97, 21);
-  Place(rb_addtime, ImgPanel4, 42, 48, 113, 17);
-  rb_addtime.SetCaption(u"数分钟之后：");
-  Place(ed_minuter, ImgPanel4, 152, 45, 97, 22);
-  ed_minuter.SetLimits(LowestMinutes, HighestMinutes);
-  ed_minuter.SetValue(30);
+  const struct {
+    TRadioButton& button;
+    TSpinEdit& edit;
+    int top;
+    const char16_t* caption;
+  } minutes[] = {{rb_addtime, ed_minuter, 48, u"数分钟之后："}, {rb_idle, ed_idle, 80, u"无人操作："}};
+  for (const auto& row : minutes) {
+    Place(row.button, ImgPanel4, 42, row.top, 113, 17);
+    row.button.SetCaption(row.caption);
+    Place(row.edit, ImgPanel4, 152, row.top - 3, 97, 22);
+    row.edit.SetLimits(LowestMinutes, HighestMinutes);
+    row.edit.SetValue(30);
+  }
 
-  Place(ImgPanel5, ImgPanel1, 20, 168, 265, 97);
+  Place(ImgPanel5, ImgPanel1, 20, 168 + DayGroupGrowth + MomentGroupGrowth, 265, 97);
   ImgPanel5.SetPicture(group.get());
   const struct {
     TRadioButton& button;
@@ -91,7 +107,7 @@ void Tfm_set::BuildLayout() {
   }
   rb_shutdown.SetChecked(true);
 
-  Place(ImgPanel2, *this, 0, 322, 303, 41);
+  Place(ImgPanel2, *this, 0, Height() - 41, 303, 41);
   ImgPanel2.SetAlign(alBottom);
   ImgPanel2.SetPicture(PngFromResource(L"SETTINGS_BOTTOM_BAR").get());
   ImgPanel1.SetAlign(alClient);
@@ -104,6 +120,33 @@ void Tfm_set::BuildLayout() {
   imgbutton3.OnClick = [this] { imgbutton3Click(); };
   ImgTitle1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgTitle1MouseMove(shift, x, y); };
   ImgPanel1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgTitle1MouseMove(shift, x, y); };
+}
+
+// Today and every day where they always were; workdays and days of one's
+// own choosing below them, and a box for each day of the week.
+void Tfm_set::BuildDayGroup() {
+  const struct {
+    TRadioButton& button;
+    int left, top;
+    const char16_t* caption;
+  } repeats[] = {
+      {rb_today, 42, 10, u"今天"},
+      {rb_everyday, 168, 10, u"每天"},
+      {rb_workdays, 42, 34, u"工作日"},
+      {rb_weekdays, 168, 34, u"每周："},
+  };
+  for (const auto& item : repeats) {
+    Place(item.button, ImgPanel3, item.left, item.top, 113, 17);
+    item.button.SetCaption(item.caption);
+    item.button.OnChange = [this] { ShowDays(); };
+  }
+  rb_today.SetChecked(true);
+  for (int day = 0; day < 7; ++day) {
+    Place(*cb_days[day], ImgPanel3, 14 + 35 * day, 58, 33, 17);
+    cb_days[day]->SetCaption(std::u16string(DayNames[day]));
+    cb_days[day]->OnClick = [this, day] { DayClick(day); };
+  }
+  ShowDays();
 }
 
 void Tfm_set::FormCreate() {
@@ -124,8 +167,14 @@ void Tfm_set::FormShow() {
     btn_set.SetCaption(std::u16string(StartCaption));
     return;
   }
-  (ShutData->EveryDay ? rb_everyday : rb_today).SetChecked(true);
+  ShowRepeat(ShutData->EveryDay, ShutData->Days);
   ed_time.SetValue(ShutData->LastTime);
+  if (ShutData->IdleMinutes > 0) {
+    rb_idle.SetChecked(true);
+    ed_idle.SetValue(ShutData->IdleMinutes);
+  } else if (rb_idle.Checked()) {
+    rb_settime.SetChecked(true);
+  }
   switch (ShutData->Action) {
     case actReboot: rb_reboot.SetChecked(true); break;
     case actSleep: rb_sleep.SetChecked(true); break;
@@ -133,6 +182,50 @@ void Tfm_set::FormShow() {
     default: rb_shutdown.SetChecked(true); break;
   }
   btn_set.SetCaption(std::u16string(CancelCaption));
+}
+
+void Tfm_set::ShowRepeat(bool everyDay, WeekDays days) {
+  if (!everyDay) {
+    rb_today.SetChecked(true);
+  } else if (days == AllWeekDays) {
+    rb_everyday.SetChecked(true);
+  } else if (days == Workdays) {
+    rb_workdays.SetChecked(true);
+  } else {
+    weekdays_ = days;
+    rb_weekdays.SetChecked(true);
+  }
+  ShowDays();
+}
+
+void Tfm_set::ShowDays() {
+  const WeekDays shown = rb_everyday.Checked()  ? AllWeekDays
+                         : rb_workdays.Checked() ? Workdays
+                         : rb_weekdays.Checked() ? weekdays_
+                                                 : 0;
+  for (int day = 0; day < 7; ++day) {
+    cb_days[day]->SetChecked((shown & (1u << day)) != 0);
+    cb_days[day]->SetEnabled(rb_weekdays.Checked());
+  }
+}
+
+// At least one day stays chosen: the last one cannot be cleared.
+void Tfm_set::DayClick(int day) {
+  WeekDays days = 0;
+  for (int each = 0; each < 7; ++each) {
+    if (cb_days[each]->Checked()) days |= 1u << each;
+  }
+  if (days == 0) {
+    cb_days[day]->SetChecked(true);
+    days = 1u << day;
+  }
+  weekdays_ = days;
+}
+
+WeekDays Tfm_set::ChosenDays() const {
+  if (rb_workdays.Checked()) return Workdays;
+  if (rb_weekdays.Checked()) return weekdays_;
+  return AllWeekDays;
 }
 
 void Tfm_set::ImgTitle1MouseMove(TShiftState shift, int, int) {
@@ -160,11 +253,13 @@ void Tfm_set::btn_setClick() {
 // The buttons are looked at in this order; the last one checked wins.
 TaskChoice Tfm_set::Choice() const {
   TaskChoice choice{
-      .everyDay = rb_everyday.Checked(),
+      .everyDay = !rb_today.Checked(),
       .useClockTime = rb_settime.Checked(),
       .clockValue = ed_time.Value(),
-      .minutes = ed_minuter.Value(),
+      .minutes = rb_idle.Checked() ? ed_idle.Value() : ed_minuter.Value(),
       .action = actShutdown,
+      .days = ChosenDays(),
+      .whenIdle = rb_idle.Checked(),
   };
   if (rb_reboot.Checked()) choice.action = actReboot;
   if (rb_sleep.Checked()) choice.action = actSleep;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "CheckBox.h"
 #include "DateTimePicker.h"
 #include "Forms.h"
 #include "RadioButton.h"
@@ -9,8 +12,9 @@
 #include "ug_imgPanel.h"
 #include "ug_imgTitle.h"
 
-// The task settings window: today or every day, a clock time or minutes
-// from now, and the action. Its button starts a task from these choices
+// The task settings window: today, every day, workdays or chosen days of
+// the week; a clock time, minutes from now or minutes with nobody at the
+// computer; and the action. Its button starts a task from these choices
 // and closes, or cancels the armed task and stays open.
 class Tfm_set : public TForm {
  public:
@@ -24,10 +28,17 @@ class Tfm_set : public TForm {
   TImgPanel& ImgPanel5;
   TRadioButton& rb_today;
   TRadioButton& rb_everyday;
+  TRadioButton& rb_workdays;
+  TRadioButton& rb_weekdays;
+  // Monday to Sunday; they can be changed under rb_weekdays, and show the
+  // days of the other choices.
+  std::array<TCheckBox*, 7> cb_days;
   TRadioButton& rb_settime;
   TDateTimePicker& ed_time;
   TRadioButton& rb_addtime;
   TSpinEdit& ed_minuter;
+  TRadioButton& rb_idle;
+  TSpinEdit& ed_idle;
   TRadioButton& rb_shutdown;
   TRadioButton& rb_sleep;
   TRadioButton& rb_reboot;
@@ -42,12 +53,19 @@ class Tfm_set : public TForm {
 
  private:
   void BuildLayout();
+  void BuildDayGroup();
   void FormCreate();
   void ImgTitle1MouseMove(TShiftState shift, int x, int y);
   void imgbutton3Click();
   void btn_setClick();
+  void DayClick(int day);
+  // The day boxes as the repeat choice says, editable under rb_weekdays.
+  void ShowDays();
+  void ShowRepeat(bool everyDay, WeekDays days);
+  WeekDays ChosenDays() const;
   TaskChoice Choice() const;
 
   TaskScheduler& scheduler_;
   const Clock& clock_;
+  WeekDays weekdays_ = Workdays;  // as last chosen under rb_weekdays
 };
