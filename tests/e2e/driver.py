@@ -33,8 +33,9 @@ MAIN_POINTS = {
     'background': (150, 112),
     'label': (150, 80),  # lb_lasttime
 }
+SETTINGS_BOTTOM_BAR = 396  # where the settings window's bottom bar starts
 SETTINGS_POINTS = {
-    'btn_set': (104 + 50, 322 + 2 + 11),  # 开始任务 / 取消任务
+    'btn_set': (104 + 50, SETTINGS_BOTTOM_BAR + 2 + 11),  # 开始任务 / 取消任务
     'imgbutton3': (265 + 12, 10 + 12),     # close
     'title': (60, 20),
     'body': (10, 300),
@@ -121,6 +122,18 @@ def wine(*args):
     return run(WINE_RUN, *args)
 
 
+def probe(*args):
+    """What the probe reads. Now and then a probe never comes back (seen
+    under Wine 8 just after the session's programs ended): one that has not
+    answered within seconds is started again."""
+    for attempt in (1, 2, 3):
+        try:
+            return run(WINE_RUN, config.probe, *args, timeout=15)
+        except subprocess.TimeoutExpired:
+            if attempt == 3:
+                raise
+
+
 def logon():
     """A simulated logon: wineboot runs the Run values. What it starts keeps
     running, so it must not hold on to our output."""
@@ -136,7 +149,7 @@ WINDOW_LINE = re.compile(r'window class=(.*?) title=(.*?) visible=(\d) rect=(-?\
 
 def windows(visible_only=True):
     found = []
-    for line in wine(config.probe, 'windows').stdout.splitlines():
+    for line in probe('windows').stdout.splitlines():
         match = WINDOW_LINE.match(line)
         if match:
             kind, title, visible, left, top, right, bottom, owner, region = match.groups()
@@ -166,7 +179,7 @@ def tray_window():
 def hints():
     """The texts of every tooltip: the tray icon's hint, buttons' hints and
     the tray's balloons."""
-    return [line[4:] for line in wine(config.probe, 'tip').stdout.splitlines() if line.startswith('tip ')]
+    return [line[4:] for line in probe('tip').stdout.splitlines() if line.startswith('tip ')]
 
 
 def countdown_hint():
@@ -180,7 +193,7 @@ def balloon(containing):
 def dialog():
     """The message box on the screen: its title, texts and button rectangles."""
     found = None
-    for line in wine(config.probe, 'dialog').stdout.splitlines():
+    for line in probe('dialog').stdout.splitlines():
         kind, _, rest = line.partition(' ')
         if kind == 'dialog':
             found = dict(title=rest, texts=[], buttons={})
@@ -331,7 +344,7 @@ def read_label(name):
 
 def read_start_button(settings):
     """The settings window's button caption: 开始任务 or 取消任务."""
-    x, y = settings['rect'][0] + 104 + 6, settings['rect'][1] + 322 + 2 + 3
+    x, y = settings['rect'][0] + 104 + 6, settings['rect'][1] + SETTINGS_BOTTOM_BAR + 2 + 3
     return likeliest(ocr(screenshot('start-button'), (x, y, x + 88, y + 16)), ['开始任务', '取消任务'])
 
 
@@ -439,20 +452,36 @@ def settings_window():
 
 
 def settings_controls():
-    """{text or class: control} of the settings window's system controls."""
+    """{text or class: control} of the settings window's system controls, in
+    the order they were made: the second of a class is 'class#2'."""
     controls = {}
-    for line in wine(config.probe, 'controls', 'fm_set').stdout.splitlines():
+    for line in probe('controls', 'fm_set').stdout.splitlines():
         match = CONTROL_LINE.match(line)
         if not match:
             continue
         kind, text, checked, value, *rect = match.groups()
         control = dict(kind=kind, text=text, checked=checked == '1', value=value, rect=tuple(map(int, rect)))
-        controls.setdefault(text if kind == 'Button' else kind, control)
+        name = text if kind == 'Button' else kind
+        number = 2
+        while name in controls:
+            name = f'{text if kind == "Button" else kind}#{number}'
+            number += 1
+        controls[name] = control
     return controls
 
 
+DAY_BOXES = ['一', '二', '三', '四', '五', '六', '日']
+
+
 def checked_choices():
-    return sorted(text for text, c in settings_controls().items() if c['kind'] == 'Button' and c['checked'])
+    """The radio buttons checked."""
+    return sorted(text for text, c in settings_controls().items()
+                  if c['kind'] == 'Button' and c['checked'] and text not in DAY_BOXES)
+
+
+def checked_days():
+    controls = settings_controls()
+    return [day for day in DAY_BOXES if controls[day]['checked']]
 
 
 def centre(rect):
@@ -473,9 +502,10 @@ def press_start_button(settings):
     click(*settings_point(settings, 'btn_set'))
 
 
-def type_minutes(text):
-    """Types into the minutes field, leaving the focus there."""
-    click_control('Edit')
+def type_minutes(text, field='Edit'):
+    """Types into a minutes field (the second, 'Edit#2', is the quiet
+    spell's), leaving the focus there."""
+    click_control(field)
     xdotool('key', 'End', *['BackSpace'] * 6)
     if text:
         xdotool('type', '--delay', 50, text)

@@ -18,10 +18,11 @@ import evening
 import journey
 import main_window
 import no_surprises
+import nobody_there
 import settings_window
 import time_jumps
 
-SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, time_jumps, journey]
+SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, time_jumps, nobody_there, journey]
 
 
 def scenarios(only, without):

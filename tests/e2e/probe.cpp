@@ -46,6 +46,14 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
+// A top-level window's title, as the system keeps it: no message is sent,
+// so a program that is busy or ending cannot hold the probe.
+std::wstring TitleOf(HWND window) {
+  wchar_t title[1024] = {};
+  GetWindowTextW(window, title, 1024);
+  return title;
+}
+
 // Asked of the window itself: controls such as an edit box keep their text
 // where GetWindowText does not look from another process.
 std::wstring TextOf(HWND window) {
@@ -82,7 +90,7 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
   GetWindowRect(window, &rect);
   const HWND owner = GetWindow(window, GW_OWNER);
   std::printf("window class=%s title=%s visible=%d rect=%ld,%ld,%ld,%ld owner=%s region=%s\n",
-              Utf8(ClassOf(window)).c_str(), Utf8(TextOf(window)).c_str(), IsWindowVisible(window) ? 1 : 0,
+              Utf8(ClassOf(window)).c_str(), Utf8(TitleOf(window)).c_str(), IsWindowVisible(window) ? 1 : 0,
               rect.left, rect.top, rect.right, rect.bottom, owner ? Utf8(ClassOf(owner)).c_str() : "-",
               RegionOf(window).c_str());
   return TRUE;
@@ -132,7 +140,7 @@ BOOL CALLBACK PrintDialogText(HWND child, LPARAM) {
 
 BOOL CALLBACK PrintDialog(HWND window, LPARAM) {
   if (ClassOf(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-  std::printf("dialog %s\n", Utf8(TextOf(window)).c_str());
+  std::printf("dialog %s\n", Utf8(TitleOf(window)).c_str());
   EnumChildWindows(window, PrintDialogText, 0);
   return TRUE;
 }
@@ -170,19 +178,19 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
 }
 
 BOOL CALLBACK PrintControlsOf(HWND window, LPARAM title) {
-  if (TextOf(window) == reinterpret_cast<const wchar_t*>(title)) EnumChildWindows(window, PrintControl, 0);
+  if (TitleOf(window) == reinterpret_cast<const wchar_t*>(title)) EnumChildWindows(window, PrintControl, 0);
   return TRUE;
 }
 
 BOOL CALLBACK CloseApplication(HWND window, LPARAM) {
-  if (ClassOf(window) == L"SundrevelUtility" && TextOf(window) == L"sundrevel") PostMessageW(window, WM_CLOSE, 0, 0);
+  if (ClassOf(window) == L"SundrevelUtility" && TitleOf(window) == L"sundrevel") PostMessageW(window, WM_CLOSE, 0, 0);
   return TRUE;
 }
 
 // The program's tray icon: id 1, callback message WM_APP + 1, on its own
 // window.
 BOOL CALLBACK ClickBalloon(HWND window, LPARAM) {
-  if (ClassOf(window) == L"SundrevelUtility" && TextOf(window) == L"Sundrevel.TrayIcon") {
+  if (ClassOf(window) == L"SundrevelUtility" && TitleOf(window) == L"Sundrevel.TrayIcon") {
     PostMessageW(window, WM_APP + 1, 1, NIN_BALLOONUSERCLICK);
   }
   return TRUE;
@@ -205,7 +213,7 @@ int SetKeyAccess(const wchar_t* path, const wchar_t* rights) {
 }
 
 BOOL CALLBACK EndSession(HWND window, LPARAM) {
-  if (ClassOf(window) != L"SundrevelUtility" || TextOf(window) != L"sundrevel") return TRUE;
+  if (ClassOf(window) != L"SundrevelUtility" || TitleOf(window) != L"sundrevel") return TRUE;
   DWORD_PTR agreed = 0;
   SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed);
   std::printf("query %d\n", static_cast<int>(agreed));

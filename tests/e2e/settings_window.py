@@ -14,7 +14,8 @@ def test_the_settings_window_first_shows_its_defaults_centred_over_the_main_wind
         assert not any(w['title'] == 'fm_set' for w in windows(visible_only=False)), 'made when first wanted'
         opened = local_now()
         settings = open_settings()
-        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 94), settings['rect']
+        # Centred over the main window: 303 x 437 over 323 x 175.
+        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 131), settings['rect']
         assert settings['region'].startswith('complex'), settings['region']
         assert checked_choices() == sorted(['今天', '指定时间：', '关机']), checked_choices()
         assert settings_controls()['Edit']['text'] == '30'
@@ -202,3 +203,41 @@ def test_a_restart_chosen_in_the_settings_window_restarts_the_computer():
         wait_for(lambda: program.called(r'Call user32\.ExitWindowsEx\(00000006,00000000\)'), 'the restart',
                  timeout=45)
         wait_for(program.ended, 'the forced restart to end every program')
+
+
+def test_workdays_and_days_of_ones_own_choosing_are_armed_from_the_settings_window():
+    fresh_start()
+    with Program():
+        settings = open_settings()
+        assert checked_days() == [], 'today: no day of the week'
+        click_control('工作日')
+        assert checked_days() == ['一', '二', '三', '四', '五']
+        click_control('数分钟之后：')
+        type_minutes('45')
+        press_start_button(settings)
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        stored = wait_for(lambda: reg_values(TASK_KEY), 'the task')
+        # A copy that knows nothing of days finds no every-day task.
+        assert stored['Days'] == ('REG_DWORD', '0x1f') and stored['EveryDay'] == ('REG_DWORD', '0x0'), stored
+        assert wait_for(countdown_hint, 'the countdown').endswith('（工作日）'), countdown_hint()
+        choose_from_tray_menu('停止任务')
+
+        # Wednesday and Sunday: from the workdays offered, four taken away
+        # and Sunday added.
+        settings = open_settings()
+        click_control('每周：')
+        for day in ['一', '二', '四', '五', '日']:
+            click_control(day)
+        assert checked_days() == ['三', '日']
+        screenshot('settings-window-days', settings['rect'])
+        press_start_button(settings)
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        stored = wait_for(lambda: (v := reg_values(TASK_KEY)) and v.get('Days') == ('REG_DWORD', '0x44') and v,
+                          'Wednesday and Sunday stored')
+        assert wait_for(countdown_hint, 'the countdown').endswith('（每周三、日）'), countdown_hint()
+        screenshot('main-window-days', wait_for(main_window, 'the main window')['rect'])
+
+        settings = open_settings()
+        assert checked_choices() == sorted(['每周：', '数分钟之后：', '关机']), checked_choices()
+        assert checked_days() == ['三', '日']
+        assert read_start_button(settings) == '取消任务'

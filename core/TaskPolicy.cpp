@@ -1,0 +1,75 @@
+#include "TaskPolicy.h"
+
+#include <tuple>
+
+namespace {
+
+int DigitValue(char16_t c) {
+  return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+}
+
+const PolicyValue& Described(std::u16string_view name) {
+  for (const PolicyValue& value : PolicyValues) {
+    if (value.name == name) return value;
+  }
+  return PolicyValues[0];
+}
+
+// A number within its range, or the table's meaning of its absence.
+std::uint32_t ReadNumber(const RegistryKey& key, std::u16string_view name) {
+  const PolicyValue& described = Described(name);
+  if (!key.HasValue(name)) {
+    if (described.required) throw RegistryError(u"Missing value '%s'", name);
+    return described.absent;
+  }
+  const std::uint32_t number = key.ReadDword(name);
+  if (number < described.lowest || number > described.highest) throw RegistryError(u"Invalid value for '%s'", name);
+  return number;
+}
+
+ClockTime ReadClockTime(const RegistryKey& key, std::u16string_view name) {
+  if (!key.HasValue(name)) throw RegistryError(u"Missing value '%s'", name);
+  const auto time = ParseClockTime(key.ReadText(name));
+  if (!time) throw RegistryError(u"Invalid value for '%s'", name);
+  return *time;
+}
+
+bool HoldsPolicy(const RegistryKey& key) {
+  for (const PolicyValue& value : PolicyValues) {
+    if (key.HasValue(value.name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<ClockTime> ParseClockTime(std::u16string_view text) {
+  const auto colon = text.find(u':');
+  if (colon == std::u16string_view::npos || colon < 1 || colon > 2 || text.size() != colon + 3) return std::nullopt;
+  int fields[2] = {0, 0};
+  for (const auto [field, from, to] : {std::tuple{0, std::size_t{0}, colon}, std::tuple{1, colon + 1, text.size()}}) {
+    for (std::size_t at = from; at < to; ++at) {
+      const int digit = DigitValue(text[at]);
+      if (digit < 0) return std::nullopt;
+      fields[field] = fields[field] * 10 + digit;
+    }
+  }
+  if (fields[0] > 23 || fields[1] > 59) return std::nullopt;
+  return ClockTime{fields[0], fields[1]};
+}
+
+PolicyReading ReadTaskPolicy(Registry& machine, Registry& user) {
+  auto key = machine.OpenForReading(PolicyKeyPath);
+  if (!HoldsPolicy(*key)) key = user.OpenForReading(PolicyKeyPath);
+  if (!HoldsPolicy(*key)) return {};
+  try {
+    TaskPolicy policy;
+    policy.action = static_cast<std::int32_t>(ReadNumber(*key, u"Action"));
+    policy.at = ReadClockTime(*key, u"At");
+    policy.days = ReadNumber(*key, u"Days");
+    policy.locked = ReadNumber(*key, u"Locked") != 0;
+    return {policy, u""};
+  } catch (const RegistryError& error) {
+    return {std::nullopt, error.Text()};
+  }
+}

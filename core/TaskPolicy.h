@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "DateTime.h"
+#include "Registry.h"
+
+// A task an administrator sets for everyone at a computer, through Group
+// Policy or the device management that writes the same keys: under
+// HKEY_LOCAL_MACHINE, which wins, or HKEY_CURRENT_USER.
+constexpr std::u16string_view PolicyKeyPath = u"Software\\Policies\\MORVANTEKA\\SUNDREVEL";
+
+// The values read there, and what each may hold: the one description that
+// the program and the administrative templates (resources/policy/) share.
+enum class PolicyValueKind {
+  Number,     // REG_DWORD from `lowest` to `highest`
+  ClockTime,  // REG_SZ "HH:MM", 24-hour
+};
+struct PolicyValue {
+  std::u16string_view name;
+  PolicyValueKind kind;
+  std::uint32_t lowest, highest;  // a number's range
+  bool required;                  // without it, what is there is no policy
+  std::uint32_t absent;           // what an absent number means
+};
+inline constexpr PolicyValue PolicyValues[] = {
+    {u"Action", PolicyValueKind::Number, 0, 3, true, 0},     // the task's Action code
+    {u"At", PolicyValueKind::ClockTime, 0, 0, true, 0},      // its clock time
+    {u"Days", PolicyValueKind::Number, 1, 127, false, 127},  // as the task's Days: every day when absent
+    {u"Locked", PolicyValueKind::Number, 0, 1, false, 0},    // 1: the user cannot stop, postpone or change it
+};
+
+// A clock time of the day, "HH:MM" (24-hour; the hour may have one digit).
+struct ClockTime {
+  int hour = 0, minute = 0;
+  bool operator==(const ClockTime&) const = default;
+};
+std::optional<ClockTime> ParseClockTime(std::u16string_view text);
+
+struct TaskPolicy {
+  std::int32_t action = 0;
+  ClockTime at;
+  WeekDays days = AllWeekDays;
+  bool locked = false;
+  bool operator==(const TaskPolicy&) const = default;
+};
+
+// What the policy keys hold: no policy, a policy, or one with a value that
+// is missing or cannot be taken (`error` names it), which counts as none.
+struct PolicyReading {
+  std::optional<TaskPolicy> policy;
+  std::u16string error;
+};
+PolicyReading ReadTaskPolicy(Registry& machine, Registry& user);
