@@ -262,7 +262,7 @@ def near(moment, expected, seconds=3):
 
 def hint_seconds(hint):
     """The time left that a countdown hint shows, in seconds."""
-    hours, minutes, seconds = map(int, hint.rpartition('：')[2].split(':'))
+    hours, minutes, seconds = map(int, re.search(r'：(\d+):(\d\d):(\d\d)', hint).groups())
     return (hours * 60 + minutes) * 60 + seconds
 
 
