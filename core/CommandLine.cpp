@@ -1,0 +1,191 @@
+#include "CommandLine.h"
+
+#include <array>
+
+#include "TaskTexts.h"
+
+namespace {
+
+constexpr int FewestMinutes = 5, MostMinutes = 360, FewestPostpone = 1;
+
+// Options are told apart without regard to the case of A to Z.
+std::u16string Folded(std::u16string_view text) {
+  std::u16string folded(text);
+  for (char16_t& c : folded) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return folded;
+}
+
+std::u16string Joined(std::u16string_view a, std::u16string_view b) {
+  std::u16string text(a);
+  text += b;
+  return text;
+}
+
+std::optional<int> WholeNumber(std::u16string_view text, int lowest, int highest) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (const char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+std::optional<WeekDays> DayList(std::u16string_view text) {
+  static constexpr std::array<std::u16string_view, 7> Names{u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"};
+  const std::u16string folded = Folded(text);
+  WeekDays days = 0;
+  std::size_t start = 0;
+  while (start <= folded.size()) {
+    const std::size_t end = std::min(folded.find(u',', start), folded.size());
+    const std::u16string_view name = std::u16string_view(folded).substr(start, end - start);
+    std::size_t day = 0;
+    while (day < Names.size() && Names[day] != name) ++day;
+    if (day == Names.size()) return std::nullopt;
+    days |= 1u << day;
+    start = end + 1;
+  }
+  return days;
+}
+
+// Reads the options one by one into a command.
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::u16string>& args) : args_(args) {}
+
+  ParsedCommand Parse() {
+    for (next_ = 0; next_ < args_.size() && error_.empty();) Option(args_[next_++]);
+    if (error_.empty()) Complete();
+    if (!error_.empty()) return {std::nullopt, error_};
+    return {command_, u""};
+  }
+
+ private:
+  void Option(const std::u16string& arg) {
+    if (arg.size() < 2 || (arg[0] != u'/' && arg[0] != u'-')) return Fail(Joined(u"不明白的参数：", arg));
+    const std::u16string name = Folded(std::u16string_view(arg).substr(1));
+    static constexpr std::array<std::u16string_view, 4> Actions{u"shutdown", u"restart", u"sleep", u"displayoff"};
+    for (std::size_t action = 0; action < Actions.size(); ++action) {
+      if (name == Actions[action]) return Action(arg, static_cast<std::int32_t>(action));
+    }
+    if (name == u"at") return At(arg);
+    if (name == u"in" || name == u"idle") return Minutes(arg, name == u"idle");
+    if (name == u"everyday") return Repeat(arg, AllWeekDays);
+    if (name == u"workdays") return Repeat(arg, Workdays);
+    if (name == u"days") return Days(arg);
+    if (name == u"cancel") return Alone(arg, CommandKind::Cancel);
+    if (name == u"postpone") return Postpone(arg);
+    if (name == u"status") return Alone(arg, CommandKind::Status);
+    if (name == u"?" || name == u"help") return Alone(arg, CommandKind::Help);
+    Fail(Joined(u"未知的选项：", arg));
+  }
+
+  // The value after an option; none (and the error said) when it is missing.
+  const std::u16string* Value(const std::u16string& option, std::u16string_view what) {
+    if (next_ < args_.size()) return &args_[next_++];
+    Fail(option + u" 后面缺少" + std::u16string(what));
+    return nullptr;
+  }
+
+  void Action(const std::u16string& option, std::int32_t action) {
+    if (action_) return Fail(Joined(u"只能有一个动作：", option));
+    action_ = option;
+    command_.choice.action = action;
+  }
+
+  void At(const std::u16string& option) {
+    if (moment_) return Fail(Joined(u"只能有一个时间：", option));
+    moment_ = option;
+    const std::u16string* value = Value(option, u"时间（HH:MM）");
+    if (!value) return;
+    command_.at = ParseClockTime(*value);
+    if (!command_.at) return Fail(option + u" 需要 24 小时制的时间 HH:MM，而不是：" + *value);
+    command_.choice.useClockTime = true;
+  }
+
+  void Minutes(const std::u16string& option, bool idle) {
+    if (moment_) return Fail(Joined(u"只能有一个时间：", option));
+    moment_ = option;
+    const std::u16string* value = Value(option, u"分钟数（5 到 360）");
+    if (!value) return;
+    const auto minutes = WholeNumber(*value, FewestMinutes, MostMinutes);
+    if (!minutes) return Fail(option + u" 需要 5 到 360 的分钟数，而不是：" + *value);
+    command_.choice.minutes = *minutes;
+    command_.choice.whenIdle = idle;
+  }
+
+  void Repeat(const std::u16string& option, WeekDays days) {
+    if (repeat_) return Fail(Joined(u"只能选一种重复：", option));
+    repeat_ = option;
+    command_.choice.everyDay = true;
+    command_.choice.days = days;
+  }
+
+  void Days(const std::u16string& option) {
+    const std::u16string* value = Value(option, u"星期几（如 mon,wed,fri）");
+    if (!value) return;
+    const auto days = DayList(*value);
+    if (!days) return Fail(option + u" 需要星期几，如 mon,wed,fri，而不是：" + *value);
+    Repeat(option, *days);
+  }
+
+  void Postpone(const std::u16string& option) {
+    Alone(option, CommandKind::Postpone);
+    const std::u16string* value = Value(option, u"分钟数（1 到 360）");
+    if (!value || !error_.empty()) return;
+    const auto minutes = WholeNumber(*value, FewestPostpone, MostMinutes);
+    if (!minutes) return Fail(option + u" 需要 1 到 360 的分钟数，而不是：" + *value);
+    command_.postponeMinutes = *minutes;
+  }
+
+  // An option that makes the whole command by itself.
+  void Alone(const std::u16string& option, CommandKind kind) {
+    if (args_.size() > 1 && (kind != CommandKind::Postpone || args_.size() > 2)) {
+      return Fail(option + u" 不能与其他选项同用");
+    }
+    command_.kind = kind;
+    alone_ = true;
+  }
+
+  void Complete() {
+    if (alone_) return;
+    command_.kind = CommandKind::Arm;
+    if (!action_) return Fail(u"缺少动作：/shutdown、/restart、/sleep 或 /displayoff");
+    if (!moment_) return Fail(u"缺少时间：/at HH:MM、/in 分钟数或 /idle 分钟数");
+  }
+
+  void Fail(std::u16string text) {
+    if (error_.empty()) error_ = std::move(text);
+  }
+
+  const std::vector<std::u16string>& args_;
+  std::size_t next_ = 0;
+  Command command_;
+  std::optional<std::u16string> action_, moment_, repeat_;
+  bool alone_ = false;
+  std::u16string error_;
+};
+
+}  // namespace
+
+ParsedCommand ParseCommandLine(const std::vector<std::u16string>& args) {
+  if (args.empty()) return {};
+  return Parser(args).Parse();
+}
+
+std::u16string_view CommandLineHelp() {
+  return u"用法：\n"
+         u"  sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in 分钟 | /idle 分钟)\n"
+         u"            [/everyday | /workdays | /days mon,tue,...]\n"
+         u"      设置任务：在指定时间（24 小时制）、若干分钟（5 到 360）之后，\n"
+         u"      或无人操作若干分钟之后关机、重启、休眠或关闭显示器；\n"
+         u"      可以每天、工作日或每周的某几天重复。\n"
+         u"  sundrevel /cancel          停止任务\n"
+         u"  sundrevel /postpone 分钟   推迟任务（1 到 360 分钟）\n"
+         u"  sundrevel /status          显示任务\n"
+         u"  sundrevel /?               显示本说明\n"
+         u"退出码：0 完成（/status：有任务），1 没有任务，2 命令行有误，3 被管理员的策略拒绝。";
+}

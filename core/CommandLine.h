@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TaskPolicy.h"
+#include "TaskScheduler.h"
+
+// What a start of the program with options asks for:
+//   sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in MINUTES | /idle MINUTES)
+//             [/everyday | /workdays | /days mon,tue,...]
+//   sundrevel /cancel | /postpone MINUTES | /status | /?
+// Options begin with / or - and are told apart without regard to case.
+enum class CommandKind { Arm, Cancel, Postpone, Status, Help };
+
+struct Command {
+  CommandKind kind = CommandKind::Help;
+  // Arm: the task. A clock time (`at`) is on today's date at the moment it
+  // is carried out, as in the settings window.
+  TaskChoice choice;
+  std::optional<ClockTime> at;
+  int postponeMinutes = 0;
+};
+
+// How a command ended, as the process's exit code.
+enum class CommandOutcome : int {
+  Done = 0,         // for /status: a task is armed
+  NoTask = 1,       // /status, or /postpone, with no task armed
+  BadCommandLine = 2,
+  RefusedByPolicy = 3,
+};
+
+struct ParsedCommand {
+  std::optional<Command> command;  // none for a bad command line
+  std::u16string error;            // which option is wrong, and how
+};
+ParsedCommand ParseCommandLine(const std::vector<std::u16string>& args);
+
+// The text of /?.
+std::u16string_view CommandLineHelp();

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+#include "Utf.h"
+
+namespace {
+
+std::vector<std::u16string> Args(std::initializer_list<const char*> args) {
+  std::vector<std::u16string> split;
+  for (const char* arg : args) split.push_back(FromUtf8(arg));
+  return split;
+}
+
+TEST(CommandLine, EachFormMakesItsCommand) {
+  struct Case {
+    std::initializer_list<const char*> args;
+    CommandKind kind;
+    std::int32_t action;
+    bool clockTime, idle, everyDay;
+    WeekDays days;
+    int minutes;
+  };
+  const Case cases[] = {
+      {{"/shutdown", "/at", "22:30"}, CommandKind::Arm, 0, true, false, false, AllWeekDays, 30},
+      {{"-RESTART", "/In", "45", "/everyday"}, CommandKind::Arm, 1, false, false, true, AllWeekDays, 45},
+      {{"/workdays", "/sleep", "/idle", "360"}, CommandKind::Arm, 2, false, true, true, Workdays, 360},
+      {{"/displayoff", "/at", "7:05", "/days", "Mon,wed,SUN"}, CommandKind::Arm, 3, true, false, true, 0x45, 30},
+      {{"/in", "5", "/shutdown"}, CommandKind::Arm, 0, false, false, false, AllWeekDays, 5},
+      {{"/cancel"}, CommandKind::Cancel, 0, false, false, false, AllWeekDays, 30},
+      {{"-status"}, CommandKind::Status, 0, false, false, false, AllWeekDays, 30},
+      {{"/?"}, CommandKind::Help, 0, false, false, false, AllWeekDays, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*c.args.begin());
+    const ParsedCommand parsed = ParseCommandLine(Args(c.args));
+    ASSERT_TRUE(parsed.command) << ToUtf8(parsed.error);
+    const Command& command = *parsed.command;
+    EXPECT_EQ(command.kind, c.kind);
+    EXPECT_EQ(command.choice.action, c.action);
+    EXPECT_EQ(command.choice.useClockTime, c.clockTime);
+    EXPECT_EQ(command.at.has_value(), c.clockTime);
+    EXPECT_EQ(command.choice.whenIdle, c.idle);
+    EXPECT_EQ(command.choice.everyDay, c.everyDay);
+    EXPECT_EQ(command.choice.days, c.days);
+    EXPECT_EQ(command.choice.minutes, c.minutes);
+  }
+  EXPECT_EQ(ParseCommandLine(Args({"/displayoff", "/at", "7:05"})).command->at, (ClockTime{7, 5}));
+  EXPECT_EQ(ParseCommandLine(Args({"/postpone", "1"})).command->postponeMinutes, 1);
+  EXPECT_FALSE(ParseCommandLine({}).command);
+  EXPECT_EQ(ParseCommandLine({}).error, u"");
+}
+
+TEST(CommandLine, ABadFormIsRefusedNamingTheOption) {
+  struct Case {
+    std::initializer_list<const char*> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"/reboot", "/in", "30"}, "未知的选项：/reboot"},
+      {{"/shutdown", "/in", "4"}, "/in 需要 5 到 360 的分钟数，而不是：4"},
+      {{"/shutdown", "/idle", "361"}, "/idle 需要 5 到 360 的分钟数，而不是：361"},
+      {{"/shutdown", "/at", "25:00"}, "/at 需要 24 小时制的时间 HH:MM，而不是：25:00"},
+      {{"/shutdown", "/at", "22:3"}, "/at 需要 24 小时制的时间 HH:MM，而不是：22:3"},
+      {{"/shutdown", "/at"}, "/at 后面缺少时间（HH:MM）"},
+      {{"/shutdown", "/in", "30", "/days", ""}, "/days 需要星期几，如 mon,wed,fri，而不是："},
+      {{"/shutdown", "/in", "30", "/days", "mon,,fri"}, "/days 需要星期几，如 mon,wed,fri，而不是：mon,,fri"},
+      {{"/shutdown", "/sleep", "/in", "30"}, "只能有一个动作：/sleep"},
+      {{"/shutdown", "/in", "30", "/at", "22:00"}, "只能有一个时间：/at"},
+      {{"/shutdown", "/in", "30", "/everyday", "/workdays"}, "只能选一种重复：/workdays"},
+      {{"/in", "30"}, "缺少动作：/shutdown、/restart、/sleep 或 /displayoff"},
+      {{"/sleep", "/everyday"}, "缺少时间：/at HH:MM、/in 分钟数或 /idle 分钟数"},
+      {{"/postpone", "0"}, "/postpone 需要 1 到 360 的分钟数，而不是：0"},
+      {{"/status", "/shutdown"}, "/status 不能与其他选项同用"},
+      {{"/shutdown", "/in", "30", "now"}, "不明白的参数：now"},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommand parsed = ParseCommandLine(Args(c.args));
+    EXPECT_FALSE(parsed.command) << c.error;
+    EXPECT_EQ(ToUtf8(parsed.error), c.error);
+  }
+}
+
+TEST(ClockTimes, AreTwentyFourHourHoursAndTwoDigitMinutes) {
+  EXPECT_EQ(ParseClockTime(u"0:00"), (ClockTime{0, 0}));
+  EXPECT_EQ(ParseClockTime(u"23:59"), (ClockTime{23, 59}));
+  EXPECT_EQ(ParseClockTime(u"07:30"), (ClockTime{7, 30}));
+  for (const std::u16string_view bad : {u"24:00", u"12:60", u"1230", u":30", u"123:00", u"12:3", u"12:300", u"a2:30", u""}) {
+    EXPECT_FALSE(ParseClockTime(bad)) << ToUtf8(bad);
+  }
+}
+
+}  // namespace
