@@ -17,7 +17,13 @@ TaskScheduler::TaskScheduler(TShutData& task, const TaskServices& services)
     : task_(task), services_(services) {}
 
 void TaskScheduler::StartTask(const TaskChoice& choice) {
-  const ClockReading now = ReadClock(services_.clock);
+  if (Locked()) return;
+  policy_.reset();  // the user's own task from now on
+  Arm(ReadClock(services_.clock), choice);
+  Store();
+}
+
+void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
   task_.EveryDay = choice.everyDay;
   task_.Days = choice.everyDay ? choice.days : AllWeekDays;
   task_.IdleMinutes = choice.whenIdle ? choice.minutes : 0;
@@ -42,10 +48,28 @@ void TaskScheduler::StartTask(const TaskChoice& choice) {
   task_.Enabed = true;
   Restart(now);
   services_.poster.PostToMainWindow(WM_TASKSTART);
-  Store();
+}
+
+void TaskScheduler::ApplyPolicy(const TaskPolicy& policy) {
+  policy_ = policy;
+  const ClockReading now = ReadClock(services_.clock);
+  const TDateTime at = std::floor(now.local) + (policy.at.hour * 60 + policy.at.minute) / (24.0 * 60);
+  Arm(now, {.everyDay = true, .useClockTime = true, .clockValue = at, .action = policy.action, .days = policy.days});
+  services_.display.ShowNotice(
+      PolicyNotice(task_.Action, DaysText(task_.Days), TimeText(task_.LastTime, services_.timeFormat), policy.locked));
+}
+
+std::u16string TaskScheduler::Describe() const {
+  if (!task_.Enabed) return std::u16string(NoTaskText);
+  const ClockReading now = ReadClock(services_.clock);
+  const std::u16string when =
+      task_.IdleMinutes > 0 ? IdleText(task_.IdleMinutes) : TimeText(task_.LastTime, services_.timeFormat);
+  return TaskStatusText(task_.Action, task_.EveryDay ? DaysText(task_.Days) : u"", when,
+                        TimeLeftText(due_.Remaining(services_.clock, now, task_.LastTime)), policy_.has_value());
 }
 
 void TaskScheduler::CancelTask(CancelFrom origin) {
+  if (Locked()) return;
   if (origin == CancelFrom::SettingsWindow) {
     services_.poster.PostToMainWindow(WM_TASKSTOP);
   } else {
@@ -284,7 +308,7 @@ void TaskScheduler::ShowIdle() {
 }
 
 void TaskScheduler::Store() {
-  services_.store.Save(task_);
+  if (!policy_) services_.store.Save(task_);
 }
 
 void TaskScheduler::Restart(const ClockReading& now) {

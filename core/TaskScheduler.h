@@ -9,6 +9,7 @@
 #include "PowerActions.h"
 #include "Registry.h"
 #include "Sundrevel_data.h"
+#include "TaskPolicy.h"
 #include "TaskStore.h"
 #include "TaskTexts.h"
 
@@ -82,8 +83,22 @@ class TaskScheduler {
 
   // Disarms the task for good, every-day or not. From the settings window the
   // main window hears of it through WM_TASKSTOP; from the main window it goes
-  // idle at once, and nothing happens when no task is armed.
+  // idle at once, and nothing happens when no task is armed. A locked
+  // policy's task is not disarmed.
   void CancelTask(CancelFrom origin);
+
+  // The administrator's task: armed in place of the user's own, which stays
+  // stored as it is; stopped or postponed (unless locked) for this run only.
+  // It says so in a balloon.
+  void ApplyPolicy(const TaskPolicy& policy);
+  // The policy went: the user's own task, loaded again by the caller, is
+  // what counts from now on (ResumeTask brings it back).
+  void EndPolicy() { policy_.reset(); }
+  const std::optional<TaskPolicy>& Policy() const { return policy_; }
+  bool Locked() const { return policy_ && policy_->locked; }
+
+  // "每天 22:00:00 关机，还剩 0:59:59。", or that there is no task.
+  std::u16string Describe() const;
 
   // Once at start-up, after the task was loaded. Brings an armed task's due
   // moment to its next occurrence (a postponed moment still ahead is kept),
@@ -101,7 +116,7 @@ class TaskScheduler {
   bool Armed() const { return task_.Enabed; }
   // A task that waits for nobody at the computer is put off by anyone who
   // is there: it has no moment to move.
-  bool CanPostpone() const { return task_.Enabed && task_.IdleMinutes == 0; }
+  bool CanPostpone() const { return task_.Enabed && task_.IdleMinutes == 0 && !Locked(); }
   bool CanSkipOnce() const { return CanPostpone() && task_.EveryDay; }
 
   // Each timer tick: shows the time left, and carries out the action once
@@ -140,6 +155,9 @@ class TaskScheduler {
   void WarnIfSoon(Milliseconds remaining);
   void ScheduleTick(Milliseconds remaining);
   void ShowIdle();
+  void Arm(const ClockReading& now, const TaskChoice& choice);
+  // Every change of the user's own task is stored at once; a policy's task
+  // never is.
   void Store();
   // From `now` on the task counts down afresh: the balloon held, the
   // warning given and the second shown belong to what it was before.
@@ -153,4 +171,5 @@ class TaskScheduler {
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
   bool warned_ = false;  // the balloon before the action was shown
   bool awake_ = false;   // the computer is kept awake for the task
+  std::optional<TaskPolicy> policy_;  // the task is the administrator's
 };

@@ -133,3 +133,36 @@ Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16stri
   text += whenIdle ? StayOrStop : PostponeOrStop;
   return {title, text};
 }
+
+Notice PolicyNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool locked) {
+  std::u16string title = u"Sundrevel：";
+  title += days;
+  title += u" ";
+  title += when;
+  title += u" ";
+  title += ActionName(action);
+  std::u16string text = u"这一任务由管理员设置";
+  text += locked ? u"，不能停止或更改。" : u"。";
+  if (!locked) text += PostponeOrStop;
+  return {title, text};
+}
+
+Notice PolicyRefusedNotice(std::u16string_view error) {
+  std::u16string text = u"管理员设置的任务有误，没有采用：";
+  text += error;
+  text += u"。你自己的任务照旧。";
+  return {u"Sundrevel：管理员的设置有误", text};
+}
+
+std::u16string TaskStatusText(std::int32_t action, std::u16string_view days, std::u16string_view when,
+                              std::u16string_view timeLeft, bool byAdministrator) {
+  std::u16string text(days.empty() ? u"今天" : days);
+  text += u" ";
+  text += when;
+  text += u" ";
+  text += ActionName(action);
+  text += u"，还剩 ";
+  text += timeLeft;
+  text += byAdministrator ? u"（由管理员设置）。" : u"。";
+  return text;
+}

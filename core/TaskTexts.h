@@ -72,6 +72,19 @@ Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle
 Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool whenIdle,
                      std::u16string_view postponedTo);
 
+// The balloon when an administrator's policy arms a task:
+// "Sundrevel：工作日 22:30:00 关机"; whether the user may still stop it.
+Notice PolicyNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool locked);
+
+// The balloon when a policy cannot be taken: `error` names its bad value.
+Notice PolicyRefusedNotice(std::u16string_view error);
+
+// The task, for /status and the command line's answers:
+// "每天 22:00:00 关机，还剩 0:59:59。"; `days` empty for a task of today.
+std::u16string TaskStatusText(std::int32_t action, std::u16string_view days, std::u16string_view when,
+                              std::u16string_view timeLeft, bool byAdministrator);
+constexpr std::u16string_view NoTaskText = u"没有任务。";
+
 // The tray menu's items for an armed task.
 struct PostponeChoice {
   int minutes;

@@ -660,6 +660,45 @@ TEST_F(SchedulerTest, AnIdleTaskCountsOnlyOnItsDaysAndAfterSleepStartsAgain) {
   EXPECT_TRUE(Fired());
 }
 
+TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingIt) {
+  // The user's own every-day sleep, stored.
+  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(23, 0), .action = actSleep});
+  const auto usersOwn = registry.keys;
+
+  scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 30}, .days = Workdays, .locked = true});
+  scheduler.WMTaskStart();
+  EXPECT_NEAR(task.LastTime, At(22, 30), OneMs);
+  EXPECT_EQ(display.action, u"关闭计算机");
+  EXPECT_EQ(display.notice.title, u"Sundrevel：工作日 22:30:00 关机");
+  EXPECT_EQ(display.notice.text, u"这一任务由管理员设置，不能停止或更改。");
+  EXPECT_EQ(scheduler.Describe(), u"工作日 22:30:00 关机，还剩 1:30:00（由管理员设置）。");
+
+  // Locked: not stopped, postponed, skipped or replaced.
+  scheduler.CancelTask(CancelFrom::MainWindow);
+  scheduler.CancelTask(CancelFrom::SettingsWindow);
+  EXPECT_FALSE(scheduler.CanPostpone());
+  EXPECT_FALSE(scheduler.CanSkipOnce());
+  scheduler.StartTask({.useClockTime = false, .minutes = 5});
+  EXPECT_TRUE(task.Enabed);
+  EXPECT_NEAR(task.LastTime, At(22, 30), OneMs);
+  RunFor(Hour + 30 * Minute + Second);
+  EXPECT_TRUE(Fired());
+  EXPECT_EQ(registry.keys, usersOwn) << "the user's own task stays stored as it was";
+
+  // Not locked: stopped or postponed for now, the user's task untouched;
+  // a task the user then starts is theirs, and stored.
+  scheduler.ApplyPolicy({.action = actReboot, .at = {23, 45}});
+  EXPECT_TRUE(display.notice.text.starts_with(u"这一任务由管理员设置。要推迟"));
+  EXPECT_TRUE(scheduler.CanPostpone());
+  scheduler.Postpone(10);
+  scheduler.CancelTask(CancelFrom::MainWindow);
+  EXPECT_FALSE(task.Enabed);
+  EXPECT_EQ(registry.keys, usersOwn);
+  scheduler.StartTask({.useClockTime = false, .minutes = 5});
+  EXPECT_FALSE(scheduler.Policy());
+  EXPECT_NE(registry.keys, usersOwn);
+}
+
 TEST(StorageAccess, KeysAreOpenedWithTheRightMasks) {
   MemoryRegistry registry;
   TShutData task;
