@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <array>
+#include <cmath>
 
 #include "TaskTexts.h"
 
@@ -174,6 +175,39 @@ class Parser {
 ParsedCommand ParseCommandLine(const std::vector<std::u16string>& args) {
   if (args.empty()) return {};
   return Parser(args).Parse();
+}
+
+CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Clock& clock) {
+  using enum CommandOutcome;
+  const bool changes = command.kind == CommandKind::Arm || command.kind == CommandKind::Cancel ||
+                       command.kind == CommandKind::Postpone;
+  if (changes && scheduler.Locked()) return {RefusedByPolicy, u"这一任务由管理员设置，不能停止或更改。"};
+  switch (command.kind) {
+    case CommandKind::Help:
+      return {Done, std::u16string(CommandLineHelp())};
+    case CommandKind::Status:
+      return {scheduler.Armed() ? Done : NoTask, scheduler.Describe()};
+    case CommandKind::Cancel:
+      if (!scheduler.Armed()) return {Done, std::u16string(NoTaskText)};
+      scheduler.CancelTask(CancelFrom::MainWindow);
+      return {Done, u"任务已停止。"};
+    case CommandKind::Postpone:
+      if (!scheduler.Armed()) return {NoTask, std::u16string(NoTaskText)};
+      if (!scheduler.CanPostpone()) return {NoTask, u"无人操作的任务不能推迟：动一下鼠标或键盘即可。"};
+      scheduler.Postpone(command.postponeMinutes);
+      return {Done, scheduler.Describe()};
+    case CommandKind::Arm: {
+      TaskChoice choice = command.choice;
+      if (command.at) choice.clockValue = std::floor(clock.Now()) + (command.at->hour * 60 + command.at->minute) / 1440.0;
+      scheduler.StartTask(choice);
+      return {Done, scheduler.Describe()};
+    }
+  }
+  return {BadCommandLine, u""};
+}
+
+CommandReply BadCommandLine(std::u16string_view error) {
+  return {CommandOutcome::BadCommandLine, std::u16string(error) + u"\n输入 sundrevel /? 查看用法。"};
 }
 
 std::u16string_view CommandLineHelp() {

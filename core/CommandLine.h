@@ -38,5 +38,17 @@ struct ParsedCommand {
 };
 ParsedCommand ParseCommandLine(const std::vector<std::u16string>& args);
 
+// The answer to a command: the exit code and what the user is told.
+struct CommandReply {
+  CommandOutcome outcome = CommandOutcome::Done;
+  std::u16string text;
+};
+
+// Carries the command out on the running program's task.
+CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Clock& clock);
+
+// What a bad command line is answered: its error, and where help is.
+CommandReply BadCommandLine(std::u16string_view error);
+
 // The text of /?.
 std::u16string_view CommandLineHelp();

@@ -48,9 +48,9 @@ class WinRegistryKey : public RegistryKey {
   UniqueHkey key_;
 };
 
-UniqueHkey Open(const std::wstring& path, REGSAM access) {
+UniqueHkey Open(HKEY root, const std::wstring& path, REGSAM access) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, access, &key) != ERROR_SUCCESS) return {};
+  if (RegOpenKeyExW(root, path.c_str(), 0, access, &key) != ERROR_SUCCESS) return {};
   return UniqueHkey(key);
 }
 
@@ -62,7 +62,7 @@ std::unique_ptr<RegistryKey> WinRegistry::OpenForReading(std::u16string_view pat
   for (const REGSAM access : {REGSAM{KEY_READ},
                               REGSAM{STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS},
                               REGSAM{KEY_QUERY_VALUE}}) {
-    key = Open(widePath, access);
+    key = Open(root_, widePath, access);
     if (key) break;
   }
   return std::make_unique<WinRegistryKey>(std::move(key));
@@ -71,7 +71,7 @@ std::unique_ptr<RegistryKey> WinRegistry::OpenForReading(std::u16string_view pat
 std::unique_ptr<RegistryKey> WinRegistry::OpenForWriting(std::u16string_view path,
                                                          std::uint32_t access) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, Wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  if (RegCreateKeyExW(root_, Wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       access, nullptr, &key, nullptr) != ERROR_SUCCESS) {
     key = nullptr;
   }

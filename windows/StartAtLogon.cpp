@@ -39,6 +39,7 @@ void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_vie
   }
 }
 
-void EnsureAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path) {
-  if (!IsAutoRunSet(registry, name, path)) SetAutoRun(registry, name, path, true);
+void EnsureAutoRun(Registry& user, Registry& machine, std::u16string_view name, std::u16string_view path) {
+  if (IsAutoRunSet(machine, name, path)) return;
+  if (!IsAutoRunSet(user, name, path)) SetAutoRun(user, name, path, true);
 }

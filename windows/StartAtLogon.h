@@ -20,5 +20,6 @@ bool IsAutoRunSet(Registry& registry, std::u16string_view name, std::u16string_v
 // deletes it.
 void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path, bool enable);
 
-// Writes the value unless it already names `path`.
-void EnsureAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path);
+// Writes the user's value unless it, or the machine's (a per-machine
+// install's), already names `path`.
+void EnsureAutoRun(Registry& user, Registry& machine, std::u16string_view name, std::u16string_view path);

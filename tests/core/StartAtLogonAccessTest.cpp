@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "StartAtLogon.h"
+#include "fakes/Bytes.h"
 #include "fakes/MemoryRegistry.h"
 
 namespace {
 
 TEST(StartAtLogonAccess, ReadsWithKeyReadAndWritesWithTheWow64Mask) {
-  MemoryRegistry registry;
-  EnsureAutoRun(registry, AutoRunName, u"C:\\a.exe");
+  MemoryRegistry registry, machine;
+  EnsureAutoRun(registry, machine, AutoRunName, u"C:\\a.exe");
   ASSERT_EQ(registry.openings.size(), 2u);
   EXPECT_FALSE(registry.openings[0].forWriting);
   EXPECT_EQ(registry.openings[0].access, 0x20019u);  // KEY_READ
@@ -17,14 +18,26 @@ TEST(StartAtLogonAccess, ReadsWithKeyReadAndWritesWithTheWow64Mask) {
 }
 
 TEST(StartAtLogonAccess, AWriteThatIsRefusedNamesTheValue) {
-  MemoryRegistry registry;
+  MemoryRegistry registry, machine;
   registry.refuseWriting = true;
   try {
-    EnsureAutoRun(registry, AutoRunName, u"C:\\a.exe");
+    EnsureAutoRun(registry, machine, AutoRunName, u"C:\\a.exe");
     ADD_FAILURE() << "no error";
   } catch (const RegistryError& error) {
     EXPECT_EQ(error.Text(), u"Failed to set data for 'SundrevelCN'");
   }
+}
+
+// A per-machine install starts the program for everyone: the user's own
+// Run value would start it twice.
+TEST(StartAtLogonAccess, NothingIsWrittenForTheUserWhenTheMachineStartsThisProgram) {
+  MemoryRegistry user, machine;
+  machine.keys[std::u16string(RunKeyPath)][std::u16string(AutoRunName)] =
+      RegistryValue{RegistryType::String, TextBytes(u"\"C:\\Program Files\\Sundrevel\\sundrevel.exe\"")};
+  EnsureAutoRun(user, machine, AutoRunName, u"C:\\Program Files\\Sundrevel\\sundrevel.exe");
+  EXPECT_TRUE(user.keys.empty());
+  EnsureAutoRun(user, machine, AutoRunName, u"D:\\Portable\\sundrevel.exe");  // another copy
+  EXPECT_EQ(user.keys.at(std::u16string(RunKeyPath)).size(), 1u);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "CommandLine.h"
 #include "TaskScheduler.h"
+#include "Utf.h"
 #include "TaskTexts.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/MemoryRegistry.h"
@@ -697,6 +699,34 @@ TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingI
   scheduler.StartTask({.useClockTime = false, .minutes = 5});
   EXPECT_FALSE(scheduler.Policy());
   EXPECT_NE(registry.keys, usersOwn);
+}
+
+TEST_F(SchedulerTest, CommandsFromTheCommandLineAreCarriedOutOnTheTask) {
+  clock.PassTo(At(21, 0));
+  const auto run = [&](std::initializer_list<const char16_t*> args) {
+    const ParsedCommand parsed = ParseCommandLine(std::vector<std::u16string>(args.begin(), args.end()));
+    EXPECT_TRUE(parsed.command) << ToUtf8(parsed.error);
+    const CommandReply reply = CarryOut(*parsed.command, scheduler, clock);
+    return std::pair{static_cast<int>(reply.outcome), ToUtf8(reply.text)};
+  };
+  using Reply = std::pair<int, std::string>;
+  EXPECT_EQ(run({u"/status"}), (Reply{1, "没有任务。"}));
+  EXPECT_EQ(run({u"/postpone", u"10"}), (Reply{1, "没有任务。"}));
+  EXPECT_EQ(run({u"/shutdown", u"/at", u"22:30", u"/workdays"}), (Reply{0, "工作日 22:30:00 关机，还剩 1:30:00。"}));
+  EXPECT_TRUE(Stored().Enabed) << "stored as from the settings window";
+  EXPECT_EQ(run({u"/postpone", u"15"}), (Reply{0, "工作日 22:45:00 关机，还剩 1:45:00。"}));
+  EXPECT_EQ(run({u"/status"}), (Reply{0, "工作日 22:45:00 关机，还剩 1:45:00。"}));
+  EXPECT_EQ(run({u"/cancel"}), (Reply{0, "任务已停止。"}));
+  EXPECT_EQ(run({u"/cancel"}), (Reply{0, "没有任务。"}));
+  EXPECT_EQ(run({u"/sleep", u"/idle", u"20"}), (Reply{0, "今天 无人操作 20 分钟 休眠，还剩 0:20:00。"}));
+  EXPECT_EQ(run({u"/postpone", u"10"}).first, 1) << "nobody at the computer has no moment to move";
+
+  scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 0}, .locked = true});
+  for (const auto args : {std::initializer_list<const char16_t*>{u"/restart", u"/in", u"30"},
+                          {u"/cancel"}, {u"/postpone", u"30"}}) {
+    EXPECT_EQ(run(args), (Reply{3, "这一任务由管理员设置，不能停止或更改。"}));
+  }
+  EXPECT_EQ(run({u"/status"}), (Reply{0, "每天 22:00:00 关机，还剩 1:00:00（由管理员设置）。"}));
 }
 
 TEST(StorageAccess, KeysAreOpenedWithTheRightMasks) {

@@ -110,3 +110,31 @@ def test_the_installer_installs_runs_and_uninstalls_cleanly():
     assert not shortcut(), 'the Start-menu entry is gone'
     assert 'SundrevelCN' not in reg_values(RUN_KEY), 'the Run value is gone'
     assert not reg_values(TASK_KEY) and not reg_values(uninstall_key), 'no registry key is left'
+
+
+def test_a_silent_per_machine_install_and_uninstall_leave_nothing_behind():
+    fresh_start()
+    drive_c = os.path.join(session.env['WINEPREFIX'], 'drive_c')
+    installed = lambda: glob.glob(os.path.join(drive_c, 'Program Files*', 'Sundrevel', '*'))
+    shortcut = lambda: glob.glob(os.path.join(drive_c, 'ProgramData', 'Microsoft', 'Windows', 'Start Menu',
+                                              'Programs', 'Sundrevel', 'Sundrevel.lnk'))
+    machine_run_key = r'HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+    uninstall_key = r'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'
+    setup = run(WINE_RUN, os.environ['SUNDREVEL_INSTALLER'], '/S', '/ALLUSERS', timeout=120)
+    assert setup.returncode == 0, (setup.returncode, setup.stderr[-2000:])
+    files = sorted(os.path.basename(path) for path in installed())
+    assert files == ['sundrevel.exe', 'uninstall.exe'], files
+    assert shortcut(), 'a Start-menu entry for all users'
+    exe = next(path for path in installed() if path.endswith('sundrevel.exe'))
+    assert reg_values(machine_run_key).get('SundrevelCN') == ('REG_SZ', f'"{windows_path(exe)}"')
+    assert reg_values(uninstall_key)['DisplayName'] == ('REG_SZ', 'Sundrevel')
+    assert not reg_values(r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'), 'nothing per user'
+
+    uninstaller = os.path.join(os.path.dirname(exe), 'uninstall.exe')
+    run(WINE_RUN, uninstaller, '/S', timeout=120)
+    # The uninstaller works on from a copy of itself after it returns.
+    wait_for(lambda: not installed(), 'the program to be removed', timeout=30)
+    wait_for(lambda: not reg_values(uninstall_key), 'the uninstall key to be removed')
+    assert not glob.glob(os.path.join(drive_c, 'Program Files*', 'Sundrevel')), 'the folder is gone'
+    assert not shortcut(), 'the Start-menu entry is gone'
+    assert 'SundrevelCN' not in reg_values(machine_run_key), 'the Run value is gone'

@@ -4,6 +4,7 @@
 #include "StartAtLogon.h"
 #include "StoreUnderTest.h"
 #include "Utf.h"
+#include "fakes/MemoryRegistry.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ class StartAtLogonTest : public ::testing::Test {
   void TearDown() override { store->RemoveKey(RunKeyPath); }
 
   std::unique_ptr<StoreUnderTest> store = MakeStoreUnderTest();
+  MemoryRegistry noMachineValue;  // no per-machine install
 };
 
 TEST_F(StartAtLogonTest, WritesTheQuotedPathUnlessItIsThere) {
@@ -40,7 +42,7 @@ TEST_F(StartAtLogonTest, WritesTheQuotedPathUnlessItIsThere) {
     store->RemoveKey(RunKeyPath);
     store->Put(RunKeyPath, AutoRunName, c.type, c.stored);
     EXPECT_EQ(IsAutoRunSet(store->registry(), AutoRunName, Exe), c.set);
-    EnsureAutoRun(store->registry(), AutoRunName, Exe);
+    EnsureAutoRun(store->registry(), noMachineValue, AutoRunName, Exe);
     const auto value = store->Get(RunKeyPath, AutoRunName);
     ASSERT_TRUE(value);
     if (c.set) {
@@ -65,7 +67,7 @@ TEST_F(StartAtLogonTest, AMissingRunKeyIsCreated) {
   EXPECT_FALSE(store->KeyExists(RunKeyPath));
   EXPECT_FALSE(IsAutoRunSet(store->registry(), AutoRunName, Exe));
   EXPECT_FALSE(store->KeyExists(RunKeyPath)) << "checking creates nothing";
-  EnsureAutoRun(store->registry(), AutoRunName, Exe);
+  EnsureAutoRun(store->registry(), noMachineValue, AutoRunName, Exe);
   EXPECT_EQ(store->Get(RunKeyPath, AutoRunName)->data, TextBytes(Quoted));
   EXPECT_EQ(store->ValueNames(RunKeyPath).size(), 1u);
 }
@@ -73,7 +75,7 @@ TEST_F(StartAtLogonTest, AMissingRunKeyIsCreated) {
 TEST_F(StartAtLogonTest, AValueThatIsNotTextIsAnErrorAndStaysUntouched) {
   store->Put(RunKeyPath, AutoRunName, RegistryType::Dword, DwordBytes(1));
   try {
-    EnsureAutoRun(store->registry(), AutoRunName, Exe);
+    EnsureAutoRun(store->registry(), noMachineValue, AutoRunName, Exe);
     ADD_FAILURE() << "no error";
   } catch (const RegistryError& error) {
     EXPECT_EQ(error.Text(), u"Invalid data type for 'SundrevelCN'");
