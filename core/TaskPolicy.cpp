@@ -1,11 +1,16 @@
 #include "TaskPolicy.h"
 
-#include <tuple>
-
 namespace {
 
-int DigitValue(char16_t c) {
-  return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+// A number of digits only; none when it is empty or holds anything else.
+std::optional<int> NumberOf(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  for (const char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
 }
 
 const PolicyValue& Described(std::u16string_view name) {
@@ -45,17 +50,10 @@ bool HoldsPolicy(const RegistryKey& key) {
 
 std::optional<ClockTime> ParseClockTime(std::u16string_view text) {
   const auto colon = text.find(u':');
-  if (colon == std::u16string_view::npos || colon < 1 || colon > 2 || text.size() != colon + 3) return std::nullopt;
-  int fields[2] = {0, 0};
-  for (const auto [field, from, to] : {std::tuple{0, std::size_t{0}, colon}, std::tuple{1, colon + 1, text.size()}}) {
-    for (std::size_t at = from; at < to; ++at) {
-      const int digit = DigitValue(text[at]);
-      if (digit < 0) return std::nullopt;
-      fields[field] = fields[field] * 10 + digit;
-    }
-  }
-  if (fields[0] > 23 || fields[1] > 59) return std::nullopt;
-  return ClockTime{fields[0], fields[1]};
+  if (colon == std::u16string_view::npos || colon > 2 || text.size() != colon + 3) return std::nullopt;
+  const auto hour = NumberOf(text.substr(0, colon)), minute = NumberOf(text.substr(colon + 1));
+  if (!hour || !minute || *hour > 23 || *minute > 59) return std::nullopt;
+  return ClockTime{*hour, *minute};
 }
 
 PolicyReading ReadTaskPolicy(Registry& machine, Registry& user) {

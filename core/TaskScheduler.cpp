@@ -59,6 +59,16 @@ void TaskScheduler::ApplyPolicy(const TaskPolicy& policy) {
       PolicyNotice(task_.Action, DaysText(task_.Days), TimeText(task_.LastTime, services_.timeFormat), policy.locked));
 }
 
+void TaskScheduler::EndPolicy() {
+  if (!policy_) return;
+  policy_.reset();
+  task_.Enabed = false;
+  services_.display.StopTimer();
+  services_.display.ForgetNotice();
+  ShowIdle();
+  SetAwake(false);
+}
+
 std::u16string TaskScheduler::Describe() const {
   if (!task_.Enabed) return std::u16string(NoTaskText);
   const ClockReading now = ReadClock(services_.clock);

@@ -91,9 +91,9 @@ class TaskScheduler {
   // stored as it is; stopped or postponed (unless locked) for this run only.
   // It says so in a balloon.
   void ApplyPolicy(const TaskPolicy& policy);
-  // The policy went: the user's own task, loaded again by the caller, is
-  // what counts from now on (ResumeTask brings it back).
-  void EndPolicy() { policy_.reset(); }
+  // The policy went: its task is disarmed, and the user's own, loaded
+  // again by the caller, counts from now on (ResumeTask brings it back).
+  void EndPolicy();
   const std::optional<TaskPolicy>& Policy() const { return policy_; }
   bool Locked() const { return policy_ && policy_->locked; }
 

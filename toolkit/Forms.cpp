@@ -151,6 +151,8 @@ bool TApplication::WndProc(TMessage& message) {
     case WM_CLOSE:
       if (mainForm_) mainForm_->Close();
       return true;
+    case WM_COPYDATA:
+      return OnCopyData && OnCopyData(message);
   }
   return false;
 }

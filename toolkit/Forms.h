@@ -63,6 +63,9 @@ class TApplication : public TComponent {
   std::function<void()> OnEndSession;
   std::function<void()> EndProcess = [] { ExitProcess(0); };
 
+  // Data that another program sends (WM_COPYDATA); true when taken.
+  std::function<bool(TMessage&)> OnCopyData;
+
   // Another copy of the program asks this one to come forward: the main
   // form is shown and brought to the front.
   static UINT ShowMainFormMessage();

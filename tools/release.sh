@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release into dist/: sundrevel.exe (32-bit, static, only system
-# DLLs and functions Windows XP has), a per-user installer and a portable zip.
+# DLLs and functions Windows XP has), an installer (per user, or per machine
+# with /ALLUSERS), a portable zip, and the administrative templates for Group
+# Policy in policy/ (sundrevel.admx, en-US/ and zh-CN/sundrevel.adml).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,4 +31,5 @@ HKEY_CURRENT_USER\\Software\\MORVANTEKA\\SUNDREVEL.
 TEXT
 (cd "$dist" && zip -q -9 "sundrevel-$version.zip" sundrevel.exe README.txt)
 rm "$dist/README.txt"
+cp -r "$root/resources/policy" "$dist/policy"
 ls -l "$dist"

@@ -1,42 +1,101 @@
 // The program: one copy per user session. Starts GDI+, makes the main
-// window and runs until it is closed.
+// window and runs until it is closed. A start with a command line hands it
+// to the running copy, or carries it out itself.
 #include <windows.h>
+#include <shellapi.h>
 
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "CommandRequest.h"
+#include "ConsoleReport.h"
 #include "ErrorReport.h"
 #include "Forms.h"
 #include "Gdiplus.h"
+#include "OfflineCommand.h"
 #include "SingleInstance.h"
 #include "Sundrevel_main.h"
 #include "Sundrevel_set.h"
+#include "WideText.h"
+
+namespace {
+
+constexpr std::u16string_view NoAnswer = u"正在运行的 Sundrevel 没有回应。";
+
+// The arguments after the program's own name.
+std::vector<std::u16string> CommandLineArguments() {
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::u16string> args;
+  for (int i = 1; words && i < count; ++i) args.push_back(Utf16(words[i]));
+  LocalFree(words);
+  return args;
+}
+
+int Answer(const CommandReply& reply) {
+  ReportToUser(reply.text, reply.outcome != CommandOutcome::Done && reply.outcome != CommandOutcome::NoTask);
+  return static_cast<int>(reply.outcome);
+}
+
+// The running copy comes forward, or takes the command.
+int CallFirst(HWND first, const std::vector<std::u16string>& args) {
+  if (args.empty()) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(first, &process);
+    AllowSetForegroundWindow(process);
+    PostMessageW(first, TApplication::ShowMainFormMessage(), 0, 0);
+    return 0;
+  }
+  if (const auto reply = SendCommand(first, args)) return Answer(*reply);
+  return Answer({CommandOutcome::NoTask, std::u16string(NoAnswer)});
+}
+
+int Run(const std::vector<std::u16string>& args) {
+  const GdiplusSession gdiplus;
+  TApplication application;
+  Tfm_main& main = application.CreateForm<Tfm_main>();
+  // The settings window is made when it is first wanted, not before the
+  // main window's first paint.
+  Tfm_set* settings = nullptr;
+  main.ShowSettings = [&] {
+    if (!settings) settings = &application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
+    settings->ShowModal();
+  };
+  application.OnCopyData = [&](TMessage& message) {
+    return ReceiveCommand(message, [&](const std::vector<std::u16string>& received) { return main.RunCommand(received); });
+  };
+  if (!args.empty()) {
+    // Started to arm a task: it waits in the tray.
+    const CommandReply reply = main.RunCommand(args);
+    Answer(reply);
+    if (reply.outcome != CommandOutcome::Done) return static_cast<int>(reply.outcome);
+    application.ShowMainForm = false;
+  }
+  application.Run();
+  return 0;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const std::vector<std::u16string> args = CommandLineArguments();
+  const ParsedCommand parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) return Answer(BadCommandLine(parsed.error));
+  if (parsed.command && parsed.command->kind == CommandKind::Help) {
+    return Answer({CommandOutcome::Done, std::u16string(CommandLineHelp())});
+  }
   SingleInstance instance(L"Sundrevel.Running");
   if (!instance.IsFirst()) {
-    // The first copy comes forward; one that was ending leaves this one to
-    // carry on.
-    if (const HWND first = instance.FindFirst(5000)) {
-      DWORD process = 0;
-      GetWindowThreadProcessId(first, &process);
-      AllowSetForegroundWindow(process);
-      PostMessageW(first, TApplication::ShowMainFormMessage(), 0, 0);
-    }
-    if (!instance.IsFirst()) return 0;
+    // A first copy that was ending leaves this one to carry on.
+    if (const HWND first = instance.FindFirst(5000)) return CallFirst(first, args);
+    if (!instance.IsFirst()) return args.empty() ? 0 : Answer({CommandOutcome::NoTask, std::u16string(NoAnswer)});
   }
-  const GdiplusSession gdiplus;
   try {
-    TApplication application;
-    Tfm_main& main = application.CreateForm<Tfm_main>();
-    // The settings window is made when it is first wanted, not before the
-    // main window's first paint.
-    Tfm_set* settings = nullptr;
-    main.ShowSettings = [&] {
-      if (!settings) settings = &application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
-      settings->ShowModal();
-    };
-    application.Run();
+    if (parsed.command && parsed.command->kind != CommandKind::Arm) return Answer(OfflineCommand(*parsed.command));
+    return Run(args);
   } catch (...) {
     HandleCurrentException();
     return 1;
   }
-  return 0;
 }

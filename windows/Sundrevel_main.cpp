@@ -152,7 +152,7 @@ void Tfm_main::BuildLayout() {
 // The items for an armed task show only while one is.
 void Tfm_main::BuildTrayMenu() {
   pmenu.Add(u"意见反馈", [this] { N3Click(); });
-  pmenu.Add(u"停止任务", [this] { N1Click(); });
+  stopItem_ = &pmenu.Add(u"停止任务", [this] { N1Click(); });
   for (const PostponeChoice& choice : PostponeChoices) {
     postponeItems_.push_back(&pmenu.Add(std::u16string(choice.caption),
                                         [this, minutes = choice.minutes] { scheduler_->Postpone(minutes); }));
@@ -163,10 +163,18 @@ void Tfm_main::BuildTrayMenu() {
   pmenu.OnPopup = [this] { pmenuPopup(); };
 }
 
+// A locked policy's task shows what could be done, greyed.
 void Tfm_main::pmenuPopup() {
-  const bool postpone = scheduler_ && scheduler_->CanPostpone();
-  for (TMenuItem* item : postponeItems_) item->visible = postpone;
-  skipOnceItem_->visible = scheduler_ && scheduler_->CanSkipOnce();
+  if (!scheduler_) return;
+  const bool locked = scheduler_->Locked();
+  const bool movable = scheduler_->Armed() && task_->IdleMinutes == 0;
+  stopItem_->enabled = !locked;
+  for (TMenuItem* item : postponeItems_) {
+    item->visible = movable;
+    item->enabled = !locked;
+  }
+  skipOnceItem_->visible = movable && task_->EveryDay;
+  skipOnceItem_->enabled = !locked;
 }
 
 void Tfm_main::FormCreate() {
@@ -186,6 +194,37 @@ void Tfm_main::FormCreate() {
   }
   if (scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
   if (Application) Application->OnEndSession = [this] { EndSession(); };
+  TakeUpPolicy(true);
+  // Group Policy tells every window when it has applied a change.
+  OnMessage(WM_SETTINGCHANGE, [this](TMessage& message) {
+    const auto* area = reinterpret_cast<const wchar_t*>(message.LParam);
+    if (area && std::wstring_view(area) == L"Policy") Guarded([this] { TakeUpPolicy(false); });
+  });
+}
+
+void Tfm_main::TakeUpPolicy(bool atStart) {
+  const PolicyReading reading = ReadTaskPolicy(machineRegistry_, registry_);
+  if (!reading.error.empty() && reading.error != reportedPolicyError_) ShowNotice(PolicyRefusedNotice(reading.error));
+  reportedPolicyError_ = reading.error;
+  if (reading.policy) {
+    if (scheduler_->Policy() != reading.policy) scheduler_->ApplyPolicy(*reading.policy);
+    if (atStart && Application) Application->ShowMainForm = false;
+  } else if (scheduler_->Policy()) {
+    scheduler_->EndPolicy();
+    *task_ = TShutData{};
+    store_.Load(*task_);
+    (void)scheduler_->ResumeTask();
+  }
+}
+
+CommandReply Tfm_main::RunCommand(const std::vector<std::u16string>& args) {
+  const ParsedCommand parsed = ParseCommandLine(args);
+  if (!parsed.command) return BadCommandLine(parsed.error);
+  try {
+    return CarryOut(*parsed.command, *scheduler_, clock_);
+  } catch (const std::exception& error) {
+    return {CommandOutcome::NoTask, ErrorReportText(error)};
+  }
 }
 
 // Windows ends the session and then the process: the task is kept as at
@@ -195,11 +234,12 @@ void Tfm_main::EndSession() {
     TTrayIcon& icon;
     ~RemoveIcon() { icon.SetVisible(false); }
   } removeIcon{TrayIcon1};
-  if (task_) store_.SaveAtExit(*task_);
+  if (task_ && !scheduler_->Policy()) store_.SaveAtExit(*task_);
 }
 
+// An administrator's task is never stored over the user's own.
 void Tfm_main::FormDestroy() {
-  if (task_) store_.SaveAtExit(*task_);
+  if (task_ && !scheduler_->Policy()) store_.SaveAtExit(*task_);
   ShutData = nullptr;
   task_.reset();
 }
@@ -208,7 +248,7 @@ void Tfm_main::FormShow() {
   if (showonce) return;
   showonce = true;
   if (Application) Application->HideTaskbarButton();
-  EnsureAutoRun(registry_, AutoRunName, ExecutablePath());
+  EnsureAutoRun(registry_, machineRegistry_, AutoRunName, ExecutablePath());
 }
 
 void Tfm_main::ImgPanel1MouseMove(TShiftState shift, int, int) {

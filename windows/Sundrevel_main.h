@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BalloonHint.h"
+#include "CommandLine.h"
 #include "Forms.h"
 #include "Label.h"
 #include "PopupMenu.h"
@@ -28,6 +29,10 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
 
   TaskScheduler& Scheduler() { return *scheduler_; }
   const Clock& TaskClock() const { return clock_; }
+
+  // Carries out a command line: one given to this copy at its start, or
+  // handed over by another start of the program.
+  CommandReply RunCommand(const std::vector<std::u16string>& args);
 
   // Shows the settings window; the program sets it once that exists.
   std::function<void()> ShowSettings;
@@ -58,6 +63,9 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
  private:
   void BuildLayout();
   void BuildTrayMenu();
+  // Arms the administrator's task when there is one, or gives the user's
+  // own back when it went; a policy that cannot be taken is reported once.
+  void TakeUpPolicy(bool atStart);
   void FitDueTime();
   void ShowNoticeHere(const TBalloon& notice);
   void FormCreate();
@@ -88,12 +96,15 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
 
   bool showonce = false;
   // The tray menu's items for an armed task.
+  TMenuItem* stopItem_ = nullptr;
   std::vector<TMenuItem*> postponeItems_;
   TMenuItem* skipOnceItem_ = nullptr;
+  std::u16string reportedPolicyError_;
 
   LocalClock clock_;
   LocaleTimeFormat timeFormat_;
   WinRegistry registry_;
+  WinRegistry machineRegistry_{HKEY_LOCAL_MACHINE};
   SystemWindowsVersion windows_;
   SystemPowerCalls powerCalls_;
   WinPowerActions power_;

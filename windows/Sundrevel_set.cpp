@@ -44,6 +44,7 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
       rb_Monitor(Make<TRadioButton>()),
       btn_set(Make<Timgbutton>()),
       imgbutton3(Make<Timgbutton>()),
+      lb_locked(Make<TLabel>()),
       scheduler_(scheduler),
       clock_(clock) {
   BuildLayout();
@@ -116,6 +117,11 @@ void Tfm_set::BuildLayout() {
   btn_set.SetCaption(std::u16string(StartCaption));
   btn_set.SetShowCaption(true);
 
+  lb_locked.SetParent(&ImgPanel2);
+  lb_locked.SetCaption(u"这一任务由管理员设置，不能更改。");
+  lb_locked.SetBounds((303 - lb_locked.Width()) / 2, 26, lb_locked.Width(), lb_locked.Height());
+  lb_locked.SetVisible(false);
+
   btn_set.OnClick = [this] { btn_setClick(); };
   imgbutton3.OnClick = [this] { imgbutton3Click(); };
   ImgTitle1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgTitle1MouseMove(shift, x, y); };
@@ -162,6 +168,7 @@ POINT Tfm_set::FirstPlace() const {
 }
 
 void Tfm_set::FormShow() {
+  ShowLocked(scheduler_.Locked());
   if (!ShutData || !ShutData->Enabed) {
     ed_time.SetValue(clock_.Now() + 30.0 / (24 * 60));
     btn_set.SetCaption(std::u16string(StartCaption));
@@ -198,6 +205,21 @@ void Tfm_set::ShowRepeat(bool everyDay, WeekDays days) {
   ShowDays();
 }
 
+void Tfm_set::ShowLocked(bool locked) {
+  for (TControl* control : {static_cast<TControl*>(&rb_today), static_cast<TControl*>(&rb_everyday),
+                            static_cast<TControl*>(&rb_workdays), static_cast<TControl*>(&rb_weekdays),
+                            static_cast<TControl*>(&rb_settime), static_cast<TControl*>(&ed_time),
+                            static_cast<TControl*>(&rb_addtime), static_cast<TControl*>(&ed_minuter),
+                            static_cast<TControl*>(&rb_idle), static_cast<TControl*>(&ed_idle),
+                            static_cast<TControl*>(&rb_shutdown), static_cast<TControl*>(&rb_sleep),
+                            static_cast<TControl*>(&rb_reboot), static_cast<TControl*>(&rb_Monitor)}) {
+    control->SetEnabled(!locked);
+  }
+  btn_set.SetEnabled(!locked);
+  lb_locked.SetVisible(locked);
+  ShowDays();
+}
+
 void Tfm_set::ShowDays() {
   const WeekDays shown = rb_everyday.Checked()  ? AllWeekDays
                          : rb_workdays.Checked() ? Workdays
@@ -205,7 +227,7 @@ void Tfm_set::ShowDays() {
                                                  : 0;
   for (int day = 0; day < 7; ++day) {
     cb_days[day]->SetChecked((shown & (1u << day)) != 0);
-    cb_days[day]->SetEnabled(rb_weekdays.Checked());
+    cb_days[day]->SetEnabled(rb_weekdays.Checked() && rb_weekdays.Enabled());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "CheckBox.h"
 #include "DateTimePicker.h"
 #include "Forms.h"
+#include "Label.h"
 #include "RadioButton.h"
 #include "SpinEdit.h"
 #include "TaskScheduler.h"
@@ -45,6 +46,8 @@ class Tfm_set : public TForm {
   TRadioButton& rb_Monitor;
   Timgbutton& btn_set;
   Timgbutton& imgbutton3;
+  // Under the button, while an administrator's locked task is armed.
+  TLabel& lb_locked;
 
  protected:
   void FormShow() override;
@@ -61,6 +64,8 @@ class Tfm_set : public TForm {
   void DayClick(int day);
   // The day boxes as the repeat choice says, editable under rb_weekdays.
   void ShowDays();
+  // Nothing can be changed while an administrator's locked task is armed.
+  void ShowLocked(bool locked);
   void ShowRepeat(bool everyDay, WeekDays days);
   WeekDays ChosenDays() const;
   TaskChoice Choice() const;

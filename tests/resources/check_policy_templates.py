@@ -143,9 +143,10 @@ def main():
     values, key = read_table(exe)
     admx_path = os.path.join(policy_dir, 'sundrevel.admx')
     admx = parse(admx_path, 'policyDefinitions')
-    admls = {language: (path, parse(path, 'policyDefinitionResources'))
-             for language in LANGUAGES
-             for path in [os.path.join(policy_dir, language, 'sundrevel.adml')]}
+    admls = {}
+    for language in LANGUAGES:
+        path = os.path.join(policy_dir, language, 'sundrevel.adml')
+        admls[language] = (path, parse(path, 'policyDefinitionResources'))
     if admx is None or any(root is None for _, root in admls.values()):
         return report()
 

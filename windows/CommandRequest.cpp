@@ -1,0 +1,89 @@
+#include "CommandRequest.h"
+
+#include "UtilityWindow.h"
+
+namespace {
+
+constexpr ULONG_PTR RequestTag = 0x53445231;  // "SDR1"
+constexpr ULONG_PTR ReplyTag = 0x53445232;    // "SDR2"
+constexpr DWORD LongestData = 16384;          // bytes; far beyond any command line
+constexpr LRESULT Answered = 0x5344000;       // | the outcome
+constexpr UINT WaitForAnswer = 10000;         // milliseconds
+
+// The texts of a message's data: UTF-16, each ending in a null. None when
+// the data is not of that form.
+std::optional<std::vector<std::u16string>> TextsOf(const COPYDATASTRUCT& data) {
+  if (!data.lpData || data.cbData == 0 || data.cbData > LongestData || data.cbData % 2 != 0) return std::nullopt;
+  const auto* chars = static_cast<const char16_t*>(data.lpData);
+  const std::size_t count = data.cbData / 2;
+  if (chars[count - 1] != u'\0') return std::nullopt;
+  std::vector<std::u16string> texts;
+  for (std::size_t start = 0; start < count;) {
+    std::u16string text(chars + start);
+    start += text.size() + 1;
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+std::u16string Packed(const std::vector<std::u16string>& texts) {
+  std::u16string packed;
+  for (const auto& text : texts) {
+    packed += text;
+    packed += u'\0';
+  }
+  return packed;
+}
+
+bool Send(HWND to, HWND from, ULONG_PTR tag, const std::u16string& packed, LRESULT* answer) {
+  COPYDATASTRUCT data{tag, static_cast<DWORD>(packed.size() * sizeof(char16_t)),
+                      const_cast<char16_t*>(packed.data())};
+  DWORD_PTR result = 0;
+  // Not SMTO_BLOCK: the answer comes in while this waits.
+  if (!SendMessageTimeoutW(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data),
+                           SMTO_ABORTIFHUNG, WaitForAnswer, &result)) {
+    return false;
+  }
+  if (answer) *answer = static_cast<LRESULT>(result);
+  return true;
+}
+
+bool InThisSession(HWND window) {
+  DWORD process = 0, theirs = 0, ours = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process && ProcessIdToSessionId(process, &theirs) && ProcessIdToSessionId(GetCurrentProcessId(), &ours) &&
+         theirs == ours;
+}
+
+}  // namespace
+
+std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std::u16string>& args) {
+  std::optional<std::u16string> answerText;
+  const UtilityWindow replies([&](TMessage& message) {
+    if (message.Msg != WM_COPYDATA) return false;
+    const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
+    if (data.dwData != ReplyTag) return false;
+    if (const auto texts = TextsOf(data); texts && texts->size() == 1) answerText = texts->front();
+    message.Result = TRUE;
+    return true;
+  });
+  LRESULT answer = 0;
+  if (!Send(runningCopy, replies.Handle(), RequestTag, Packed(args), &answer)) return std::nullopt;
+  if ((answer & ~LRESULT{0xFF}) != Answered || !answerText) return std::nullopt;
+  return CommandReply{static_cast<CommandOutcome>(answer & 0xFF), *answerText};
+}
+
+bool ReceiveCommand(TMessage& message,
+                    const std::function<CommandReply(const std::vector<std::u16string>&)>& run) {
+  if (message.Msg != WM_COPYDATA || !message.LParam) return false;
+  const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
+  const auto sender = reinterpret_cast<HWND>(message.WParam);
+  if (data.dwData != RequestTag) return false;
+  const auto args = TextsOf(data);
+  if (!args || !IsWindow(sender) || !InThisSession(sender)) return true;  // taken, and not answered
+  const CommandReply reply = run(*args);
+  if (Send(sender, nullptr, ReplyTag, Packed({reply.text}), nullptr)) {
+    message.Result = Answered | static_cast<LRESULT>(reply.outcome);
+  }
+  return true;
+}

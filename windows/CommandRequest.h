@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Types.h"
+
+// A command line handed over to the running copy of the program in a
+// WM_COPYDATA message, and its answer handed back the same way.
+
+// Sends the arguments to the running copy's application window and waits
+// for its answer; none when it did not take them.
+std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std::u16string>& args);
+
+// In the running copy, for a WM_COPYDATA to its application window: one
+// that carries a command line (its size and form checked, from a window of
+// this user's session) is answered with `run`. False for any other.
+bool ReceiveCommand(TMessage& message, const std::function<CommandReply(const std::vector<std::u16string>&)>& run);
