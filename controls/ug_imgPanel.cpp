@@ -2,7 +2,7 @@
 
 TImgPanel::TImgPanel(TComponent* owner) : TCustomPanel(owner) {
   Fpicture.OnChange = [this] { PictureChanged(); };
-  SetParent(dynamic_cast<TWinControl*>(owner));
+  SetParent(owner ? owner->AsWinControl() : nullptr);
 }
 
 void TImgPanel::SetPicture(const TPicture* picture) {

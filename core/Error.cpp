@@ -11,7 +11,7 @@ std::u16string WithFullStop(std::u16string text) {
   return text;
 }
 
+// The program's own errors keep their text in what() too, as UTF-8.
 std::u16string ErrorReportText(const std::exception& error) {
-  if (const auto* own = dynamic_cast<const AppError*>(&error)) return WithFullStop(own->Text());
   return WithFullStop(FromUtf8(error.what()));
 }

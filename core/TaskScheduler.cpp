@@ -97,7 +97,7 @@ void TaskScheduler::CancelTask(CancelFrom origin) {
   Store();
 }
 
-bool TaskScheduler::ResumeTask() {
+bool TaskScheduler::ResumeTask(bool quietly) {
   if (!task_.Enabed) return false;
   const ClockReading now = ReadClock(services_.clock);
   const auto withinADay = [&](TDateTime moment) { return moment >= now.local && moment - now.local <= 1.0; };
@@ -118,6 +118,7 @@ bool TaskScheduler::ResumeTask() {
   }
   Restart(now);
   services_.poster.PostToMainWindow(WM_TASKSTART);
+  if (quietly) return true;
   const std::u16string when = task_.IdleMinutes > 0
                                   ? IdleText(task_.IdleMinutes)
                                   : TimeText(task_.UsualTime.value_or(task_.LastTime), services_.timeFormat);

@@ -102,9 +102,10 @@ class TaskScheduler {
 
   // Once at start-up, after the task was loaded. Brings an armed task's due
   // moment to its next occurrence (a postponed moment still ahead is kept),
-  // posts WM_TASKSTART and says so in a balloon. True when a task was
-  // resumed: the program then starts in the tray, its window hidden.
-  [[nodiscard]] bool ResumeTask();
+  // posts WM_TASKSTART and says so in a balloon (unless `quietly`: the task
+  // given back when a policy went). True when a task was resumed: the
+  // program then starts in the tray, its window hidden.
+  [[nodiscard]] bool ResumeTask(bool quietly = false);
 
   // Moves the armed task's moment later by `minutes` of real time: this
   // moment only, as an every-day task goes back to its usual time the next

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class TWinControl;
+
 // Something that an owner frees: an owner frees its components when it is
 // destroyed itself, the last made first.
 class TComponent {
@@ -14,6 +16,10 @@ class TComponent {
   TComponent& operator=(const TComponent&) = delete;
 
   TComponent* Owner() const { return owner_; }
+
+  // What kind of component this is, where it matters (the program is built
+  // without run-time type information).
+  virtual TWinControl* AsWinControl() { return nullptr; }
   const std::u16string& Name() const { return name_; }
   void SetName(std::u16string name) { name_ = std::move(name); }
 

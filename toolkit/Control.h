@@ -10,6 +10,8 @@
 #include "Types.h"
 
 class TCanvas;
+class TGraphicControl;
+class TRadioButton;
 class TWinControl;
 
 // Anything placed on a window: a windowed control, or one drawn on its
@@ -18,6 +20,9 @@ class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
+
+  virtual TGraphicControl* AsGraphicControl() { return nullptr; }
+  virtual TRadioButton* AsRadioButton() { return nullptr; }
 
   TWinControl* Parent() const { return parent_; }
   virtual void SetParent(TWinControl* parent);
@@ -104,6 +109,7 @@ class TControl : public TComponent {
 class TGraphicControl : public TControl {
  public:
   using TControl::TControl;
+  TGraphicControl* AsGraphicControl() override { return this; }
   // The canvas has its origin at this control's top-left corner and is
   // clipped to it.
   virtual void Paint(TCanvas& canvas) = 0;

@@ -11,7 +11,7 @@ TControl* captureControl = nullptr;
 
 // The window that holds the capture for a control: its own, or its parent's.
 HWND CaptureWindowOf(TControl* control) {
-  auto* window = dynamic_cast<TWinControl*>(control);
+  auto* window = control->AsWinControl();
   if (!window) window = control->Parent();
   return window && window->HandleAllocated() ? window->Handle() : nullptr;
 }

@@ -24,7 +24,7 @@ void TRadioButton::CheckedChanged(bool checked) {
   }
   if (checked && Parent()) {
     for (TControl* sibling : Parent()->Controls()) {
-      auto* other = dynamic_cast<TRadioButton*>(sibling);
+      auto* other = sibling->AsRadioButton();
       if (other && other != this && other->Checked()) other->SetChecked(false);
     }
   }
@@ -34,7 +34,7 @@ void TRadioButton::CheckedChanged(bool checked) {
 bool TRadioButton::FirstOfGroup() const {
   if (!Parent()) return true;
   for (TControl* sibling : Parent()->Controls()) {
-    if (dynamic_cast<TRadioButton*>(sibling)) return sibling == this;
+    if (sibling->AsRadioButton()) return sibling == this;
   }
   return true;
 }

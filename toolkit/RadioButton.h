@@ -11,6 +11,7 @@
 class TRadioButton : public TWinControl {
  public:
   explicit TRadioButton(TComponent* owner);
+  TRadioButton* AsRadioButton() override { return this; }
 
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);

@@ -68,7 +68,7 @@ void TWinControl::CreateHandle() {
   if (!Enabled()) EnableWindow(window_.Handle(), FALSE);
   HandleCreated();
   for (TControl* control : controls_) {
-    if (auto* child = dynamic_cast<TWinControl*>(control)) child->Handle();
+    if (auto* child = control->AsWinControl()) child->Handle();
   }
 }
 
@@ -108,7 +108,7 @@ void TWinControl::RemoveControl(TControl* control) {
 TControl* TWinControl::ControlAtPos(POINT point) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     TControl* control = *it;
-    if (dynamic_cast<TWinControl*>(control)) continue;
+    if (control->AsWinControl()) continue;
     if (control->Visible() && control->Enabled() && control->BoundsRect().Contains(point)) {
       return control;
     }
@@ -372,7 +372,7 @@ void TWinControl::PaintControls(HDC dc) {
   GetClipBox(dc, &clip);
   const TRect area = TRect::From(clip);
   for (TControl* control : controls_) {
-    auto* graphic = dynamic_cast<TGraphicControl*>(control);
+    auto* graphic = control->AsGraphicControl();
     if (!graphic || !graphic->Visible()) continue;
     const TRect bounds = graphic->BoundsRect();
     if (bounds.Right <= area.Left || bounds.Left >= area.Right || bounds.Bottom <= area.Top ||

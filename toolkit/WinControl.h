@@ -16,6 +16,7 @@ class TWinControl : public TControl, private WindowTarget {
  public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
+  TWinControl* AsWinControl() override { return this; }
 
   // The control's window, made (with the parent's) when first asked for.
   HWND Handle();

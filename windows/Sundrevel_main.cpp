@@ -204,8 +204,6 @@ void Tfm_main::FormCreate() {
 
 void Tfm_main::TakeUpPolicy(bool atStart) {
   const PolicyReading reading = ReadTaskPolicy(machineRegistry_, registry_);
-  if (!reading.error.empty() && reading.error != reportedPolicyError_) ShowNotice(PolicyRefusedNotice(reading.error));
-  reportedPolicyError_ = reading.error;
   if (reading.policy) {
     if (scheduler_->Policy() != reading.policy) scheduler_->ApplyPolicy(*reading.policy);
     if (atStart && Application) Application->ShowMainForm = false;
@@ -213,8 +211,10 @@ void Tfm_main::TakeUpPolicy(bool atStart) {
     scheduler_->EndPolicy();
     *task_ = TShutData{};
     store_.Load(*task_);
-    (void)scheduler_->ResumeTask();
+    (void)scheduler_->ResumeTask(true);
   }
+  if (!reading.error.empty() && reading.error != reportedPolicyError_) ShowNotice(PolicyRefusedNotice(reading.error));
+  reportedPolicyError_ = reading.error;
 }
 
 CommandReply Tfm_main::RunCommand(const std::vector<std::u16string>& args) {

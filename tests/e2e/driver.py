@@ -553,10 +553,11 @@ MONITOR_OFF_CALL = r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,0000
 
 
 class Program:
-    """The program started in the session; with `trace_power`, its power
-    calls are traced. Closed on leaving a `with` block."""
+    """The program started in the session, with a command line or none;
+    with `trace_power`, its power calls are traced. Closed on leaving a
+    `with` block."""
 
-    def __init__(self, trace_power=False, exe=None, log='program'):
+    def __init__(self, *args, trace_power=False, exe=None, log='program'):
         env = dict(session.env)
         self.trace_power = trace_power
         if trace_power:
@@ -565,7 +566,8 @@ class Program:
         os.makedirs(config.shots, exist_ok=True)
         self.log_path = os.path.join(config.shots, log + '.log')
         self.log = open(self.log_path, 'w')
-        self.process = subprocess.Popen([WINE_RUN, exe or config.exe], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([WINE_RUN, exe or config.exe, *args], env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
 
     def __enter__(self):
         return self
@@ -600,6 +602,13 @@ class Program:
         return re.search(pattern, self.output(), re.IGNORECASE)
 
 
+def command(*args):
+    """A start of the program with a command line that ends with its
+    answer: (exit code, what it printed)."""
+    done = run(WINE_RUN, config.exe, *args, timeout=60)
+    return done.returncode, (done.stdout + done.stderr).strip()
+
+
 def end_session_during(program, opened):
     """Windows ends the session: the program ends at once, whatever is open."""
     wine(config.probe, 'endsession')
@@ -607,8 +616,19 @@ def end_session_during(program, opened):
     assert program.process.returncode == 0, (opened, program.process.returncode, program.output()[-2000:])
 
 
+def keep_desktop_up():
+    """A small window of the probe's, so that Wine's desktop and tray do not
+    end and start again between one program and the next (a probe asked
+    while they do can stall). A forced shutdown ends it with the rest."""
+    if not any(w['title'] == 'probe_stay' for w in windows()):
+        subprocess.Popen([WINE_RUN, config.probe, 'stay'], env=session.env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        wait_for(lambda: any(w['title'] == 'probe_stay' for w in windows()), "the probe's small window")
+
+
 def fresh_start():
     """No program running, no task and no Run value: as on the first start."""
+    keep_desktop_up()
     wine(config.probe, 'close')
     wait_for(lambda: not program_running(), 'an earlier program to end')
     wine('reg', 'delete', TASK_KEY, '/f')

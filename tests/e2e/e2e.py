@@ -13,6 +13,7 @@ import sys
 import time
 import traceback
 
+import command_line
 import driver
 import evening
 import journey
@@ -22,7 +23,8 @@ import nobody_there
 import settings_window
 import time_jumps
 
-SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, time_jumps, nobody_there, journey]
+SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, command_line, time_jumps, nobody_there,
+                    journey]
 
 
 def scenarios(only, without):

@@ -12,6 +12,13 @@
 //                   Windows shell does (Wine's tray does not): NIN_BALLOONUSERCLICK
 //                   through the tray icon's callback message, to the icon's
 //                   own window
+//   probe stay      a small window in the screen's corner until it is
+//                   closed (title probe_stay): with it, Wine's desktop and
+//                   tray stay up between the programs of the tests, instead of
+//                   ending and starting again under them
+//   probe settingchange AREA
+//                   tells every window that a setting changed, as Windows
+//                   does when it has applied Group Policy ("Policy")
 //   probe readonly KEY | probe writable KEY
 //                   lets no one write to a key of HKEY_CURRENT_USER, or
 //                   everyone again
@@ -222,6 +229,26 @@ BOOL CALLBACK EndSession(HWND window, LPARAM) {
   return FALSE;
 }
 
+LRESULT CALLBACK StayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int Stay() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = StayProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"ProbeStay";
+  RegisterClassW(&windowClass);
+  const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"ProbeStay", L"probe_stay", WS_POPUP | WS_VISIBLE,
+                                      GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4, 4, 4,
+                                      nullptr, nullptr, windowClass.hInstance, nullptr);
+  if (!window) return 1;
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -235,11 +262,18 @@ int wmain(int argc, wchar_t** argv) {
     EnumWindows(EndSession, 0);
     return 0;
   }
+  if (what == L"stay") return Stay();
+  if (what == L"settingchange" && argc > 2) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(argv[2]), SMTO_ABORTIFHUNG, 5000,
+                        &ignored);
+    return 0;
+  }
   if (what == L"readonly" && argc > 2) return SetKeyAccess(argv[2], L"KR");
   if (what == L"writable" && argc > 2) return SetKeyAccess(argv[2], L"KA");
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|readonly KEY|writable KEY\n");
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|settingchange AREA|readonly KEY|writable KEY\n");
   return 2;
 }

@@ -1,0 +1,124 @@
+"""The command line, and the task an administrator sets by policy."""
+
+import datetime
+import time
+
+from driver import *
+
+POLICY_KEY = r'HKLM\Software\Policies\MORVANTEKA\SUNDREVEL'
+
+
+def test_each_form_of_the_command_line_answers_with_its_exit_code():
+    fresh_start()
+    assert command('/status') == (1, 'Sundrevel 没有在运行，没有任务。')
+    code, text = command('/?')
+    assert code == 0 and text.startswith('用法：') and '/postpone' in text, text
+
+    # No copy runs: one starts, hidden in the tray with the task, and says so.
+    with Program('/sleep', '/at', '23:30', '/workdays', log='armed-at-start') as program:
+        hint = wait_for(countdown_hint, 'the countdown in the tray')
+        assert hint.endswith('（工作日）'), hint
+        assert main_window() is None, 'it starts in the tray'
+        assert wait_for(lambda: '工作日 23:30:00 休眠，还剩' in program.output(), 'its answer'), program.output()
+        stored = reg_values(TASK_KEY)
+        assert stored['Days'] == ('REG_DWORD', '0x1f') and stored['Action'] == ('REG_DWORD', '0x2'), stored
+
+        # A copy runs: later starts hand it their command and end.
+        code, text = command('/status')
+        assert code == 0 and text.startswith('工作日 23:30:00 休眠，还剩'), (code, text)
+        code, text = command('/postpone', '20')
+        assert code == 0 and text.startswith('工作日 23:50:00 休眠'), (code, text)
+        code, text = command('-RESTART', '-in', '45')
+        assert code == 0 and text.startswith('今天 ') and '重启，还剩 0:4' in text, (code, text)
+        assert wait_for(countdown_hint, 'the countdown').startswith('离【重启】'), countdown_hint()
+
+        # Bad forms change nothing and name what is wrong.
+        before = reg_values(TASK_KEY)
+        for args, error in [
+            (('/reboot', '/in', '30'), '未知的选项：/reboot'),
+            (('/shutdown', '/in', '4'), '/in 需要 5 到 360 的分钟数，而不是：4'),
+            (('/shutdown', '/idle', '361'), '/idle 需要 5 到 360 的分钟数，而不是：361'),
+            (('/shutdown', '/at', '25:00'), '/at 需要 24 小时制的时间 HH:MM，而不是：25:00'),
+            (('/shutdown', '/in', '30', '/days', ''), '/days 需要星期几，如 mon,wed,fri，而不是：'),
+            (('/shutdown', '/sleep', '/in', '30'), '只能有一个动作：/sleep'),
+        ]:
+            code, text = command(*args)
+            assert code == 2 and text.startswith(error) and '/?' in text, (args, code, text)
+        assert reg_values(TASK_KEY) == before
+        assert countdown_hint().startswith('离【重启】')
+
+        assert command('/cancel') == (0, '任务已停止。')
+        assert command('/status') == (1, '没有任务。')
+        assert not program.ended(), 'the running copy runs on'
+
+
+def set_policy(values):
+    wine('reg', 'delete', POLICY_KEY, '/f')
+    for name, kind, data in values:
+        reg_add(POLICY_KEY, name, kind, data)
+
+
+def remove_policy():
+    wine('reg', 'delete', POLICY_KEY, '/f')
+
+
+def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
+    # The user's own: an every-day display-off an hour ahead.
+    fresh_start()
+    store_task(1, local_now().replace(microsecond=0) + datetime.timedelta(hours=1), 3)
+    users_own = reg_values(TASK_KEY)
+    locked_workdays_shutdown = [('Action', 'REG_DWORD', '0'), ('At', 'REG_SZ', '23:59'),
+                                ('Days', 'REG_DWORD', '127'), ('Locked', 'REG_DWORD', '1')]
+    set_policy(locked_workdays_shutdown)
+    try:
+        with Program() as program:
+            hint = wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关机】') and h, "the administrator's task")
+            wait_for(lambda: balloon('这一任务由管理员设置，不能停止或更改。'), 'the balloon that says so')
+            assert main_window() is None, 'in the tray'
+
+            # Locked: the tray's stop is greyed (a click leaves the menu open)
+            # and the command line refused.
+            menu, items = open_tray_menu()
+            assert items == TRAY_MENU_EVERY_DAY, items
+            time.sleep(0.3)
+            click(menu['rect'][0] + 60, menu['rect'][1] + MENU_BORDER + MENU_ITEM_HEIGHT * items.index('停止任务') + 11)
+            time.sleep(0.5)
+            screenshot('tray-menu-locked', menu['rect'])
+            assert tray_menu_window(), 'a greyed item does nothing'
+            click(900, 700)  # elsewhere
+            wait_for(lambda: tray_menu_window() is None, 'the menu to close')
+            assert countdown_hint().startswith('离【关机】'), 'still armed'
+            assert command('/cancel') == (3, '这一任务由管理员设置，不能停止或更改。')
+            assert command('/shutdown', '/in', '30')[0] == 3
+            code, text = command('/status')
+            assert code == 0 and text.endswith('（由管理员设置）。'), text
+            choose_from_tray_menu('显示主窗口')
+            settings = open_settings()
+            time.sleep(0.5)
+            screenshot('settings-window-locked', settings['rect'])
+            click(*settings_point(settings, 'imgbutton3'))
+
+            # A change that Windows announces applies at once.
+            set_policy([('Action', 'REG_DWORD', '2'), ('At', 'REG_SZ', '23:58')])
+            wine(config.probe, 'settingchange', 'Policy')
+            wait_for(lambda: (h := countdown_hint()) and h.startswith('离【休眠】') and h, 'the new policy')
+            assert command('/postpone', '10')[0] == 0, 'not locked: it may be put off for now'
+
+            # A bad value: ignored, said once, and the user's own task back.
+            set_policy([('Action', 'REG_DWORD', '9'), ('At', 'REG_SZ', '23:58')])
+            wine(config.probe, 'settingchange', 'Policy')
+            wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关闭显示器】') and h, "the user's own task")
+            wait_for(lambda: balloon("没有采用：Invalid value for 'Action'"), 'the balloon that says so')
+
+            # Gone: the user's own task (it was already back).
+            set_policy(locked_workdays_shutdown)
+            wine(config.probe, 'settingchange', 'Policy')
+            wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关机】') and h, 'the policy again')
+            remove_policy()
+            wine(config.probe, 'settingchange', 'Policy')
+            wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关闭显示器】') and h, "the user's own task")
+            choose_from_tray_menu('退出程序')
+            wait_for(program.ended, 'the program to end')
+        assert reg_values(TASK_KEY) == users_own, "the administrator's task was never stored over the user's"
+    finally:
+        remove_policy()
