@@ -7,6 +7,10 @@
 
 namespace {
 
+const Texts& T() {
+  return CurrentTexts();
+}
+
 constexpr int FewestMinutes = 5, MostMinutes = 360, FewestPostpone = 1;
 
 // Options are told apart without regard to the case of A to Z.
@@ -16,12 +20,6 @@ std::u16string Folded(std::u16string_view text) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   }
   return folded;
-}
-
-std::u16string Joined(std::u16string_view a, std::u16string_view b) {
-  std::u16string text(a);
-  text += b;
-  return text;
 }
 
 std::optional<int> WholeNumber(std::u16string_view text, int lowest, int highest) {
@@ -66,7 +64,7 @@ class Parser {
 
  private:
   void Option(const std::u16string& arg) {
-    if (arg.size() < 2 || (arg[0] != u'/' && arg[0] != u'-')) return Fail(Joined(u"不明白的参数：", arg));
+    if (arg.size() < 2 || (arg[0] != u'/' && arg[0] != u'-')) return Fail(Format(T().notAnOption, {arg}));
     const std::u16string name = Folded(std::u16string_view(arg).substr(1));
     static constexpr std::array<std::u16string_view, 4> Actions{u"shutdown", u"restart", u"sleep", u"displayoff"};
     for (std::size_t action = 0; action < Actions.size(); ++action) {
@@ -81,71 +79,71 @@ class Parser {
     if (name == u"postpone") return Postpone(arg);
     if (name == u"status") return Alone(arg, CommandKind::Status);
     if (name == u"?" || name == u"help") return Alone(arg, CommandKind::Help);
-    Fail(Joined(u"未知的选项：", arg));
+    Fail(Format(T().unknownOption, {arg}));
   }
 
   // The value after an option; none (and the error said) when it is missing.
   const std::u16string* Value(const std::u16string& option, std::u16string_view what) {
     if (next_ < args_.size()) return &args_[next_++];
-    Fail(option + u" 后面缺少" + std::u16string(what));
+    Fail(Format(T().missingValue, {option, what}));
     return nullptr;
   }
 
   void Action(const std::u16string& option, std::int32_t action) {
-    if (action_) return Fail(Joined(u"只能有一个动作：", option));
+    if (action_) return Fail(Format(T().oneAction, {option}));
     action_ = option;
     command_.choice.action = action;
   }
 
   void At(const std::u16string& option) {
-    if (moment_) return Fail(Joined(u"只能有一个时间：", option));
+    if (moment_) return Fail(Format(T().oneMoment, {option}));
     moment_ = option;
-    const std::u16string* value = Value(option, u"时间（HH:MM）");
+    const std::u16string* value = Value(option, T().clockTimeValue);
     if (!value) return;
     command_.at = ParseClockTime(*value);
-    if (!command_.at) return Fail(option + u" 需要 24 小时制的时间 HH:MM，而不是：" + *value);
+    if (!command_.at) return Fail(Format(T().wrongValue, {option, T().clockTimeValue, *value}));
     command_.choice.useClockTime = true;
   }
 
   void Minutes(const std::u16string& option, bool idle) {
-    if (moment_) return Fail(Joined(u"只能有一个时间：", option));
+    if (moment_) return Fail(Format(T().oneMoment, {option}));
     moment_ = option;
-    const std::u16string* value = Value(option, u"分钟数（5 到 360）");
+    const std::u16string* value = Value(option, T().minutesValue);
     if (!value) return;
     const auto minutes = WholeNumber(*value, FewestMinutes, MostMinutes);
-    if (!minutes) return Fail(option + u" 需要 5 到 360 的分钟数，而不是：" + *value);
+    if (!minutes) return Fail(Format(T().wrongValue, {option, T().minutesValue, *value}));
     command_.choice.minutes = *minutes;
     command_.choice.whenIdle = idle;
   }
 
   void Repeat(const std::u16string& option, WeekDays days) {
-    if (repeat_) return Fail(Joined(u"只能选一种重复：", option));
+    if (repeat_) return Fail(Format(T().oneRepeat, {option}));
     repeat_ = option;
     command_.choice.everyDay = true;
     command_.choice.days = days;
   }
 
   void Days(const std::u16string& option) {
-    const std::u16string* value = Value(option, u"星期几（如 mon,wed,fri）");
+    const std::u16string* value = Value(option, T().daysValue);
     if (!value) return;
     const auto days = DayList(*value);
-    if (!days) return Fail(option + u" 需要星期几，如 mon,wed,fri，而不是：" + *value);
+    if (!days) return Fail(Format(T().wrongValue, {option, T().daysValue, *value}));
     Repeat(option, *days);
   }
 
   void Postpone(const std::u16string& option) {
     Alone(option, CommandKind::Postpone);
-    const std::u16string* value = Value(option, u"分钟数（1 到 360）");
+    const std::u16string* value = Value(option, T().postponeValue);
     if (!value || !error_.empty()) return;
     const auto minutes = WholeNumber(*value, FewestPostpone, MostMinutes);
-    if (!minutes) return Fail(option + u" 需要 1 到 360 的分钟数，而不是：" + *value);
+    if (!minutes) return Fail(Format(T().wrongValue, {option, T().postponeValue, *value}));
     command_.postponeMinutes = *minutes;
   }
 
   // An option that makes the whole command by itself.
   void Alone(const std::u16string& option, CommandKind kind) {
     if (args_.size() > 1 && (kind != CommandKind::Postpone || args_.size() > 2)) {
-      return Fail(option + u" 不能与其他选项同用");
+      return Fail(Format(T().standsAlone, {option}));
     }
     command_.kind = kind;
     alone_ = true;
@@ -154,8 +152,8 @@ class Parser {
   void Complete() {
     if (alone_) return;
     command_.kind = CommandKind::Arm;
-    if (!action_) return Fail(u"缺少动作：/shutdown、/restart、/sleep 或 /displayoff");
-    if (!moment_) return Fail(u"缺少时间：/at HH:MM、/in 分钟数或 /idle 分钟数");
+    if (!action_) return Fail(std::u16string(T().missingAction));
+    if (!moment_) return Fail(std::u16string(T().missingMoment));
   }
 
   void Fail(std::u16string text) {
@@ -181,19 +179,19 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
   using enum CommandOutcome;
   const bool changes = command.kind == CommandKind::Arm || command.kind == CommandKind::Cancel ||
                        command.kind == CommandKind::Postpone;
-  if (changes && scheduler.Locked()) return {RefusedByPolicy, u"这一任务由管理员设置，不能停止或更改。"};
+  if (changes && scheduler.Locked()) return {RefusedByPolicy, std::u16string(T().lockedAnswer)};
   switch (command.kind) {
     case CommandKind::Help:
       return {Done, std::u16string(CommandLineHelp())};
     case CommandKind::Status:
       return {scheduler.Armed() ? Done : NoTask, scheduler.Describe()};
     case CommandKind::Cancel:
-      if (!scheduler.Armed()) return {Done, std::u16string(NoTaskText)};
+      if (!scheduler.Armed()) return {Done, std::u16string(T().noTaskAnswer)};
       scheduler.CancelTask(CancelFrom::MainWindow);
-      return {Done, u"任务已停止。"};
+      return {Done, std::u16string(T().taskStopped)};
     case CommandKind::Postpone:
-      if (!scheduler.Armed()) return {NoTask, std::u16string(NoTaskText)};
-      if (!scheduler.CanPostpone()) return {NoTask, u"无人操作的任务不能推迟：动一下鼠标或键盘即可。"};
+      if (!scheduler.Armed()) return {NoTask, std::u16string(T().noTaskAnswer)};
+      if (!scheduler.CanPostpone()) return {NoTask, std::u16string(T().idleNotPostponed)};
       scheduler.Postpone(command.postponeMinutes);
       return {Done, scheduler.Describe()};
     case CommandKind::Arm: {
@@ -207,19 +205,9 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
 }
 
 CommandReply BadCommandLine(std::u16string_view error) {
-  return {CommandOutcome::BadCommandLine, std::u16string(error) + u"\n输入 sundrevel /? 查看用法。"};
+  return {CommandOutcome::BadCommandLine, Format(T().seeHelp, {error})};
 }
 
 std::u16string_view CommandLineHelp() {
-  return u"用法：\n"
-         u"  sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in 分钟 | /idle 分钟)\n"
-         u"            [/everyday | /workdays | /days mon,tue,...]\n"
-         u"      设置任务：在指定时间（24 小时制）、若干分钟（5 到 360）之后，\n"
-         u"      或无人操作若干分钟之后关机、重启、休眠或关闭显示器；\n"
-         u"      可以每天、工作日或每周的某几天重复。\n"
-         u"  sundrevel /cancel          停止任务\n"
-         u"  sundrevel /postpone 分钟   推迟任务（1 到 360 分钟）\n"
-         u"  sundrevel /status          显示任务\n"
-         u"  sundrevel /?               显示本说明\n"
-         u"退出码：0 完成（/status：有任务），1 没有任务，2 命令行有误，3 被管理员的策略拒绝。";
+  return T().help;
 }

@@ -70,7 +70,7 @@ void TaskScheduler::EndPolicy() {
 }
 
 std::u16string TaskScheduler::Describe() const {
-  if (!task_.Enabed) return std::u16string(NoTaskText);
+  if (!task_.Enabed) return std::u16string(CurrentTexts().noTaskAnswer);
   const ClockReading now = ReadClock(services_.clock);
   const std::u16string when =
       task_.IdleMinutes > 0 ? IdleText(task_.IdleMinutes) : TimeText(task_.LastTime, services_.timeFormat);
@@ -312,7 +312,7 @@ void TaskScheduler::ScheduleTick(Milliseconds remaining) {
 // counting for a task that is no more would mislead.
 void TaskScheduler::ShowIdle() {
   services_.display.ShowDueTime(IdleDueTimeText);
-  services_.display.ShowAction(IdleActionText);
+  services_.display.ShowAction(IdleActionText());
   services_.display.ShowTimeLeft(IdleTimeLeftText);
   services_.display.ShowRepeat(u"");
   services_.display.ShowHint(InitialHint);

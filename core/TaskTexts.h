@@ -7,12 +7,14 @@
 #include "DateTime.h"
 #include "Platform.h"
 #include "Sundrevel_data.h"
+#include "Texts.h"
 
-// Every text the program shows of a task.
+// Every text the program shows of a task, in the language of the texts in
+// use (CurrentTexts).
 
 // What the main window's three task labels show while no task is armed.
 constexpr std::u16string_view IdleDueTimeText = u"00:00:00";
-constexpr std::u16string_view IdleActionText = u"任务未设置";
+std::u16string_view IdleActionText();
 constexpr std::u16string_view IdleTimeLeftText = u"00:00:00";
 
 // The tray icon's hint before any countdown.
@@ -65,6 +67,10 @@ struct Notice {
 // for nobody at the computer is put off by anyone there.
 Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle = false);
 
+// The balloon that tells of a skipped task. `nextDue` is the every-day
+// task's next time; empty for a task that has ended.
+Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue);
+
 // The balloon when the program starts with a stored repeating task:
 // "Sundrevel：每天 22:00:00 关机". `when` is the usual time, or the quiet
 // spell (`whenIdle`); `postponedTo` is the moment this day's was postponed
@@ -83,20 +89,6 @@ Notice PolicyRefusedNotice(std::u16string_view error);
 // "每天 22:00:00 关机，还剩 0:59:59。"; `days` empty for a task of today.
 std::u16string TaskStatusText(std::int32_t action, std::u16string_view days, std::u16string_view when,
                               std::u16string_view timeLeft, bool byAdministrator);
-constexpr std::u16string_view NoTaskText = u"没有任务。";
 
-// The tray menu's items for an armed task.
-struct PostponeChoice {
-  int minutes;
-  std::u16string_view caption;
-};
-inline constexpr PostponeChoice PostponeChoices[] = {
-    {10, u"推迟 10 分钟"},
-    {30, u"推迟 30 分钟"},
-    {60, u"推迟 1 小时"},
-};
-constexpr std::u16string_view SkipOnceCaption = u"跳过本次";
-
-// The balloon that tells of a skipped task. `nextDue` is the every-day
-// task's next time; empty for a task that has ended.
-Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue);
+// The tray menu's items for an armed task: the minutes of each postpone.
+inline constexpr int PostponeMinutes[] = {10, 30, 60};

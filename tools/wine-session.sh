@@ -4,7 +4,8 @@
 # its own, and Wine's background services, detached from the caller's output
 # so that CTest does not wait on them. ARCH is win32 or win64, as the tests
 # were built. With SUNDREVEL_DISPLAY set (":0"), the session uses that
-# display instead of a virtual one.
+# display instead of a virtual one. The user interface language is Chinese
+# (Wine takes it from LC_ALL), or SUNDREVEL_UI_LOCALE (en_US.UTF-8, say).
 #
 #   wine-session.sh start DIR ARCH    (writes DIR/session.env for wine-run.sh)
 #   wine-session.sh stop DIR
@@ -130,9 +131,10 @@ start_session() {
   fi
   [ -f "$prefix/.sundrevel-ready" ] || create_prefix
   write_settings
+  export LC_ALL=${SUNDREVEL_UI_LOCALE:-zh_CN.UTF-8}
   cat >"$dir/session.env" <<ENV
 export WINEARCH=$arch WINEPREFIX='$prefix' WINELOADER=$loader WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY='$DISPLAY'
-export WINEDEBUG="\${WINEDEBUG:--all}"
+export WINEDEBUG="\${WINEDEBUG:--all}" LC_ALL='$LC_ALL'
 ENV
   quietly wineserver -p
   quietly "$loader" wineboot -r

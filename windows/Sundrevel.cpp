@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr std::u16string_view NoAnswer = u"正在运行的 Sundrevel 没有回应。";
-
 // The arguments after the program's own name.
 std::vector<std::u16string> CommandLineArguments() {
   int count = 0;
@@ -48,7 +46,7 @@ int CallFirst(HWND first, const std::vector<std::u16string>& args) {
     return 0;
   }
   if (const auto reply = SendCommand(first, args)) return Answer(*reply);
-  return Answer({CommandOutcome::NoTask, std::u16string(NoAnswer)});
+  return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer)});
 }
 
 int Run(const std::vector<std::u16string>& args) {
@@ -79,6 +77,7 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  UseTexts(TextsForLanguage(GetUserDefaultUILanguage()));
   const std::vector<std::u16string> args = CommandLineArguments();
   const ParsedCommand parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) return Answer(BadCommandLine(parsed.error));
@@ -89,7 +88,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!instance.IsFirst()) {
     // A first copy that was ending leaves this one to carry on.
     if (const HWND first = instance.FindFirst(5000)) return CallFirst(first, args);
-    if (!instance.IsFirst()) return args.empty() ? 0 : Answer({CommandOutcome::NoTask, std::u16string(NoAnswer)});
+    if (!instance.IsFirst()) {
+      return args.empty() ? 0 : Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer)});
+    }
   }
   try {
     if (parsed.command && parsed.command->kind != CommandKind::Arm) return Answer(OfflineCommand(*parsed.command));

@@ -87,19 +87,20 @@ void Tfm_main::BuildLayout() {
   SetPicture(ImgPanel1, L"MAIN_BACKGROUND");
   ImgPanel1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgPanel1MouseMove(shift, x, y); };
 
+  const Texts& texts = CurrentTexts();
   const struct {
     TLabel& label;
     int left, top;
-    const char16_t* text;
+    std::u16string_view text;
   } labels[] = {
-      {Label1, 16, 8, u"Sundrevel"},        {Label2, 32, 75, u"系统将于"},
-      {lb_lasttime, 94, 60, u"00:00:00"},    {lb_action, 232, 75, u"任务未设置"},
-      {Label3, 24, 144, u"剩余时间："},      {lb_lefttime, 224, 144, u"00:00:00"},
+      {Label1, 16, 8, u"Sundrevel"},           {Label2, 32, 75, texts.dueTimeLabel},
+      {lb_lasttime, 94, 60, IdleDueTimeText},  {lb_action, 232, 75, texts.noTask},
+      {Label3, 24, 144, texts.timeLeftLabel},  {lb_lefttime, 224, 144, IdleTimeLeftText},
   };
   for (const auto& item : labels) {
     item.label.SetParent(&ImgPanel1);
     item.label.SetBounds(item.left, item.top, item.label.Width(), item.label.Height());
-    item.label.SetCaption(item.text);
+    item.label.SetCaption(std::u16string(item.text));
   }
   SetLabelFont(Label1, u"微软雅黑", -19, clGreen, GB2312_CHARSET);
   SetLabelFont(lb_lasttime, u"Symbol", -32, clOlive, SYMBOL_CHARSET, fsBold);
@@ -111,18 +112,18 @@ void Tfm_main::BuildLayout() {
   const struct {
     Timgbutton& button;
     int left;
-    const char16_t* hint;
+    std::u16string_view hint;
     const wchar_t* picture;
     void (Tfm_main::*click)();
   } buttons[] = {
-      {btn_stop, 23, u"停止任务", L"MAIN_BUTTON_STOP", &Tfm_main::btn_stopClick},
-      {btn_close, 44, u"关闭窗口", L"MAIN_BUTTON_CLOSE", &Tfm_main::btn_closeClick},
-      {btn_set, 2, u"设置", L"MAIN_BUTTON_SETTINGS", &Tfm_main::btn_setClick},
+      {btn_stop, 23, texts.stopButton, L"MAIN_BUTTON_STOP", &Tfm_main::btn_stopClick},
+      {btn_close, 44, texts.closeButton, L"MAIN_BUTTON_CLOSE", &Tfm_main::btn_closeClick},
+      {btn_set, 2, texts.settingsButton, L"MAIN_BUTTON_SETTINGS", &Tfm_main::btn_setClick},
   };
   for (const auto& item : buttons) {
     Place(item.button, ImgPanel2, item.left, 4, 20, 19);
     SetPicture(item.button, item.picture);
-    item.button.SetHint(item.hint);
+    item.button.SetHint(std::u16string(item.hint));
     item.button.OnClick = [this, click = item.click] { (this->*click)(); };
   }
 
@@ -151,15 +152,16 @@ void Tfm_main::BuildLayout() {
 
 // The items for an armed task show only while one is.
 void Tfm_main::BuildTrayMenu() {
-  pmenu.Add(u"意见反馈", [this] { N3Click(); });
-  stopItem_ = &pmenu.Add(u"停止任务", [this] { N1Click(); });
-  for (const PostponeChoice& choice : PostponeChoices) {
-    postponeItems_.push_back(&pmenu.Add(std::u16string(choice.caption),
-                                        [this, minutes = choice.minutes] { scheduler_->Postpone(minutes); }));
+  const Texts& texts = CurrentTexts();
+  pmenu.Add(std::u16string(texts.feedbackItem), [this] { N3Click(); });
+  stopItem_ = &pmenu.Add(std::u16string(texts.stopItem), [this] { N1Click(); });
+  for (std::size_t i = 0; i < std::size(PostponeMinutes); ++i) {
+    postponeItems_.push_back(&pmenu.Add(std::u16string(texts.postponeItems[i]),
+                                        [this, minutes = PostponeMinutes[i]] { scheduler_->Postpone(minutes); }));
   }
-  skipOnceItem_ = &pmenu.Add(std::u16string(SkipOnceCaption), [this] { scheduler_->SkipOnce(); });
-  pmenu.Add(u"显示主窗口", [this] { N2Click(); });
-  pmenu.Add(u"退出程序", [this] { N4Click(); });
+  skipOnceItem_ = &pmenu.Add(std::u16string(texts.skipOnceItem), [this] { scheduler_->SkipOnce(); });
+  pmenu.Add(std::u16string(texts.showItem), [this] { N2Click(); });
+  pmenu.Add(std::u16string(texts.quitItem), [this] { N4Click(); });
   pmenu.OnPopup = [this] { pmenuPopup(); };
 }
 

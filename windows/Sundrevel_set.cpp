@@ -3,13 +3,15 @@
 #include "Layout.h"
 #include "Resources.h"
 #include "Sundrevel_data.h"
+#include "Texts.h"
 
 namespace {
 
-constexpr std::u16string_view StartCaption = u"开始任务";
-constexpr std::u16string_view CancelCaption = u"取消任务";
 constexpr int LowestMinutes = 5, HighestMinutes = 360;
-constexpr std::u16string_view DayNames[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+
+const Texts& T() {
+  return CurrentTexts();
+}
 
 // The rows that the day group and the moment group have gained push what
 // lies below them down.
@@ -60,7 +62,7 @@ void Tfm_set::BuildLayout() {
   Place(ImgTitle1, *this, 0, 0, 303, 41);
   ImgTitle1.SetAlign(alTop);
   ImgTitle1.SetPicture(PngFromResource(L"SETTINGS_TITLE").get());
-  ImgTitle1.SetCaption(u"任务设置...");
+  ImgTitle1.SetCaption(WithoutAccessKey(T().settingsTitle));
   Place(imgbutton3, ImgTitle1, 265, 10, 25, 25);
   imgbutton3.SetPicture(PngFromResource(L"SETTINGS_CLOSE_BUTTON").get());
 
@@ -75,18 +77,18 @@ void Tfm_set::BuildLayout() {
   Place(ImgPanel4, ImgPanel1, 20, 75 + DayGroupGrowth, 265, MomentGroupHeight);
   ImgPanel4.SetPicture(group.get());
   Place(rb_settime, ImgPanel4, 42, 16, 89, 17);
-  rb_settime.SetCaption(u"指定时间：");
+  rb_settime.SetCaption(std::u16string(T().clockTimeChoice));
   rb_settime.SetChecked(true);
   Place(ed_time, ImgPanel4, 152, 16, 97, 21);
   const struct {
     TRadioButton& button;
     TSpinEdit& edit;
     int top;
-    const char16_t* caption;
-  } minutes[] = {{rb_addtime, ed_minuter, 48, u"数分钟之后："}, {rb_idle, ed_idle, 80, u"无人操作："}};
+    std::u16string_view caption;
+  } minutes[] = {{rb_addtime, ed_minuter, 48, T().minutesChoice}, {rb_idle, ed_idle, 80, T().idleChoice}};
   for (const auto& row : minutes) {
     Place(row.button, ImgPanel4, 42, row.top, 113, 17);
-    row.button.SetCaption(row.caption);
+    row.button.SetCaption(std::u16string(row.caption));
     Place(row.edit, ImgPanel4, 152, row.top - 3, 97, 22);
     row.edit.SetLimits(LowestMinutes, HighestMinutes);
     row.edit.SetValue(30);
@@ -97,14 +99,14 @@ void Tfm_set::BuildLayout() {
   const struct {
     TRadioButton& button;
     int left, top;
-    const char16_t* caption;
+    std::int32_t action;
   } actions[] = {
-      {rb_shutdown, 42, 24, u"关机"}, {rb_sleep, 168, 24, u"休眠"},
-      {rb_reboot, 42, 64, u"重启"},   {rb_Monitor, 168, 64, u"关闭显示器"},
+      {rb_shutdown, 42, 24, actShutdown}, {rb_sleep, 168, 24, actSleep},
+      {rb_reboot, 42, 64, actReboot},     {rb_Monitor, 168, 64, actMonitorOff},
   };
   for (const auto& item : actions) {
     Place(item.button, ImgPanel5, item.left, item.top, 113, 17);
-    item.button.SetCaption(item.caption);
+    item.button.SetCaption(std::u16string(T().actionChoices[item.action]));
   }
   rb_shutdown.SetChecked(true);
 
@@ -114,11 +116,11 @@ void Tfm_set::BuildLayout() {
   ImgPanel1.SetAlign(alClient);
   Place(btn_set, ImgPanel2, 104, 2, 100, 22);
   btn_set.SetPicture(PngFromResource(L"SETTINGS_START_BUTTON").get());
-  btn_set.SetCaption(std::u16string(StartCaption));
+  btn_set.SetCaption(WithoutAccessKey(T().startButton));
   btn_set.SetShowCaption(true);
 
   lb_locked.SetParent(&ImgPanel2);
-  lb_locked.SetCaption(u"这一任务由管理员设置，不能更改。");
+  lb_locked.SetCaption(std::u16string(T().lockedLine));
   lb_locked.SetBounds((303 - lb_locked.Width()) / 2, 26, lb_locked.Width(), lb_locked.Height());
   lb_locked.SetVisible(false);
 
@@ -134,22 +136,22 @@ void Tfm_set::BuildDayGroup() {
   const struct {
     TRadioButton& button;
     int left, top;
-    const char16_t* caption;
+    std::u16string_view caption;
   } repeats[] = {
-      {rb_today, 42, 10, u"今天"},
-      {rb_everyday, 168, 10, u"每天"},
-      {rb_workdays, 42, 34, u"工作日"},
-      {rb_weekdays, 168, 34, u"每周："},
+      {rb_today, 42, 10, T().today},
+      {rb_everyday, 168, 10, T().everyDay},
+      {rb_workdays, 42, 34, T().workdays},
+      {rb_weekdays, 168, 34, T().chosenDaysChoice},
   };
   for (const auto& item : repeats) {
     Place(item.button, ImgPanel3, item.left, item.top, 113, 17);
-    item.button.SetCaption(item.caption);
+    item.button.SetCaption(std::u16string(item.caption));
     item.button.OnChange = [this] { ShowDays(); };
   }
   rb_today.SetChecked(true);
   for (int day = 0; day < 7; ++day) {
     Place(*cb_days[day], ImgPanel3, 14 + 35 * day, 58, 33, 17);
-    cb_days[day]->SetCaption(std::u16string(DayNames[day]));
+    cb_days[day]->SetCaption(std::u16string(T().dayBoxes[day]));
     cb_days[day]->OnClick = [this, day] { DayClick(day); };
   }
   ShowDays();
@@ -171,7 +173,7 @@ void Tfm_set::FormShow() {
   ShowLocked(scheduler_.Locked());
   if (!ShutData || !ShutData->Enabed) {
     ed_time.SetValue(clock_.Now() + 30.0 / (24 * 60));
-    btn_set.SetCaption(std::u16string(StartCaption));
+    btn_set.SetCaption(WithoutAccessKey(T().startButton));
     return;
   }
   ShowRepeat(ShutData->EveryDay, ShutData->Days);
@@ -188,7 +190,7 @@ void Tfm_set::FormShow() {
     case actMonitorOff: rb_Monitor.SetChecked(true); break;
     default: rb_shutdown.SetChecked(true); break;
   }
-  btn_set.SetCaption(std::u16string(CancelCaption));
+  btn_set.SetCaption(WithoutAccessKey(T().cancelButton));
 }
 
 void Tfm_set::ShowRepeat(bool everyDay, WeekDays days) {
@@ -262,12 +264,12 @@ void Tfm_set::btn_setClick() {
   // The caption (and closing) come first: a store that fails is reported,
   // but the task is armed, or cancelled, all the same.
   if (ShutData && ShutData->Enabed) {
-    btn_set.SetCaption(std::u16string(StartCaption));
+    btn_set.SetCaption(WithoutAccessKey(T().startButton));
     scheduler_.CancelTask(CancelFrom::SettingsWindow);
     return;
   }
   const TaskChoice choice = Choice();
-  btn_set.SetCaption(std::u16string(CancelCaption));
+  btn_set.SetCaption(WithoutAccessKey(T().cancelButton));
   Close();
   scheduler_.StartTask(choice);
 }

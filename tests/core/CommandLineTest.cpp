@@ -61,7 +61,7 @@ TEST(CommandLine, ABadFormIsRefusedNamingTheOption) {
       {{"/shutdown", "/idle", "361"}, "/idle 需要 5 到 360 的分钟数，而不是：361"},
       {{"/shutdown", "/at", "25:00"}, "/at 需要 24 小时制的时间 HH:MM，而不是：25:00"},
       {{"/shutdown", "/at", "22:3"}, "/at 需要 24 小时制的时间 HH:MM，而不是：22:3"},
-      {{"/shutdown", "/at"}, "/at 后面缺少时间（HH:MM）"},
+      {{"/shutdown", "/at"}, "/at 后面缺少 24 小时制的时间 HH:MM"},
       {{"/shutdown", "/in", "30", "/days", ""}, "/days 需要星期几，如 mon,wed,fri，而不是："},
       {{"/shutdown", "/in", "30", "/days", "mon,,fri"}, "/days 需要星期几，如 mon,wed,fri，而不是：mon,,fri"},
       {{"/shutdown", "/sleep", "/in", "30"}, "只能有一个动作：/sleep"},

@@ -114,8 +114,14 @@ def local_now():
     return session.clock.now()
 
 
+# The session's LC_ALL chooses Wine's user interface language; the tools of
+# the host run in the plain locale, which this machine has.
+HOST_TOOLS = {'xdotool', 'import', 'convert', 'tesseract'}
+
+
 def run(*args, timeout=60, **kwargs):
-    return subprocess.run(list(args), env=session.env, capture_output=True, text=True, timeout=timeout, **kwargs)
+    env = dict(session.env, LC_ALL='C.UTF-8') if args[0] in HOST_TOOLS else session.env
+    return subprocess.run(list(args), env=env, capture_output=True, text=True, timeout=timeout, **kwargs)
 
 
 def wine(*args):

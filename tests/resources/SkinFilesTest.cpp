@@ -6,13 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -88,45 +90,98 @@ PngHeader ReadPngHeader(const Bytes& b, std::size_t at = 0) {
 // --- Skin pictures ---------------------------------------------------------
 
 struct SkinCase {
-  const char* file;
+  const char* name;  // of the file without ".png", and of the resource in capitals
+  // The size at 100 %; for a button strip, of its button (one frame).
   std::uint32_t width, height;
-  // For a button strip, the size of its button (one frame); 0 for a background.
-  std::uint32_t buttonWidth, buttonHeight;
+  bool strip;  // four frames side by side: normal, mouse over, pressed, disabled
 };
 
-void PrintTo(const SkinCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const SkinCase& skin, std::ostream* os) { *os << skin.name; }
 
 constexpr SkinCase kSkins[] = {
-    {"main_background.png", 323, 175, 0, 0},
-    {"main_button_tray.png", 117, 46, 0, 0},
-    {"main_button_settings.png", 80, 19, 20, 19},
-    {"main_button_stop.png", 80, 19, 20, 19},
-    {"main_button_close.png", 80, 19, 20, 19},
-    {"settings_title.png", 303, 54, 0, 0},
-    {"settings_close_button.png", 100, 25, 25, 25},
-    {"settings_body.png", 303, 204, 0, 0},
-    {"settings_group_frame.png", 240, 81, 0, 0},
-    {"settings_bottom_bar.png", 303, 25, 0, 0},
-    {"settings_start_button.png", 400, 22, 100, 22},
+    {"main_background", 323, 175, false},
+    {"main_button_tray", 117, 46, false},
+    {"main_button_settings", 20, 19, true},
+    {"main_button_stop", 20, 19, true},
+    {"main_button_close", 20, 19, true},
+    {"settings_title", 303, 54, false},
+    {"settings_close_button", 25, 25, true},
+    {"settings_body", 303, 204, false},
+    {"settings_group_frame", 240, 81, false},
+    {"settings_bottom_bar", 303, 25, false},
+    {"settings_start_button", 100, 22, true},
 };
 
-std::string FileStem(const testing::TestParamInfo<SkinCase>& info) {
-  const std::string file = info.param.file;
-  return file.substr(0, file.find('.'));
+// The system DPIs the windows are laid out at, each with a drawing of every
+// picture; 96 DPI is 100 %.
+struct Scale {
+  int dpi, percent;
+};
+
+void PrintTo(const Scale& scale, std::ostream* os) { *os << scale.percent << " %"; }
+
+constexpr Scale kScales[] = {{96, 100}, {120, 125}, {144, 150}, {192, 200}};
+
+// A length at a DPI, rounded half up as the program's MulDiv(length, dpi, 96).
+std::uint32_t Scaled(std::uint32_t length, const Scale& scale) {
+  return (length * scale.dpi + 48) / 96;
 }
 
-class SkinPictures : public testing::TestWithParam<SkinCase> {};
+std::string Suffix(const Scale& scale, char mark) {
+  return scale.percent == 100 ? "" : mark + std::to_string(scale.percent);
+}
 
-TEST_P(SkinPictures, IsAnUninterlacedRgbaPngOfItsSize) {
-  const SkinCase& skin = GetParam();
-  const Bytes png = ReadFile(kResources / "skin" / skin.file);
+std::string FileName(const SkinCase& skin, const Scale& scale) {
+  return skin.name + Suffix(scale, '@') + ".png";
+}
+
+std::string ResourceName(const SkinCase& skin, const Scale& scale) {
+  std::string name = skin.name;
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(std::toupper(c)); });
+  return name + Suffix(scale, '_');
+}
+
+using ScaledSkin = std::tuple<SkinCase, Scale>;
+
+std::string CaseName(const testing::TestParamInfo<ScaledSkin>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param).percent);
+}
+
+// The chunks of a PNG after its signature, up to the end chunk; reports a
+// chunk that runs past the end of the file.
+struct Chunk {
+  std::string type;
+  std::uint32_t length;
+};
+
+std::vector<Chunk> ReadChunks(const Bytes& b) {
+  std::vector<Chunk> chunks;
+  for (std::size_t at = kPngSignature.size(); at + 12 <= b.size();) {
+    const Chunk chunk{std::string(b.begin() + at + 4, b.begin() + at + 8), Big32(b, at)};
+    if (chunk.length > b.size() - at - 12) {
+      ADD_FAILURE() << chunk.type << " chunk runs past the end of the file";
+      break;
+    }
+    chunks.push_back(chunk);
+    if (chunk.type == "IEND") break;
+    at += 12 + chunk.length;
+  }
+  return chunks;
+}
+
+class SkinPictures : public testing::TestWithParam<ScaledSkin> {};
+
+TEST_P(SkinPictures, IsAnUninterlacedPngOfItsScaledSize) {
+  const auto& [skin, scale] = GetParam();
+  const Bytes png = ReadFile(kResources / "skin" / FileName(skin, scale));
   ASSERT_FALSE(png.empty()) << "missing or empty";
 
   const PngHeader header = ReadPngHeader(png);
-  EXPECT_EQ(header.width, skin.width);
-  EXPECT_EQ(header.height, skin.height);
+  // a strip is four frames of the scaled button, which need not be the
+  // strip's width at 100 % scaled
+  EXPECT_EQ(header.width, (skin.strip ? 4 : 1) * Scaled(skin.width, scale));
+  EXPECT_EQ(header.height, Scaled(skin.height, scale));
   EXPECT_EQ(header.bitDepth, 8);
-  EXPECT_EQ(header.colourType, 6) << "RGB with alpha";
   EXPECT_EQ(header.interlace, 0);
 
   // a file cut short loses its end chunk: length 0, "IEND", fixed checksum
@@ -134,34 +189,56 @@ TEST_P(SkinPictures, IsAnUninterlacedRgbaPngOfItsSize) {
   EXPECT_EQ(Big32(png, png.size() - 12), 0u);
   EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
   EXPECT_EQ(Big32(png, png.size() - 4), 0xAE426082u);
+
+  if (scale.percent == 100 || header.colourType != 3) {
+    EXPECT_EQ(header.colourType, 6) << "RGB with alpha";
+    return;
+  }
+  // A palette, only in the scaled drawings: every picture has transparent
+  // pixels, so it needs its alpha values (tRNS) between palette and data.
+  std::vector<std::string> order;
+  for (const Chunk& chunk : ReadChunks(png)) {
+    if (chunk.type == "PLTE") {
+      EXPECT_TRUE(chunk.length % 3 == 0 && chunk.length > 0 && chunk.length <= 3 * 256)
+          << "palette of " << chunk.length << " bytes";
+    }
+    if (order.empty() || order.back() != chunk.type) order.push_back(chunk.type);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"IHDR", "PLTE", "tRNS", "IDAT", "IEND"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Skin, SkinPictures, testing::ValuesIn(kSkins), FileStem);
+INSTANTIATE_TEST_SUITE_P(Skin, SkinPictures, testing::Combine(testing::ValuesIn(kSkins), testing::ValuesIn(kScales)),
+                         CaseName);
 
-// The button strips among them: four frames side by side, each the button's size.
-std::vector<SkinCase> Strips() {
-  std::vector<SkinCase> strips;
-  std::copy_if(std::begin(kSkins), std::end(kSkins), std::back_inserter(strips),
-               [](const SkinCase& skin) { return skin.buttonWidth != 0; });
-  return strips;
+TEST(SkinScale, RoundsHalfUpAsMulDiv) {
+  EXPECT_EQ(Scaled(19, {144, 150}), 29u);  // 28.5
+  EXPECT_EQ(Scaled(22, {120, 125}), 28u);  // 27.5
+  EXPECT_EQ(Scaled(25, {120, 125}), 31u);  // 31.25
 }
-
-class SkinStrips : public testing::TestWithParam<SkinCase> {};
-
-TEST_P(SkinStrips, HoldFourFramesOfTheirButton) {
-  const SkinCase& skin = GetParam();
-  const PngHeader header = ReadPngHeader(ReadFile(kResources / "skin" / skin.file));
-  EXPECT_EQ(header.width, 4 * skin.buttonWidth);
-  EXPECT_EQ(header.height, skin.buttonHeight);
-}
-
-INSTANTIATE_TEST_SUITE_P(Skin, SkinStrips, testing::ValuesIn(Strips()), FileStem);
 
 TEST(SkinFolder, HoldsExactlyTheListedPictures) {
   std::set<std::string> expected, found;
-  for (const SkinCase& skin : kSkins) expected.insert(skin.file);
+  for (const SkinCase& skin : kSkins)
+    for (const Scale& scale : kScales) expected.insert(FileName(skin, scale));
   for (const auto& entry : fs::directory_iterator(kResources / "skin"))
     found.insert(entry.path().filename().string());
+  EXPECT_EQ(found, expected);
+}
+
+// The windows load each picture by the name the resource script gives it:
+// the file's name in capitals, ending in _125, _150 or _200 when scaled.
+TEST(SkinResources, HoldEveryPictureUnderItsName) {
+  std::set<std::string> expected, found;
+  for (const SkinCase& skin : kSkins)
+    for (const Scale& scale : kScales)
+      expected.insert(ResourceName(skin, scale) + " \"skin/" + FileName(skin, scale) + "\"");
+  std::ifstream script(kResources / "Sundrevel.rc");
+  ASSERT_TRUE(script) << "no Sundrevel.rc";
+  for (std::string line; std::getline(script, line);) {
+    std::istringstream words(line);
+    std::string name, type, file;
+    if (words >> name >> type >> file && type == "RCDATA") found.insert(name + " " + file);
+  }
   EXPECT_EQ(found, expected);
 }
 

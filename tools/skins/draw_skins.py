@@ -27,6 +27,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 from pathlib import Path
 
 DEBIAN_PYTHON = "/usr/bin/python3"
@@ -245,170 +246,221 @@ def strip(frame_width, height, draw_frame):
     return result
 
 
+# --- Scales ------------------------------------------------------------------
+
+class Scale:
+    """Lengths at one of the scales the windows are laid out at (100 % at
+    96 DPI). The drawings below give their lengths at 100 %: k(length) for
+    what is anti-aliased anyway (radii, curves, gradients), k.px(length) for
+    sizes and places that must fall on whole pixels, k.line for a line that
+    is one pixel wide at 100 %."""
+
+    def __init__(self, percent):
+        self.percent = percent
+        self.factor = percent / 100
+        self.line = self.px(1)
+
+    def __call__(self, length):
+        return length * self.factor
+
+    def px(self, length):
+        """Whole pixels, rounded half up as the program's MulDiv rounds."""
+        return (length * self.percent + 50) // 100
+
+    def file_name(self, name):
+        """main_background.png at 100 %, main_background@150.png at 150 %."""
+        return name if self.percent == 100 else name.replace(".png", f"@{self.percent}.png")
+
+
+SCALES = tuple(Scale(percent) for percent in (100, 125, 150, 200))
+
+
 # --- Main window ---------------------------------------------------------------
 
-def draw_main_background():
-    """The main window: a white card with a grey border one pixel inside the
-    edge, a faint shadow round it (two pixels deep at the bottom), two light
+def draw_main_background(k):
+    """The main window: a white card with a grey border one line inside the
+    edge, a faint shadow round it (two lines deep at the bottom), two light
     rules and a light-grey bottom band."""
-    width, height = 323, 175
+    width, height, t = k.px(323), k.px(175), k.line
     surface, ctx = canvas(width, height)
-    fill_rounded(ctx, 0, 0, width, height, 6, HALO)
-    fill_rounded(ctx, 0, 0, width, height - 1, 6, HALO)
-    # the card: border rows/columns at x = 1, x = 321, y = 1, y = 172
-    fill_rounded(ctx, 1, 1, width - 2, height - 3, 5, CARD_BORDER)
-    rounded_rect(ctx, 2, 2, width - 4, height - 5, 4)
+    fill_rounded(ctx, 0, 0, width, height, k(6), HALO)
+    fill_rounded(ctx, 0, 0, width, height - t, k(6), HALO)
+    # at 100 % the border rows/columns are x = 1, x = 321, y = 1, y = 172
+    fill_rounded(ctx, t, t, width - 2 * t, height - 3 * t, k(5), CARD_BORDER)
+    rounded_rect(ctx, 2 * t, 2 * t, width - 4 * t, height - 5 * t, k(4))
     ctx.save()
     ctx.clip_preserve()
     set_paint(ctx, CARD_WHITE)
     ctx.fill()
-    fill_rect(ctx, 0, 130, width, height, CARD_BOTTOM_BAND)
-    fill_rect(ctx, 0, 42, width, 1, CARD_RULE)
-    fill_rect(ctx, 0, 129, width, 1, CARD_RULE)
+    fill_rect(ctx, 0, k.px(129) + t, width, height, CARD_BOTTOM_BAND)
+    fill_rect(ctx, 0, k.px(42), width, t, CARD_RULE)
+    fill_rect(ctx, 0, k.px(129), width, t, CARD_RULE)
     ctx.restore()
     return surface
 
 
-def draw_main_button_tray():
+def draw_main_button_tray(k):
     """Three overlapping light-grey discs, 45 px across and 36 px apart, rim
     darker at the top, face near white at the bottom."""
-    surface, ctx = canvas(117, 46)
-    radius, cy = 22.5, 23.0
-    for cx in (22.5, 94.5, 58.5):  # the middle one on top
+    width, height = k.px(117), k.px(46)
+    surface, ctx = canvas(width, height)
+    middle, spacing, cy = width / 2, k(36), height / 2
+    # rounding the picture's width down may leave a little less room
+    radius = min(k(22.5), middle - spacing)
+    for cx in (middle - spacing, middle + spacing, middle):  # the middle one on top
         rim = vertical_gradient(cy - radius, cy + radius, TRAY_RIM_TOP, TRAY_RIM_BOTTOM)
         face = vertical_gradient(cy - radius, cy + radius, TRAY_FACE_TOP, TRAY_FACE_BOTTOM)
-        ringed_disc(ctx, cx, cy, radius, rim, face, rim_width=1.3)
+        ringed_disc(ctx, cx, cy, radius, rim, face, rim_width=k(1.3))
     return surface
 
 
-def main_button_face(ctx, state):
+MAIN_BUTTON = (20, 19)
+
+
+def main_button_face(ctx, k, state):
     """The round white 20 x 19 button under each main-window symbol."""
-    cx, cy, radius = 10.0, 9.5, 9.5
+    width, height = k.px(MAIN_BUTTON[0]), k.px(MAIN_BUTTON[1])
+    cx, cy, radius = width / 2, height / 2, min(width, height) / 2
     if state == "normal":
-        rim, face = BUTTON_RIM, vertical_gradient(0, 19, BUTTON_FACE_TOP, BUTTON_FACE_BOTTOM)
+        rim, face = BUTTON_RIM, vertical_gradient(0, height, BUTTON_FACE_TOP, BUTTON_FACE_BOTTOM)
     elif state == "hot":
-        rim, face = BUTTON_RIM_HOT, vertical_gradient(0, 19, BUTTON_HOT_TOP, BUTTON_HOT_BOTTOM)
+        rim, face = BUTTON_RIM_HOT, vertical_gradient(0, height, BUTTON_HOT_TOP, BUTTON_HOT_BOTTOM)
     else:
         rim, face = BUTTON_RIM_PRESSED, BUTTON_PRESSED
-    ringed_disc(ctx, cx, cy, radius, rim, face)
+    ringed_disc(ctx, cx, cy, radius, rim, face, rim_width=k(1))
     return cx, cy
 
 
-def draw_main_button_settings():
+def main_button_strip(k, draw_symbol):
     def frame(ctx, state):
-        cx, cy = main_button_face(ctx, state)
-        gear(ctx, cx, cy, outer=5.6, root=4.0, teeth=8, hole=1.7, colour=SYMBOL_DARK)
-    return strip(20, 19, frame)
+        draw_symbol(ctx, *main_button_face(ctx, k, state))
+    return strip(k.px(MAIN_BUTTON[0]), k.px(MAIN_BUTTON[1]), frame)
 
 
-def draw_main_button_stop():
-    def frame(ctx, state):
-        cx, cy = main_button_face(ctx, state)
-        # 6 x 6 on whole pixels, so its edges stay sharp; half a pixel above
-        # the centre of the 19 rows, which the eye takes for the middle
-        fill_rounded(ctx, cx - 3, math.floor(cy) - 3, 6, 6, 0.8, SYMBOL_STOP_RED)
-    return strip(20, 19, frame)
+def draw_main_button_settings(k):
+    return main_button_strip(k, lambda ctx, cx, cy: gear(
+        ctx, cx, cy, outer=k(5.6), root=k(4.0), teeth=8, hole=k(1.7), colour=SYMBOL_DARK))
 
 
-def draw_main_button_close():
-    def frame(ctx, state):
-        cx, cy = main_button_face(ctx, state)
-        cross(ctx, cx, cy, 3.3, 1.9, SYMBOL_DARK)
-    return strip(20, 19, frame)
+def draw_main_button_stop(k):
+    def symbol(ctx, cx, cy):
+        # on whole pixels, so its edges stay sharp, with the same margin
+        # either side; half a pixel above the centre of an odd number of
+        # rows, which the eye takes for the middle
+        side = k.px(6)
+        if (k.px(MAIN_BUTTON[0]) - side) % 2:
+            side += 1 if side <= k(6) else -1
+        fill_rounded(ctx, cx - side / 2, math.floor(cy - side / 2), side, side, k(0.8),
+                     SYMBOL_STOP_RED)
+    return main_button_strip(k, symbol)
+
+
+def draw_main_button_close(k):
+    return main_button_strip(k, lambda ctx, cx, cy: cross(ctx, cx, cy, k(3.3), k(1.9), SYMBOL_DARK))
 
 
 # --- Settings window -------------------------------------------------------------
 
-def frame_edges(ctx, width, top, bottom, radius, corners):
-    """The settings window's dark half-transparent edge: two columns at the
-    left, one at the right (and one row along a rounded end)."""
-    fill_rounded(ctx, 0, top, width, bottom - top, radius, FRAME_EDGE_OUTER, corners)
-    fill_rounded(ctx, 1, top, width - 1, bottom - top, radius - 0.5, FRAME_EDGE_INNER, corners)
+def frame_edges(ctx, k, width, top, bottom, radius, corners):
+    """The settings window's dark half-transparent edge: two lines at the
+    left, one at the right (and one along a rounded end)."""
+    t = k.line
+    fill_rounded(ctx, 0, top, width, bottom - top, k(radius), FRAME_EDGE_OUTER, corners)
+    fill_rounded(ctx, t, top, width - t, bottom - top, k(radius - 0.5), FRAME_EDGE_INNER, corners)
 
 
-def body_rows(ctx, width, top, bottom):
+def body_rows(ctx, k, width, top, bottom):
     """Rows of body between the edges: a white line just inside each side and
     the flat blue-grey between them."""
-    fill_rect(ctx, 2, top, width - 3, bottom - top, BODY_SIDE_LINE)
-    fill_rect(ctx, 3, top, width - 5, bottom - top, BODY)
+    t = k.line
+    fill_rect(ctx, 2 * t, top, width - 3 * t, bottom - top, BODY_SIDE_LINE)
+    fill_rect(ctx, 3 * t, top, width - 5 * t, bottom - top, BODY)
 
 
-def draw_settings_title():
-    """Title bar: rounded top corners, a cool grey gradient, a darker line in
-    the third row from the bottom and two rows of body below it."""
-    width, height = 303, 54
+def draw_settings_title(k):
+    """Title bar: rounded top corners, a cool grey gradient, a darker line
+    and two rows of body below it."""
+    width, height, t = k.px(303), k.px(54), k.line
     surface, ctx = canvas(width, height)
-    frame_edges(ctx, width, 0, height, 5, "tl tr")
-    # the face between the edges, from under the top edge row down to the
-    # divider, with a light first row
-    rounded_rect(ctx, 2, 1, width - 3, height - 3, 4, "tl tr")
+    divider = height - k.px(2) - t
+    frame_edges(ctx, k, width, 0, height, 5, "tl tr")
+    # the face between the edges, from under the top edge down to the
+    # divider, with a light first line
+    rounded_rect(ctx, 2 * t, t, width - 3 * t, divider, k(4), "tl tr")
     ctx.save()
     ctx.clip_preserve()
-    set_paint(ctx, vertical_gradient(1, height - 3, TITLE_TOP, TITLE_BOTTOM))
+    set_paint(ctx, vertical_gradient(t, divider, TITLE_TOP, TITLE_BOTTOM))
     ctx.fill()
-    fill_rect(ctx, 0, 1, width, 1, TITLE_HIGHLIGHT)
-    fill_rect(ctx, 0, height - 3, width, 1, TITLE_DIVIDER)
+    fill_rect(ctx, 0, t, width, t, TITLE_HIGHLIGHT)
+    fill_rect(ctx, 0, divider, width, t, TITLE_DIVIDER)
     ctx.restore()
-    body_rows(ctx, width, height - 2, height)
+    body_rows(ctx, k, width, divider + t, height)
     return surface
 
 
-def draw_settings_body():
+def draw_settings_body(k):
     """Body: every row alike, so stretching it shows nothing."""
-    width, height = 303, 204
+    width, height = k.px(303), k.px(204)
     surface, ctx = canvas(width, height)
-    frame_edges(ctx, width, 0, height, 0, "")
-    body_rows(ctx, width, 0, height)
+    frame_edges(ctx, k, width, 0, height, 0, "")
+    body_rows(ctx, k, width, 0, height)
     return surface
 
 
-def draw_settings_bottom_bar():
+def draw_settings_bottom_bar(k):
     """Bottom bar: the body carried on, closed by rounded bottom corners with
     the white line and the dark edge running round them."""
-    width, height = 303, 25
+    width, height, t = k.px(303), k.px(25), k.line
     surface, ctx = canvas(width, height)
-    top = -10  # the shapes start above the picture so their tops stay square
-    frame_edges(ctx, width, top, height, 5, "bl br")
-    fill_rounded(ctx, 2, top, width - 3, height - 1 - top, 4, BODY_SIDE_LINE, "bl br")
-    fill_rounded(ctx, 3, top, width - 5, height - 2 - top, 3, BODY, "bl br")
+    top = -k(10)  # the shapes start above the picture so their tops stay square
+    frame_edges(ctx, k, width, top, height, 5, "bl br")
+    fill_rounded(ctx, 2 * t, top, width - 3 * t, height - t - top, k(4), BODY_SIDE_LINE, "bl br")
+    fill_rounded(ctx, 3 * t, top, width - 5 * t, height - 2 * t - top, k(3), BODY, "bl br")
     return surface
 
 
-def draw_settings_close_button():
+def draw_settings_close_button(k):
     """Round grey close buttons with a dark-grey cross."""
+    size = k.px(25)
+
     def frame(ctx, state):
-        cx = cy = 12.5
-        radius = 10.5
+        cx = cy = size / 2
+        radius = k(10.5)
         if state == "normal":
             ringed_disc(ctx, cx, cy, radius, CLOSE_RIM,
-                        vertical_gradient(cy - radius, cy + radius, CLOSE_LIGHT, CLOSE_DARK))
+                        vertical_gradient(cy - radius, cy + radius, CLOSE_LIGHT, CLOSE_DARK),
+                        rim_width=k(1))
         elif state == "hot":
-            ringed_disc(ctx, cx, cy, radius, CLOSE_HOT_RIM, CLOSE_HOT_FACE)
+            ringed_disc(ctx, cx, cy, radius, CLOSE_HOT_RIM, CLOSE_HOT_FACE, rim_width=k(1))
         else:
             ringed_disc(ctx, cx, cy, radius, CLOSE_RIM,
-                        vertical_gradient(cy - radius, cy + radius, CLOSE_DARK, CLOSE_LIGHT))
-        cross(ctx, cx, cy, 3.6, 1.7, CLOSE_CROSS)
-    return strip(25, 25, frame)
+                        vertical_gradient(cy - radius, cy + radius, CLOSE_DARK, CLOSE_LIGHT),
+                        rim_width=k(1))
+        cross(ctx, cx, cy, k(3.6), k(1.7), CLOSE_CROSS)
+    return strip(size, size, frame)
 
 
-def draw_settings_group_frame():
+def draw_settings_group_frame(k):
     """A sunken box: grey border, light fill shaded at the top, a white
     highlight along the bottom edge."""
-    width, height = 240, 81
+    width, height, t = k.px(240), k.px(81), k.line
     surface, ctx = canvas(width, height)
-    fill_rounded(ctx, 0, 1, width, height - 1, 3, GROUP_HIGHLIGHT)
-    fill_rounded(ctx, 0, 0, width, height - 1, 3, GROUP_BORDER)
-    fill_rounded(ctx, 1, 1, width - 2, height - 3, 2,
-                 vertical_gradient(1, 5, (0, GROUP_SHADE), (1, GROUP_FILL)))
+    fill_rounded(ctx, 0, t, width, height - t, k(3), GROUP_HIGHLIGHT)
+    fill_rounded(ctx, 0, 0, width, height - t, k(3), GROUP_BORDER)
+    fill_rounded(ctx, t, t, width - 2 * t, height - 3 * t, k(2),
+                 vertical_gradient(t, t + k(4), (0, GROUP_SHADE), (1, GROUP_FILL)))
     return surface
 
 
-def draw_settings_start_button():
+def draw_settings_start_button(k):
     """Rounded rectangle buttons: glossy white, glossy light blue when the
     mouse is over, grey-blue darker at the top when pressed."""
+    width, height, t = k.px(100), k.px(22), k.line
+
     def gloss(colours):
         top, upper, lower, bottom = colours
-        return vertical_gradient(1, 21, (0.0, top), (0.48, upper), (0.52, lower), (1.0, bottom))
+        return vertical_gradient(t, height - t,
+                                 (0.0, top), (0.48, upper), (0.52, lower), (1.0, bottom))
 
     def frame(ctx, state):
         if state == "normal":
@@ -417,19 +469,20 @@ def draw_settings_start_button():
             border, face = START_HOT_BORDER, gloss(START_HOT_GLOSS)
         else:
             border = START_HOT_BORDER
-            face = vertical_gradient(1, 21, START_PRESSED_TOP, START_PRESSED_BOTTOM)
-        fill_rounded(ctx, 0, 0, 100, 22, 3, border)
-        fill_rounded(ctx, 1, 1, 98, 20, 2, face)
-    return strip(100, 22, frame)
+            face = vertical_gradient(t, height - t, START_PRESSED_TOP, START_PRESSED_BOTTOM)
+        fill_rounded(ctx, 0, 0, width, height, k(3), border)
+        fill_rounded(ctx, t, t, width - 2 * t, height - 2 * t, k(2), face)
+    return strip(width, height, frame)
 
 
-# name -> (drawing function, frame width for strips or None)
+# name -> (drawing function taking a Scale, frame width at 100 % for strips
+# or None)
 SKINS = {
     "main_background.png": (draw_main_background, None),
     "main_button_tray.png": (draw_main_button_tray, None),
-    "main_button_settings.png": (draw_main_button_settings, 20),
-    "main_button_stop.png": (draw_main_button_stop, 20),
-    "main_button_close.png": (draw_main_button_close, 20),
+    "main_button_settings.png": (draw_main_button_settings, MAIN_BUTTON[0]),
+    "main_button_stop.png": (draw_main_button_stop, MAIN_BUTTON[0]),
+    "main_button_close.png": (draw_main_button_close, MAIN_BUTTON[0]),
     "settings_title.png": (draw_settings_title, None),
     "settings_close_button.png": (draw_settings_close_button, 25),
     "settings_body.png": (draw_settings_body, None),
@@ -660,6 +713,149 @@ def read_icon_images():
     return [image[1:] for image in sorted(images)]
 
 
+# --- Small PNG files -----------------------------------------------------------
+
+# The scaled pictures go into the executable, whose size is budgeted: each is
+# written as the smallest of a number of lossless encodings of its pixels.
+
+PNG_KEPT_CHUNKS = {b"IHDR", b"PLTE", b"tRNS", b"IDAT", b"IEND"}
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_chunks(png):
+    """(kind, data) of each chunk of a PNG file."""
+    chunks, at = [], len(PNG_SIGNATURE)
+    while at < len(png):
+        length, kind = struct.unpack_from(">I4s", png, at)
+        chunks.append((kind, png[at + 8:at + 8 + length]))
+        at += 12 + length
+    return chunks
+
+
+def paeth(a, b, c):
+    pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def filtered_rows(row, above, bpp):
+    """The row under each of the five PNG filters, each led by its type byte."""
+    left = bytes(bpp) + row[:-bpp]
+    upper_left = bytes(bpp) + above[:-bpp]
+    return [
+        b"\0" + row,
+        b"\1" + bytes((x - a) & 255 for x, a in zip(row, left)),
+        b"\2" + bytes((x - b) & 255 for x, b in zip(row, above)),
+        b"\3" + bytes((x - ((a + b) >> 1)) & 255 for x, a, b in zip(row, left, above)),
+        b"\4" + bytes((x - paeth(a, b, c)) & 255
+                      for x, a, b, c in zip(row, left, above, upper_left)),
+    ]
+
+
+def deflated(rows, strategy):
+    compressor = zlib.compressobj(9, strategy=strategy)
+    return compressor.compress(b"".join(rows)) + compressor.flush()
+
+
+def deflated_greedy(choices, strategy):
+    """Deflates the rows taking for each the filter that adds least to what
+    is deflated so far."""
+    compressor = zlib.compressobj(9, strategy=strategy)
+    out = []
+    for filters in choices:
+        def cost(candidate):
+            trial = compressor.copy()
+            return len(trial.compress(candidate)) + len(trial.flush(zlib.Z_SYNC_FLUSH))
+        out.append(compressor.compress(min(filters, key=cost)))
+    out.append(compressor.flush())
+    return b"".join(out)
+
+
+def smallest_idat(raw, width, height, bpp):
+    """The smallest zlib stream of the picture's rows among fixed filters,
+    the usual least-sum-of-differences choice per row and a choice per row
+    guided by the deflater itself, each deflated with and without zlib's
+    strategy for filtered data."""
+    stride = width * bpp
+    rows = [raw[y * stride:(y + 1) * stride] for y in range(height)]
+    choices = [filtered_rows(row, rows[y - 1] if y else bytes(stride), bpp)
+               for y, row in enumerate(rows)]
+
+    def differences(line):
+        return sum(x if x < 128 else 256 - x for x in line[1:])
+
+    layouts = [[filters[kind] for filters in choices] for kind in range(5)]
+    layouts.append([min(filters, key=differences) for filters in choices])
+    streams = []
+    for strategy in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FILTERED):
+        streams += [deflated(layout, strategy) for layout in layouts]
+        streams.append(deflated_greedy(choices, strategy))
+    return min(streams, key=len)
+
+
+def palette_orders(colours):
+    """Orders worth trying for a palette: each puts the colours that are not
+    opaque first, so that the tRNS chunk ends with the last of them."""
+    count, first_seen = {}, {}
+    for index, colour in enumerate(colours):
+        count[colour] = count.get(colour, 0) + 1
+        first_seen.setdefault(colour, index)
+    used = list(count)
+    return [
+        sorted(used, key=lambda c: (c[3] == 255, -count[c], c)),
+        sorted(used, key=lambda c: (c[3] == 255, first_seen[c])),
+        sorted(used, key=lambda c: (c[3], c[0] + c[1] + c[2], c)),
+    ]
+
+
+def indexed(colours, order):
+    """The pixels as indices into a palette of the colours in `order`."""
+    index = {colour: i for i, colour in enumerate(order)}
+    return bytes(index[colour] for colour in colours)
+
+
+def small_png(picture):
+    """The smallest PNG file found for an RGBA picture: an 8-bit palette
+    with transparency when it has at most 256 colours, else RGBA; zlib at
+    level 9; no chunks but those that give the pixels. The same picture
+    always gives the same bytes."""
+    width, height = picture.size
+    pixels = picture.tobytes()
+    colours = [pixels[i:i + 4] for i in range(0, len(pixels), 4)]
+    header = struct.pack(">II", width, height)
+    candidates = []
+    pillow = io.BytesIO()
+    if len(set(colours)) <= 256:
+        orders = palette_orders(colours)
+        for order in orders:
+            chunks = [png_chunk(b"IHDR", header + bytes((8, 3, 0, 0, 0))),
+                      png_chunk(b"PLTE", b"".join(c[:3] for c in order))]
+            alphas = bytes(c[3] for c in order if c[3] != 255)
+            if alphas:
+                chunks.append(png_chunk(b"tRNS", alphas))
+            idat = smallest_idat(indexed(colours, order), width, height, 1)
+            chunks += [png_chunk(b"IDAT", idat), png_chunk(b"IEND", b"")]
+            candidates.append(PNG_SIGNATURE + b"".join(chunks))
+        palette = Image.frombytes("P", picture.size, indexed(colours, orders[0]))
+        palette.putpalette(b"".join(c[:3] for c in orders[0]))
+        palette.save(pillow, format="PNG", optimize=True,
+                     transparency=bytes(c[3] for c in orders[0] if c[3] != 255))
+    else:
+        idat = smallest_idat(pixels, width, height, 4)
+        candidates.append(PNG_SIGNATURE + png_chunk(b"IHDR", header + bytes((8, 6, 0, 0, 0)))
+                          + png_chunk(b"IDAT", idat) + png_chunk(b"IEND", b""))
+        picture.save(pillow, format="PNG", optimize=True)
+    # Pillow's own filtering, unless it chose fewer bits per pixel
+    chunks = png_chunks(pillow.getvalue())
+    if chunks[0][1][8] == 8 and all(kind in PNG_KEPT_CHUNKS for kind, _ in chunks):
+        candidates.append(pillow.getvalue())
+    return min(candidates, key=len)
+
+
 # --- Contact sheet ------------------------------------------------------------
 
 SHEET_SCALE = 3          # most pictures
@@ -830,22 +1026,43 @@ def check_skin(name, picture, frame_width):
         assert len(rows) == 1, "settings_body.png: rows differ"
 
 
+def write_skins(k):
+    """Draws and writes every skin picture at scale k; returns the pictures
+    as read back from their files, by name, and the files' bytes in all."""
+    pictures, total = {}, 0
+    for name, (draw, frame_width) in SKINS.items():
+        picture = to_pil(draw(k))
+        check_skin(name, picture, frame_width and k.px(frame_width))
+        path = SKIN_DIR / k.file_name(name)
+        if k.percent == 100:
+            save_png(picture, path)
+        else:
+            path.write_bytes(small_png(picture))
+        written = Image.open(path)
+        assert written.convert("RGBA").tobytes() == picture.tobytes(), \
+            f"{path.name}: the file does not hold the picture drawn"
+        pictures[name] = written
+        total += path.stat().st_size
+        print(f"{path.relative_to(ROOT)}  {path.stat().st_size} bytes")
+    return pictures, total
+
+
 def main():
     if shutil.which("icotool") is None:
         sys.exit("draw_skins: icotool is missing (Debian package icoutils)")
     SKIN_DIR.mkdir(parents=True, exist_ok=True)
-    skins = {}
-    for name, (draw, frame_width) in SKINS.items():
-        surface = draw()
-        picture = to_pil(surface)
-        check_skin(name, picture, frame_width)
-        save_png(picture, SKIN_DIR / name)
-        # the sheet shows what was written, read back from the file
-        skins[name] = pil_surface(Image.open(SKIN_DIR / name))
+    totals = {}
+    for k in SCALES:
+        pictures, totals[k.percent] = write_skins(k)
+        if k.percent == 100:
+            # the sheet shows what was written, read back from the files
+            skins = {name: pil_surface(picture) for name, picture in pictures.items()}
     write_icon()
     write_contact_sheet(skins, read_icon_images())
-    for path in sorted(SKIN_DIR.glob("*.png")) + [ICON_PATH, SHEET_PATH]:
+    for path in (ICON_PATH, SHEET_PATH):
         print(path.relative_to(ROOT))
+    for percent, total in totals.items():
+        print(f"skin pictures at {percent} %: {total} bytes")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Every text the program shows, in one language: one table per language,
+// so that another language is one more table. A text with {0}, {1} ... in it
+// is a pattern: Format fills it in, in whatever order the language needs.
+struct Texts {
+  // The main window, its buttons' hints (also their names for screen
+  // readers) and its idle texts.
+  std::u16string_view dueTimeLabel, timeLeftLabel, noTask;
+  std::u16string_view actionLabels[4];  // by action code
+  std::u16string_view settingsButton, stopButton, closeButton;
+  std::u16string_view pressAction;  // what pressing a button is called
+
+  // The tray: the menu, and the hint while counting down.
+  std::u16string_view feedbackItem, stopItem, showItem, quitItem;
+  std::u16string_view postponeItems[3];  // 10, 30 and 60 minutes
+  std::u16string_view skipOnceItem;
+  std::u16string_view countdownHint;  // {0} action name, {1} time left
+  std::u16string_view withRepeat;     // {0} text, {1} its days or quiet spell
+
+  // The settings window. Captions may hold & before an access key.
+  std::u16string_view settingsTitle;
+  std::u16string_view today, everyDay, workdays, chosenDaysChoice;
+  std::u16string_view dayBoxes[7];  // Monday first
+  std::u16string_view clockTimeChoice, minutesChoice, idleChoice;
+  std::u16string_view actionChoices[4];  // by action code
+  std::u16string_view startButton, cancelButton, lockedLine;
+
+  // A task in words.
+  std::u16string_view actionNames[4];  // by action code
+  std::u16string_view everyDayText, workdaysText, todayText;
+  std::u16string_view chosenDays;  // {0} the list of days
+  std::u16string_view dayNames[7];
+  std::u16string_view daySeparator;
+  std::u16string_view idleSpell;  // {0} minutes
+
+  // Balloons.
+  std::u16string_view warningTitle;  // {0} action name
+  std::u16string_view warningText;   // {0} time, {1} action name, {2} what can be done
+  std::u16string_view postponeOrStop, stayOrStop;
+  std::u16string_view skippedTitle;
+  std::u16string_view skippedText;  // {0} action name, {1} time, {2} why, {3} what follows
+  std::u16string_view skippedAsleep, skippedClockSet, taskEnded;
+  std::u16string_view nextTime;     // {0} time
+  std::u16string_view taskTitle;    // {0} days, {1} time or quiet spell, {2} action name
+  std::u16string_view resumedText;  // {0} what can be done
+  std::u16string_view resumedPostponedText;  // {0} time postponed to, {1} what can be done
+  std::u16string_view policyLocked, policyUnlocked;  // policyUnlocked: {0} what can be done
+  std::u16string_view policyRefusedTitle, policyRefusedText;  // {0} the error
+
+  // The command line and its answers.
+  std::u16string_view status, statusByAdministrator;  // {0} days, {1} time, {2} action name, {3} time left
+  std::u16string_view noTaskAnswer, taskStopped, lockedAnswer, idleNotPostponed, notRunning, noAnswer;
+  std::u16string_view seeHelp;  // {0} the error
+  std::u16string_view help;
+  std::u16string_view notAnOption, unknownOption;   // {0} the argument
+  std::u16string_view missingValue;                 // {0} option, {1} what it needs
+  std::u16string_view oneAction, oneMoment, oneRepeat, standsAlone;  // {0} option
+  std::u16string_view wrongValue;                   // {0} option, {1} what it needs, {2} what was given
+  std::u16string_view clockTimeValue, minutesValue, daysValue, postponeValue;
+  std::u16string_view missingAction, missingMoment;
+};
+
+extern const Texts ChineseTexts;
+extern const Texts EnglishTexts;
+
+// Chinese for a Chinese user interface language (a Windows LANGID), English
+// for any other.
+const Texts& TextsForLanguage(std::uint16_t languageId);
+
+// The texts the program shows: Chinese until the program chooses.
+const Texts& CurrentTexts();
+void UseTexts(const Texts& texts);
+
+// The pattern with {0}, {1} ... replaced by the arguments.
+std::u16string Format(std::u16string_view pattern, std::initializer_list<std::u16string_view> args);
+
+// The caption without its access key's &, as it is drawn by hand.
+std::u16string WithoutAccessKey(std::u16string_view caption);

@@ -1,0 +1,98 @@
+#include "Texts.h"
+
+// Simplified Chinese: the program's first language.
+const Texts ChineseTexts{
+    .dueTimeLabel = u"系统将于",
+    .timeLeftLabel = u"剩余时间：",
+    .noTask = u"任务未设置",
+    .actionLabels = {u"关闭计算机", u"重新启动", u"自动休眠", u"关闭显示器"},
+    .settingsButton = u"设置",
+    .stopButton = u"停止任务",
+    .closeButton = u"关闭窗口",
+    .pressAction = u"按下",
+
+    .feedbackItem = u"意见反馈",
+    .stopItem = u"停止任务",
+    .showItem = u"显示主窗口",
+    .quitItem = u"退出程序",
+    .postponeItems = {u"推迟 10 分钟", u"推迟 30 分钟", u"推迟 1 小时"},
+    .skipOnceItem = u"跳过本次",
+    .countdownHint = u"离【{0}】还剩：{1}",
+    .withRepeat = u"{0}（{1}）",
+
+    .settingsTitle = u"任务设置...",
+    .today = u"今天",
+    .everyDay = u"每天",
+    .workdays = u"工作日",
+    .chosenDaysChoice = u"每周：",
+    .dayBoxes = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"},
+    .clockTimeChoice = u"指定时间：",
+    .minutesChoice = u"数分钟之后：",
+    .idleChoice = u"无人操作：",
+    .actionChoices = {u"关机", u"重启", u"休眠", u"关闭显示器"},
+    .startButton = u"开始任务",
+    .cancelButton = u"取消任务",
+    .lockedLine = u"这一任务由管理员设置，不能更改。",
+
+    .actionNames = {u"关机", u"重启", u"休眠", u"关闭显示器"},
+    .everyDayText = u"每天",
+    .workdaysText = u"工作日",
+    .todayText = u"今天",
+    .chosenDays = u"每周{0}",
+    .dayNames = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"},
+    .daySeparator = u"、",
+    .idleSpell = u"无人操作 {0} 分钟",
+
+    .warningTitle = u"Sundrevel：即将{0}",
+    .warningText = u"计算机将于 {0} {1}。{2}",
+    .postponeOrStop = u"要推迟，请在托盘图标的菜单中选择“推迟 10 分钟”等；要取消，请选择“停止任务”。",
+    .stayOrStop = u"动一下鼠标或键盘即可推迟；要取消，请在托盘图标的菜单中选择“停止任务”。",
+    .skippedTitle = u"Sundrevel：任务已跳过",
+    .skippedText = u"【{0}】原定于 {1}，{2}，为免在意外的时刻执行，已跳过。{3}",
+    .skippedAsleep = u"当时计算机处于睡眠或休眠状态（或程序未在运行）",
+    .skippedClockSet = u"系统时间被调到了这一时刻之后",
+    .taskEnded = u"任务已结束。",
+    .nextTime = u"下次：{0}。",
+    .taskTitle = u"Sundrevel：{0} {1} {2}",
+    .resumedText = u"已随系统启动恢复这一任务。{0}",
+    .resumedPostponedText = u"已随系统启动恢复这一任务，本次推迟到 {0}。{1}",
+    .policyLocked = u"这一任务由管理员设置，不能停止或更改。",
+    .policyUnlocked = u"这一任务由管理员设置。{0}",
+    .policyRefusedTitle = u"Sundrevel：管理员的设置有误",
+    .policyRefusedText = u"管理员设置的任务有误，没有采用：{0}。你自己的任务照旧。",
+
+    .status = u"{0} {1} {2}，还剩 {3}。",
+    .statusByAdministrator = u"{0} {1} {2}，还剩 {3}（由管理员设置）。",
+    .noTaskAnswer = u"没有任务。",
+    .taskStopped = u"任务已停止。",
+    .lockedAnswer = u"这一任务由管理员设置，不能停止或更改。",
+    .idleNotPostponed = u"无人操作的任务不能推迟：动一下鼠标或键盘即可。",
+    .notRunning = u"Sundrevel 没有在运行，没有任务。",
+    .noAnswer = u"正在运行的 Sundrevel 没有回应。",
+    .seeHelp = u"{0}\n输入 sundrevel /? 查看用法。",
+    .help = u"用法：\n"
+            u"  sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in 分钟 | /idle 分钟)\n"
+            u"            [/everyday | /workdays | /days mon,tue,...]\n"
+            u"      设置任务：在指定时间（24 小时制）、若干分钟（5 到 360）之后，\n"
+            u"      或无人操作若干分钟之后关机、重启、休眠或关闭显示器；\n"
+            u"      可以每天、工作日或每周的某几天重复。\n"
+            u"  sundrevel /cancel          停止任务\n"
+            u"  sundrevel /postpone 分钟   推迟任务（1 到 360 分钟）\n"
+            u"  sundrevel /status          显示任务\n"
+            u"  sundrevel /?               显示本说明\n"
+            u"退出码：0 完成（/status：有任务），1 没有任务，2 命令行有误，3 被管理员的策略拒绝。",
+    .notAnOption = u"不明白的参数：{0}",
+    .unknownOption = u"未知的选项：{0}",
+    .missingValue = u"{0} 后面缺少{1}",
+    .oneAction = u"只能有一个动作：{0}",
+    .oneMoment = u"只能有一个时间：{0}",
+    .oneRepeat = u"只能选一种重复：{0}",
+    .standsAlone = u"{0} 不能与其他选项同用",
+    .wrongValue = u"{0} 需要{1}，而不是：{2}",
+    .clockTimeValue = u" 24 小时制的时间 HH:MM",
+    .minutesValue = u" 5 到 360 的分钟数",
+    .daysValue = u"星期几，如 mon,wed,fri",
+    .postponeValue = u" 1 到 360 的分钟数",
+    .missingAction = u"缺少动作：/shutdown、/restart、/sleep 或 /displayoff",
+    .missingMoment = u"缺少时间：/at HH:MM、/in 分钟数或 /idle 分钟数",
+};

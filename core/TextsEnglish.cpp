@@ -1,0 +1,102 @@
+#include "Texts.h"
+
+// English, for every user interface language but Chinese.
+const Texts EnglishTexts{
+    .dueTimeLabel = u"Due at",
+    .timeLeftLabel = u"Time left:",
+    .noTask = u"No task",
+    .actionLabels = {u"Shut down", u"Restart", u"Sleep", u"Display off"},
+    .settingsButton = u"Settings",
+    .stopButton = u"Stop task",
+    .closeButton = u"Close window",
+    .pressAction = u"Press",
+
+    .feedbackItem = u"Feedback",
+    .stopItem = u"Stop task",
+    .showItem = u"Show window",
+    .quitItem = u"Exit",
+    .postponeItems = {u"Postpone 10 minutes", u"Postpone 30 minutes", u"Postpone 1 hour"},
+    .skipOnceItem = u"Skip this time",
+    .countdownHint = u"{0} in {1}",
+    .withRepeat = u"{0} ({1})",
+
+    .settingsTitle = u"Task settings",
+    .today = u"&Today",
+    .everyDay = u"&Every day",
+    .workdays = u"&Workdays",
+    .chosenDaysChoice = u"&On:",
+    .dayBoxes = {u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa", u"Su"},
+    .clockTimeChoice = u"&At:",
+    .minutesChoice = u"&In minutes:",
+    .idleChoice = u"&Nobody for:",
+    .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off"},
+    .startButton = u"Start &task",
+    .cancelButton = u"&Cancel task",
+    .lockedLine = u"Set by your administrator; it cannot be changed.",
+
+    .actionNames = {u"Shut down", u"Restart", u"Sleep", u"Display off"},
+    .everyDayText = u"Every day",
+    .workdaysText = u"Workdays",
+    .todayText = u"Today",
+    .chosenDays = u"{0}",
+    .dayNames = {u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"},
+    .daySeparator = u", ",
+    .idleSpell = u"nobody for {0} minutes",
+
+    .warningTitle = u"Sundrevel: {0} soon",
+    .warningText = u"{1} at {0}. {2}",
+    .postponeOrStop = u"To put it off, choose \"Postpone 10 minutes\" or the like in the tray icon's menu; to cancel it, "
+                      u"choose \"Stop task\".",
+    .stayOrStop = u"Moving the mouse or pressing a key puts it off; to cancel it, choose \"Stop task\" in the tray "
+                  u"icon's menu.",
+    .skippedTitle = u"Sundrevel: task skipped",
+    .skippedText = u"\"{0}\" was due at {1}, when {2}. It was skipped rather than carried out at a moment you did not "
+                   u"expect. {3}",
+    .skippedAsleep = u"the computer was asleep or hibernating (or the program was not running)",
+    .skippedClockSet = u"the clock was set past that moment",
+    .taskEnded = u"The task has ended.",
+    .nextTime = u"Next: {0}.",
+    .taskTitle = u"Sundrevel: {2}, {0}, {1}",
+    .resumedText = u"This task was taken up again when Windows started. {0}",
+    .resumedPostponedText = u"This task was taken up again when Windows started, postponed to {0} this time. {1}",
+    .policyLocked = u"Your administrator set this task; it cannot be stopped or changed.",
+    .policyUnlocked = u"Your administrator set this task. {0}",
+    .policyRefusedTitle = u"Sundrevel: your administrator's setting is wrong",
+    .policyRefusedText = u"The task your administrator set was not taken: {0}. Your own task stays as it is.",
+
+    .status = u"{2}, {0}, {1}; {3} left.",
+    .statusByAdministrator = u"{2}, {0}, {1}; {3} left (set by your administrator).",
+    .noTaskAnswer = u"No task.",
+    .taskStopped = u"The task is stopped.",
+    .lockedAnswer = u"Your administrator set this task; it cannot be stopped or changed.",
+    .idleNotPostponed = u"A task that waits for nobody at the computer cannot be postponed: move the mouse or press a key.",
+    .notRunning = u"Sundrevel is not running; there is no task.",
+    .noAnswer = u"The running Sundrevel does not answer.",
+    .seeHelp = u"{0}\nType sundrevel /? for help.",
+    .help = u"Usage:\n"
+            u"  sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in MINUTES | /idle MINUTES)\n"
+            u"            [/everyday | /workdays | /days mon,tue,...]\n"
+            u"      Sets the task: at a clock time (24-hour), in some minutes (5 to 360), or after\n"
+            u"      some minutes with nobody at the computer, shut down, restart, sleep or turn the\n"
+            u"      display off; every day, on workdays or on some days of the week.\n"
+            u"  sundrevel /cancel             stops the task\n"
+            u"  sundrevel /postpone MINUTES   postpones the task (1 to 360 minutes)\n"
+            u"  sundrevel /status             shows the task\n"
+            u"  sundrevel /?                  shows this help\n"
+            u"Exit codes: 0 done (/status: a task is armed), 1 no task, 2 a bad command line,\n"
+            u"3 refused by your administrator's policy.",
+    .notAnOption = u"Not an option: {0}",
+    .unknownOption = u"Unknown option: {0}",
+    .missingValue = u"{0} needs{1}",
+    .oneAction = u"Only one action may be given: {0}",
+    .oneMoment = u"Only one time may be given: {0}",
+    .oneRepeat = u"Only one repeat may be given: {0}",
+    .standsAlone = u"{0} cannot be given with other options",
+    .wrongValue = u"{0} needs{1}, not: {2}",
+    .clockTimeValue = u" a 24-hour clock time HH:MM",
+    .minutesValue = u" minutes from 5 to 360",
+    .daysValue = u" days of the week such as mon,wed,fri",
+    .postponeValue = u" minutes from 1 to 360",
+    .missingAction = u"No action: give /shutdown, /restart, /sleep or /displayoff",
+    .missingMoment = u"No time: give /at HH:MM, /in MINUTES or /idle MINUTES",
+};
