@@ -217,6 +217,25 @@ void DrawIconOnBackground(const TCanvas& canvas, TRect rect, const TIcon& icon) 
   canvas.StretchDraw(rect, bitmap);
 }
 
+void DrawFocusMark(const TCanvas& canvas, TRect rect, bool round) {
+  Gdiplus::Graphics graphics(canvas.Handle());
+  graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  const Gdiplus::Pen pen(Gdiplus::Color(255, 0x3A, 0x78, 0xD0), 1.0f);
+  const Gdiplus::RectF area(rect.Left + 0.5f, rect.Top + 0.5f, rect.Width() - 1.0f, rect.Height() - 1.0f);
+  if (round) {
+    graphics.DrawEllipse(&pen, area);
+    return;
+  }
+  constexpr Gdiplus::REAL Corner = 6.0f;
+  Gdiplus::GraphicsPath path;
+  path.AddArc(area.X, area.Y, Corner, Corner, 180, 90);
+  path.AddArc(area.GetRight() - Corner, area.Y, Corner, Corner, 270, 90);
+  path.AddArc(area.GetRight() - Corner, area.GetBottom() - Corner, Corner, Corner, 0, 90);
+  path.AddArc(area.X, area.GetBottom() - Corner, Corner, Corner, 90, 90);
+  path.CloseFigure();
+  graphics.DrawPath(&pen, &path);
+}
+
 void DrawTextLeft(const TCanvas& canvas, TRect rect, std::u16string_view text, const TFont& font) {
   DrawOneLine(canvas, rect, text, font, false);
 }

@@ -78,6 +78,10 @@ void DrawIconOnBackground(const TCanvas& canvas, TRect rect, const TIcon& icon);
 void DrawTextLeft(const TCanvas& canvas, TRect rect, std::u16string_view text, const TFont& font);
 void DrawTextCenter(const TCanvas& canvas, TRect rect, std::u16string_view text, const TFont& font);
 
+// The keyboard focus's mark round a control: a thin ring in the skin's
+// blue, round or with rounded corners.
+void DrawFocusMark(const TCanvas& canvas, TRect rect, bool round);
+
 // Pictures are drawn straight on the canvas from Windows 6 (Vista) on, and
 // composed off-screen below it. The version comes from here; none means the
 // system's own.

@@ -36,6 +36,28 @@ void Timgbutton::Paint(TCanvas& canvas) {
   if (!Fpicture.Graphic()) return;
   Fpainter.DrawIndex(canvas, ClientRect(), FrameIndex());
   if (FShowCaption && !Caption().empty()) DrawTextCenter(canvas, ClientRect(), Caption(), Font());
+  if (Ffocused) DrawFocusMark(canvas, ClientRect(), FroundFocus);
+}
+
+void Timgbutton::MakeFocusable(std::u16string name, bool round) {
+  FroundFocus = round;
+  if (!Fproxy) {
+    Fproxy = &Make<TFocusProxy>();
+    Fproxy->OnFocus = [this](bool focused) {
+      Ffocused = focused;
+      Invalidate();
+    };
+    Fproxy->OnPress = [this] {
+      if (FEnabled) Click();
+    };
+  }
+  Fproxy->SetParent(Parent());
+  Fproxy->SetBounds(Left(), Top(), 0, 0);
+  Fproxy->SetCaption(std::move(name));
+}
+
+void Timgbutton::SetFocusName(std::u16string name) {
+  if (Fproxy) Fproxy->SetCaption(std::move(name));
 }
 
 void Timgbutton::WndProc(TMessage& message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Control.h"
+#include "FocusProxy.h"
 #include "Picture.h"
 #include "gGdipublic.h"
 
@@ -25,6 +26,15 @@ class Timgbutton : public TGraphicControl {
   // 3 disabled, 2 pressed, 1 under the mouse, 0 otherwise.
   int FrameIndex() const;
 
+  // The button can be reached from the keyboard (Tab, Shift+Tab, its access
+  // key) and pressed with Space or Enter; screen readers find it as a push
+  // button of that name. Its place in the order of Tab is the order in
+  // which buttons are made focusable. While it has the focus, a mark is
+  // drawn round it: a circle, or a rounded rectangle.
+  void MakeFocusable(std::u16string name, bool round);
+  // The name changes with the caption, as the start button's does.
+  void SetFocusName(std::u16string name);
+
   void Paint(TCanvas& canvas) override;
   void WndProc(TMessage& message) override;
 
@@ -34,6 +44,9 @@ class Timgbutton : public TGraphicControl {
 
   TPicture Fpicture;
   TGdiPic Fpainter;  // the picture, decoded once
+  TFocusProxy* Fproxy = nullptr;
+  bool Ffocused = false;
+  bool FroundFocus = true;
   bool FEnabled = true;
   bool FMouseDown = false;
   bool FmouseIn = false;

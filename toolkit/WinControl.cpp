@@ -270,6 +270,16 @@ void TWinControl::WndProc(TMessage& message) {
       }
       return;
     }
+    case WM_COMMAND:
+      // A child control's notification goes back to it.
+      for (TControl* control : controls_) {
+        TWinControl* child = control->AsWinControl();
+        if (message.LParam && child && child->window_.Handle() == reinterpret_cast<HWND>(message.LParam)) {
+          child->Command(HIWORD(message.WParam));
+          return;
+        }
+      }
+      break;
     case WM_CAPTURECHANGED: {
       POINT cursor{};
       GetCursorPos(&cursor);

@@ -54,6 +54,8 @@ class TWinControl : public TControl, private WindowTarget {
   // Right after the window was made.
   virtual void HandleCreated() {}
   virtual void AdjustClientRect(TRect& rect);
+  // A notification (WM_COMMAND) that this control's window sent its parent.
+  virtual void Command(WORD) {}
   // Paints the client area (after erasing, before the windowless children).
   virtual void PaintWindow(HDC dc);
 

@@ -7,12 +7,17 @@
 writes, relative to the repository (whatever the current directory):
 
     resources/skin/*.png         the eleven skin pictures (8-bit RGBA PNG)
+    resources/skin/*@125.png     the same drawn for 125, 150 and 200 %, each
+    resources/skin/*@150.png     as small as it could be written: an 8-bit
+    resources/skin/*@200.png     palette PNG when it has at most 256 colours,
+                                 else RGBA
     resources/sundrevel.ico      the application icon (15 images)
-    docs/skin-contact-sheet.png  every picture enlarged on a checkerboard
+    docs/skin-contact-sheet.png  every 100 % picture enlarged on a checkerboard
 
 Everything is drawn with cairo: anti-aliased rounded shapes, gradients and
-half-transparent halos. With the same cairo and Pillow, running it again
-gives the same bytes.
+half-transparent halos; at each scale shapes are laid out anew, with lines
+and edges on whole pixels. With the same cairo, Pillow and zlib, running it
+again gives the same bytes.
 
 Needs (Debian 12): python3-cairo, python3-pil, icoutils. It runs under
 Debian's /usr/bin/python3; started by another python3, it hands over to it.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "WinControl.h"
+
+// A system push button of no size that stands in for a control without a
+// window where only a window will do: in the order that Tab, Shift+Tab and
+// access keys go through, for Space and Enter, and for screen readers, who
+// find a push button named by its caption. It tells its control when it
+// gains or loses the keyboard focus, and when it is pressed.
+class TFocusProxy : public TWinControl {
+ public:
+  explicit TFocusProxy(TComponent* owner);
+
+  std::function<void(bool focused)> OnFocus;
+  std::function<void()> OnPress;
+
+  // Whether the keyboard focus is on it.
+  bool Focused();
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void WndProc(TMessage& message) override;
+  void Command(WORD notification) override;
+};
