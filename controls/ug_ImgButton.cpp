@@ -39,7 +39,7 @@ void Timgbutton::Paint(TCanvas& canvas) {
   if (Ffocused) DrawFocusMark(canvas, ClientRect(), FroundFocus);
 }
 
-void Timgbutton::MakeFocusable(std::u16string name, bool round) {
+void Timgbutton::MakeFocusable(std::u16string name, bool round, TWinControl* host) {
   FroundFocus = round;
   if (!Fproxy) {
     Fproxy = &Make<TFocusProxy>();
@@ -51,8 +51,13 @@ void Timgbutton::MakeFocusable(std::u16string name, bool round) {
       if (FEnabled) Click();
     };
   }
-  Fproxy->SetParent(Parent());
-  Fproxy->SetBounds(Left(), Top(), 0, 0);
+  // Where the button is, in the host's client area: screen readers point there.
+  POINT corner{Left(), Top()};
+  if (host && host != Parent() && host->HandleAllocated() && Parent() && Parent()->HandleAllocated()) {
+    MapWindowPoints(Parent()->Handle(), host->Handle(), &corner, 1);
+  }
+  Fproxy->SetParent(host ? host : Parent());
+  Fproxy->SetBounds(corner.x, corner.y, 0, 0);
   Fproxy->SetCaption(std::move(name));
 }
 

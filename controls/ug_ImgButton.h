@@ -31,7 +31,9 @@ class Timgbutton : public TGraphicControl {
   // button of that name. Its place in the order of Tab is the order in
   // which buttons are made focusable. While it has the focus, a mark is
   // drawn round it: a circle, or a rounded rectangle.
-  void MakeFocusable(std::u16string name, bool round);
+  // `host` holds the stand-in (and so its place in that order): the
+  // button's parent unless given.
+  void MakeFocusable(std::u16string name, bool round, TWinControl* host = nullptr);
   // The name changes with the caption, as the start button's does.
   void SetFocusName(std::u16string name);
 

@@ -289,6 +289,27 @@ void TForm::WndProc(TMessage& message) {
     case WM_QUERYENDSESSION:
       message.Result = TRUE;
       return;
+    case WM_COMMAND:
+      if (message.LParam == 0 && (LOWORD(message.WParam) == IDOK || LOWORD(message.WParam) == IDCANCEL)) {
+        DialogKey(LOWORD(message.WParam) == IDOK);
+        return;
+      }
+      break;
   }
   TCustomControl::WndProc(message);
+}
+
+void TForm::DialogKey(bool enter) {
+  if (!enter) {
+    if (OnEscape) Guarded(OnEscape);
+    return;
+  }
+  const HWND focus = GetFocus();
+  wchar_t kind[16] = {};
+  if (focus && IsChild(Handle(), focus) && GetClassNameW(focus, kind, 16) && lstrcmpiW(kind, L"Button") == 0 &&
+      (GetWindowLongW(focus, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
+    SendMessageW(focus, BM_CLICK, 0, 0);
+  } else if (OnEnter) {
+    Guarded(OnEnter);
+  }
 }

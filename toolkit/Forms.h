@@ -111,6 +111,12 @@ class TForm : public TCustomControl {
   virtual void Close();
   void BringToFront();
 
+  // The dialog keys, which Windows hands the form as IDOK and IDCANCEL:
+  // Enter presses the push button that has the focus, or else runs
+  // OnEnter; Esc runs OnEscape.
+  std::function<void()> OnEnter;
+  std::function<void()> OnEscape;
+
   // From a mouse-move handler: with exactly the left button down (no key,
   // no other button, no pen or touch) the system moves the form with the
   // mouse until the button is let go.
@@ -133,6 +139,8 @@ class TForm : public TCustomControl {
   void WndProc(TMessage& message) override;
 
  private:
+  void DialogKey(bool enter);
+
   bool placed_ = false;
   bool modal_ = false;
   bool closing_ = false;  // a modal showing was asked to end

@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 SYSTEM_DLLS = {'ADVAPI32.DLL', 'COMCTL32.DLL', 'GDI32.DLL', 'GDIPLUS.DLL', 'KERNEL32.DLL', 'MSVCRT.DLL',
-               'OLE32.DLL', 'SHELL32.DLL', 'USER32.DLL', 'UXTHEME.DLL'}
+               'OLE32.DLL', 'OLEACC.DLL', 'OLEAUT32.DLL', 'SHELL32.DLL', 'USER32.DLL', 'UXTHEME.DLL'}
 
 
 def imports(exe, objdump):

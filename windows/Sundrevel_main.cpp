@@ -1,6 +1,9 @@
 #include "Sundrevel_main.h"
 
 #include <shellapi.h>
+#include <oleacc.h>
+
+#include <algorithm>
 
 #include "ExecutableName.h"
 #include "Layout.h"
@@ -148,6 +151,55 @@ void Tfm_main::BuildLayout() {
     if (const auto held = TrayIcon1.TakeHeldBalloon()) ShowNoticeHere(*held);
   };
   BuildTrayMenu();
+  BuildKeyboard();
+}
+
+void Tfm_main::BuildKeyboard() {
+  const Texts& texts = CurrentTexts();
+  btn_set.MakeFocusable(std::u16string(texts.settingsButton), true);
+  btn_stop.MakeFocusable(std::u16string(texts.stopButton), true);
+  btn_close.MakeFocusable(std::u16string(texts.closeButton), true);
+  OnEscape = [this] { btn_closeClick(); };
+  accessible_ = std::make_unique<AccessibleItems>(*this, [this] { return AccessibleTexts(); });
+}
+
+namespace {
+
+TRect Around(const TControl& a, const TControl& b) {
+  const TRect x = a.BoundsRect(), y = b.BoundsRect();
+  return {std::min(x.Left, y.Left), std::min(x.Top, y.Top), std::max(x.Right, y.Right), std::max(x.Bottom, y.Bottom)};
+}
+
+AccessibleItem Text(std::u16string name, std::u16string value, TRect bounds) {
+  return {ROLE_SYSTEM_STATICTEXT, std::move(name), std::move(value), bounds, u"", nullptr};
+}
+
+// "0:29:59" to the minute: "0:29".
+std::u16string ToTheMinute(std::u16string_view timeLeft) {
+  return std::u16string(timeLeft.substr(0, timeLeft.rfind(u':')));
+}
+
+}  // namespace
+
+// The due time is named by the words before it; the time left by the words
+// before it and its minutes, so that its name changes once a minute, and
+// its value every second. The buttons are named by their hints.
+std::vector<AccessibleItem> Tfm_main::AccessibleTexts() const {
+  std::vector<AccessibleItem> items{
+      Text(Label2.Caption(), lb_lasttime.Caption(), Around(Label2, lb_lasttime)),
+      Text(lb_action.Caption(), u"", lb_action.BoundsRect()),
+      Text(Label3.Caption() + u" " + ToTheMinute(lb_lefttime.Caption()), lb_lefttime.Caption(),
+           Around(Label3, lb_lefttime)),
+  };
+  if (lb_repeat.Visible()) items.push_back(Text(lb_repeat.Caption(), u"", lb_repeat.BoundsRect()));
+  for (const Timgbutton* button : {&btn_set, &btn_stop, &btn_close}) {
+    TRect bounds = button->BoundsRect();
+    bounds = {bounds.Left + ImgPanel2.Left(), bounds.Top + ImgPanel2.Top(), bounds.Right + ImgPanel2.Left(),
+              bounds.Bottom + ImgPanel2.Top()};
+    items.push_back({ROLE_SYSTEM_PUSHBUTTON, button->Hint(), u"", bounds, std::u16string(CurrentTexts().pressAction),
+                     button->OnClick});
+  }
+  return items;
 }
 
 // The items for an armed task show only while one is.
@@ -313,10 +365,16 @@ void Tfm_main::FitDueTime() {
 
 void Tfm_main::ShowAction(std::u16string_view text) {
   lb_action.SetCaption(std::u16string(text));
+  lb_action.ShrinkToWidth(Width() - lb_action.Left() - 6, 11);
+  if (accessible_) accessible_->NameChanged(2);
 }
 
 void Tfm_main::ShowTimeLeft(std::u16string_view text) {
   lb_lefttime.SetCaption(std::u16string(text));
+  if (std::u16string minutes = ToTheMinute(text); minutes != spokenTimeLeft_) {
+    spokenTimeLeft_ = std::move(minutes);
+    if (accessible_) accessible_->NameChanged(3);
+  }
 }
 
 void Tfm_main::ShowHint(std::u16string_view text) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "AccessibleItems.h"
 #include "BalloonHint.h"
 #include "CommandLine.h"
 #include "Forms.h"
@@ -63,6 +64,10 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
  private:
   void BuildLayout();
   void BuildTrayMenu();
+  // Tab reaches the three buttons, left to right; Esc hides the window.
+  void BuildKeyboard();
+  // What screen readers find of the painted texts.
+  std::vector<AccessibleItem> AccessibleTexts() const;
   // Arms the administrator's task when there is one, or gives the user's
   // own back when it went; a policy that cannot be taken is reported once.
   void TakeUpPolicy(bool atStart);
@@ -100,6 +105,8 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   std::vector<TMenuItem*> postponeItems_;
   TMenuItem* skipOnceItem_ = nullptr;
   std::u16string reportedPolicyError_;
+  std::unique_ptr<AccessibleItems> accessible_;
+  std::u16string spokenTimeLeft_;  // the time left to the minute, as last told
 
   LocalClock clock_;
   LocaleTimeFormat timeFormat_;

@@ -124,6 +124,15 @@ void Tfm_set::BuildLayout() {
   lb_locked.SetBounds((303 - lb_locked.Width()) / 2, 26, lb_locked.Width(), lb_locked.Height());
   lb_locked.SetVisible(false);
 
+  // Tab goes through the groups, then the start button and the close
+  // button; Enter starts a task, Esc closes the window.
+  btn_set.MakeFocusable(std::u16string(T().startButton), false);
+  imgbutton3.MakeFocusable(std::u16string(T().closeButton), true, &ImgPanel2);
+  OnEnter = [this] {
+    if (!ShutData || !ShutData->Enabed) btn_setClick();
+  };
+  OnEscape = [this] { imgbutton3Click(); };
+
   btn_set.OnClick = [this] { btn_setClick(); };
   imgbutton3.OnClick = [this] { imgbutton3Click(); };
   ImgTitle1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgTitle1MouseMove(shift, x, y); };
@@ -173,7 +182,7 @@ void Tfm_set::FormShow() {
   ShowLocked(scheduler_.Locked());
   if (!ShutData || !ShutData->Enabed) {
     ed_time.SetValue(clock_.Now() + 30.0 / (24 * 60));
-    btn_set.SetCaption(WithoutAccessKey(T().startButton));
+    ShowButton(T().startButton);
     return;
   }
   ShowRepeat(ShutData->EveryDay, ShutData->Days);
@@ -190,7 +199,7 @@ void Tfm_set::FormShow() {
     case actMonitorOff: rb_Monitor.SetChecked(true); break;
     default: rb_shutdown.SetChecked(true); break;
   }
-  btn_set.SetCaption(WithoutAccessKey(T().cancelButton));
+  ShowButton(T().cancelButton);
 }
 
 void Tfm_set::ShowRepeat(bool everyDay, WeekDays days) {
@@ -252,6 +261,12 @@ WeekDays Tfm_set::ChosenDays() const {
   return AllWeekDays;
 }
 
+// The button's caption, and its name to the keyboard and screen readers.
+void Tfm_set::ShowButton(std::u16string_view caption) {
+  btn_set.SetCaption(WithoutAccessKey(caption));
+  btn_set.SetFocusName(std::u16string(caption));
+}
+
 void Tfm_set::ImgTitle1MouseMove(TShiftState shift, int, int) {
   DragWithMouse(shift);
 }
@@ -264,12 +279,12 @@ void Tfm_set::btn_setClick() {
   // The caption (and closing) come first: a store that fails is reported,
   // but the task is armed, or cancelled, all the same.
   if (ShutData && ShutData->Enabed) {
-    btn_set.SetCaption(WithoutAccessKey(T().startButton));
+    ShowButton(T().startButton);
     scheduler_.CancelTask(CancelFrom::SettingsWindow);
     return;
   }
   const TaskChoice choice = Choice();
-  btn_set.SetCaption(WithoutAccessKey(T().cancelButton));
+  ShowButton(T().cancelButton);
   Close();
   scheduler_.StartTask(choice);
 }

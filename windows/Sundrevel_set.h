@@ -64,6 +64,7 @@ class Tfm_set : public TForm {
   void DayClick(int day);
   // The day boxes as the repeat choice says, editable under rb_weekdays.
   void ShowDays();
+  void ShowButton(std::u16string_view caption);
   // Nothing can be changed while an administrator's locked task is armed.
   void ShowLocked(bool locked);
   void ShowRepeat(bool everyDay, WeekDays days);

@@ -19,6 +19,10 @@
 //   probe settingchange AREA
 //                   tells every window that a setting changed, as Windows
 //                   does when it has applied Group Policy ("Policy")
+//   probe accessible TITLE
+//                   what screen readers find in the visible window of that
+//                   title, depth first: "DEPTH ROLE name=NAME value=VALUE
+//                   action=DEFAULT ACTION", through AccessibleObjectFromWindow
 //   probe readonly KEY | probe writable KEY
 //                   lets no one write to a key of HKEY_CURRENT_USER, or
 //                   everyone again
@@ -30,6 +34,7 @@
 //                   text, check state or date and time, rectangle
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <sddl.h>
 #include <shellapi.h>
 
@@ -229,6 +234,62 @@ BOOL CALLBACK EndSession(HWND window, LPARAM) {
   return FALSE;
 }
 
+std::string Bstr(BSTR text) {
+  std::string utf8 = text ? Utf8(std::wstring(text, SysStringLen(text))) : "";
+  SysFreeString(text);
+  return utf8;
+}
+
+// One object and, below it, its children: objects of their own, or
+// elements that the object answers for by number.
+void PrintAccessible(IAccessible* object, VARIANT self, int depth) {
+  BSTR name = nullptr, value = nullptr, action = nullptr;
+  VARIANT role{};
+  object->get_accName(self, &name);
+  object->get_accValue(self, &value);
+  object->get_accDefaultAction(self, &action);
+  object->get_accRole(self, &role);
+  wchar_t roleText[64] = L"?";
+  if (role.vt == VT_I4) GetRoleTextW(static_cast<DWORD>(role.lVal), roleText, 64);
+  std::printf("%d %s name=%s value=%s action=%s\n", depth, Utf8(roleText).c_str(), Bstr(name).c_str(),
+              Bstr(value).c_str(), Bstr(action).c_str());
+  if (self.lVal != CHILDID_SELF || depth > 6) return;
+  long count = 0;
+  object->get_accChildCount(&count);
+  std::vector<VARIANT> children(static_cast<std::size_t>(count));
+  long got = 0;
+  if (count == 0 || FAILED(AccessibleChildren(object, 0, count, children.data(), &got))) return;
+  for (long i = 0; i < got; ++i) {
+    VARIANT& child = children[static_cast<std::size_t>(i)];
+    if (child.vt == VT_DISPATCH && child.pdispVal) {
+      IAccessible* inner = nullptr;
+      if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&inner)))) {
+        VARIANT itself{};
+        itself.vt = VT_I4;
+        itself.lVal = CHILDID_SELF;
+        PrintAccessible(inner, itself, depth + 1);
+        inner->Release();
+      }
+    } else if (child.vt == VT_I4) {
+      PrintAccessible(object, child, depth + 1);
+    }
+    VariantClear(&child);
+  }
+}
+
+BOOL CALLBACK PrintAccessibleWindow(HWND window, LPARAM title) {
+  if (!IsWindowVisible(window) || TitleOf(window) != reinterpret_cast<const wchar_t*>(title)) return TRUE;
+  IAccessible* object = nullptr;
+  if (SUCCEEDED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    PrintAccessible(object, self, 0);
+    object->Release();
+  }
+  return FALSE;
+}
+
 LRESULT CALLBACK StayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcW(window, message, wParam, lParam);
@@ -269,11 +330,17 @@ int wmain(int argc, wchar_t** argv) {
                         &ignored);
     return 0;
   }
+  if (what == L"accessible" && argc > 2) {
+    CoInitialize(nullptr);
+    EnumWindows(PrintAccessibleWindow, reinterpret_cast<LPARAM>(argv[2]));
+    CoUninitialize();
+    return 0;
+  }
   if (what == L"readonly" && argc > 2) return SetKeyAccess(argv[2], L"KR");
   if (what == L"writable" && argc > 2) return SetKeyAccess(argv[2], L"KA");
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|settingchange AREA|readonly KEY|writable KEY\n");
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|settingchange AREA|accessible TITLE|readonly KEY|writable KEY\n");
   return 2;
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Types.h"
+
+class TWinControl;
+
+// Something painted in a window that a screen reader should find: a text,
+// with its name and, where it changes, its value; or a button, with its
+// name and what pressing it is called.
+struct AccessibleItem {
+  long role;  // ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_PUSHBUTTON
+  std::u16string name, value;
+  TRect bounds;  // in the window's client area
+  std::u16string defaultAction;
+  std::function<void()> press;
+};
+
+// Answers WM_GETOBJECT for a window whose controls are painted rather than
+// windows of their own: screen readers (MSAA, through oleacc) find `items`
+// as the window's children.
+class AccessibleItems {
+ public:
+  using Source = std::function<std::vector<AccessibleItem>()>;
+
+  AccessibleItems(TWinControl& window, Source items);
+  ~AccessibleItems();
+  AccessibleItems(const AccessibleItems&) = delete;
+  AccessibleItems& operator=(const AccessibleItems&) = delete;
+
+  // Tells screen readers that an item's name changed (1-based, as they
+  // count the window's children).
+  void NameChanged(int item);
+
+ private:
+  TWinControl& window_;
+  Source items_;
+};
