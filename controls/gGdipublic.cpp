@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "DecodedPicture.h"
+#include "Dpi.h"
 #include "Gdiplus.h"
 #include "Handles.h"
 #include "SystemServices.h"
@@ -220,18 +221,20 @@ void DrawIconOnBackground(const TCanvas& canvas, TRect rect, const TIcon& icon) 
 void DrawFocusMark(const TCanvas& canvas, TRect rect, bool round) {
   Gdiplus::Graphics graphics(canvas.Handle());
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  const Gdiplus::Pen pen(Gdiplus::Color(255, 0x3A, 0x78, 0xD0), 1.0f);
-  const Gdiplus::RectF area(rect.Left + 0.5f, rect.Top + 0.5f, rect.Width() - 1.0f, rect.Height() - 1.0f);
+  // One line wide at 96 DPI, and as many whole lines at higher DPIs.
+  const auto line = static_cast<Gdiplus::REAL>(Scaled(1));
+  const Gdiplus::Pen pen(Gdiplus::Color(255, 0x3A, 0x78, 0xD0), line);
+  const Gdiplus::RectF area(rect.Left + line / 2, rect.Top + line / 2, rect.Width() - line, rect.Height() - line);
   if (round) {
     graphics.DrawEllipse(&pen, area);
     return;
   }
-  constexpr Gdiplus::REAL Corner = 6.0f;
+  const auto corner = static_cast<Gdiplus::REAL>(Scaled(6));
   Gdiplus::GraphicsPath path;
-  path.AddArc(area.X, area.Y, Corner, Corner, 180, 90);
-  path.AddArc(area.GetRight() - Corner, area.Y, Corner, Corner, 270, 90);
-  path.AddArc(area.GetRight() - Corner, area.GetBottom() - Corner, Corner, Corner, 0, 90);
-  path.AddArc(area.X, area.GetBottom() - Corner, Corner, Corner, 90, 90);
+  path.AddArc(area.X, area.Y, corner, corner, 180, 90);
+  path.AddArc(area.GetRight() - corner, area.Y, corner, corner, 270, 90);
+  path.AddArc(area.GetRight() - corner, area.GetBottom() - corner, corner, corner, 0, 90);
+  path.AddArc(area.X, area.GetBottom() - corner, corner, corner, 90, 90);
   path.CloseFigure();
   graphics.DrawPath(&pen, &path);
 }

@@ -1,5 +1,7 @@
 #include "ug_imgTitle.h"
 
+#include "Dpi.h"
+
 TImgTitle::TImgTitle(TComponent* owner) : TImgPanel(owner) {}
 
 void TImgTitle::SetIcon(const TIcon& icon) {
@@ -10,13 +12,14 @@ void TImgTitle::SetIcon(const TIcon& icon) {
 // Integer division truncates toward zero, so a very low title puts the
 // icon's top above the edge.
 TRect TImgTitle::IconRect(int height) {
-  return {8, (height - 16) / 2, 24, height / 2 + 8};
+  const int side = Scaled(16), left = Scaled(8);
+  return {left, (height - side) / 2, left + side, height / 2 + side / 2};
 }
 
 TRect TImgTitle::CaptionRect(TAlignment alignment, int width, int height) {
   switch (alignment) {
-    case taLeftJustify: return {24, 0, width - 150, height};
-    case taCenter: return {120, 0, width - 120, height};
+    case taLeftJustify: return {Scaled(24), 0, width - Scaled(150), height};
+    case taCenter: return {Scaled(120), 0, width - Scaled(120), height};
     default: return {};
   }
 }

@@ -19,9 +19,14 @@ UINT PressMessage() {
 
 // The windows that answer for painted items. A screen reader may hold an
 // object after its window has gone: it finds nothing then.
-std::map<HWND, AccessibleItems::Source*>& Sources() {
-  static std::map<HWND, AccessibleItems::Source*> sources;
+std::map<HWND, const AccessibleItems*>& Sources() {
+  static std::map<HWND, const AccessibleItems*> sources;
   return sources;
+}
+
+const AccessibleItems* SourceOf(HWND window) {
+  const auto source = Sources().find(window);
+  return source == Sources().end() ? nullptr : source->second;
 }
 
 HRESULT Text(std::u16string_view text, BSTR* out) {
@@ -85,7 +90,10 @@ class PaintedClient final : public IAccessible {
     return S_FALSE;  // an item is an element, not an object
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (IsSelf(child)) return standard_->get_accName(child, name);
+    if (IsSelf(child)) {
+      const AccessibleItems* source = SourceOf(window_);
+      return source ? Text(source->Name(), name) : standard_->get_accName(child, name);
+    }
     const auto item = Item(child);
     return item ? Text(item->name, name) : E_INVALIDARG;
   }
@@ -179,10 +187,10 @@ class PaintedClient final : public IAccessible {
   static bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
   std::vector<AccessibleItem> Items() const {
-    const auto source = Sources().find(window_);
-    if (source == Sources().end()) return {};
+    const AccessibleItems* source = SourceOf(window_);
+    if (!source) return {};
     try {
-      return (*source->second)();
+      return source->Items();
     } catch (...) {
       return {};  // no memory: nothing painted is told of
     }
@@ -202,7 +210,8 @@ class PaintedClient final : public IAccessible {
 
 }  // namespace
 
-AccessibleItems::AccessibleItems(TWinControl& window, Source items) : window_(window), items_(std::move(items)) {
+AccessibleItems::AccessibleItems(TWinControl& window, std::u16string name, Source items)
+    : window_(window), name_(std::move(name)), items_(std::move(items)) {
   window_.OnMessage(PressMessage(), [this](TMessage& message) {
     const std::vector<AccessibleItem> now = items_();
     const auto index = static_cast<std::size_t>(message.WParam);
@@ -214,7 +223,7 @@ AccessibleItems::AccessibleItems(TWinControl& window, Source items) : window_(wi
       message.Result = DefWindowProcW(handle, message.Msg, message.WParam, message.LParam);
       return;
     }
-    Sources()[handle] = &items_;
+    Sources()[handle] = this;
     IAccessible* standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(handle, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard)))) {
       return;
@@ -226,7 +235,7 @@ AccessibleItems::AccessibleItems(TWinControl& window, Source items) : window_(wi
 }
 
 AccessibleItems::~AccessibleItems() {
-  std::erase_if(Sources(), [this](const auto& entry) { return entry.second == &items_; });
+  std::erase_if(Sources(), [this](const auto& entry) { return entry.second == this; });
 }
 
 void AccessibleItems::NameChanged(int item) {

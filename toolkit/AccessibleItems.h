@@ -22,13 +22,13 @@ struct AccessibleItem {
 };
 
 // Answers WM_GETOBJECT for a window whose controls are painted rather than
-// windows of their own: screen readers (MSAA, through oleacc) find `items`
-// as the window's children.
+// windows of their own: screen readers (MSAA, through oleacc) find the
+// window's client area by `name`, and `items` as its children.
 class AccessibleItems {
  public:
   using Source = std::function<std::vector<AccessibleItem>()>;
 
-  AccessibleItems(TWinControl& window, Source items);
+  AccessibleItems(TWinControl& window, std::u16string name, Source items);
   ~AccessibleItems();
   AccessibleItems(const AccessibleItems&) = delete;
   AccessibleItems& operator=(const AccessibleItems&) = delete;
@@ -37,7 +37,11 @@ class AccessibleItems {
   // count the window's children).
   void NameChanged(int item);
 
+  const std::u16string& Name() const { return name_; }
+  std::vector<AccessibleItem> Items() const { return items_(); }
+
  private:
   TWinControl& window_;
+  std::u16string name_;
   Source items_;
 };

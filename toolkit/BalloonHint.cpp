@@ -3,12 +3,13 @@
 #include <commctrl.h>
 
 #include "CommonControls.h"
+#include "Dpi.h"
 #include "WideText.h"
 
 namespace {
 
 constexpr UINT_PTR ToolId = 1, HideTimer = 1;
-constexpr LPARAM WidestLine = 320;
+constexpr int WidestLine = 320;
 
 }  // namespace
 
@@ -40,7 +41,7 @@ void TBalloonHint::Show(POINT at, std::u16string_view title, std::u16string_view
                                    GetModuleHandleW(nullptr), nullptr));
     TOOLINFOW tool = Tool();
     SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, WidestLine);
+    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, Scaled(WidestLine));
   }
   TOOLINFOW tool = Tool();
   SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));

@@ -2,15 +2,7 @@
 
 #include "WideText.h"
 
-int ScreenPixelsPerInch() {
-  static const int pixelsPerInch = [] {
-    const WindowDc screen(nullptr);
-    return GetDeviceCaps(screen.get(), LOGPIXELSY);
-  }();
-  return pixelsPerInch;
-}
-
-TFont::TFont() = default;
+TFont::TFont() : height_(-Scaled(11)) {}
 
 TFont::TFont(const TFont& other)
     : name_(other.name_), height_(other.height_), color_(other.color_),

@@ -5,11 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "Dpi.h"
 #include "Handles.h"
 #include "Types.h"
-
-// The screen's pixels per inch, as font sizes in points are counted.
-int ScreenPixelsPerInch();
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
@@ -44,7 +42,7 @@ class TFont {
   void Changed();
 
   std::u16string name_ = u"Tahoma";
-  int height_ = -11;
+  int height_;
   TColor color_ = clWindowText;
   BYTE charset_ = DEFAULT_CHARSET;
   unsigned style_ = 0;

@@ -5,6 +5,7 @@
 
 #include "Canvas.h"
 #include "CommonControls.h"
+#include "Dpi.h"
 #include "WideText.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr COLORREF IconBarTo = RGB(0x87, 0xAD, 0xE4);
 constexpr COLORREF SelectedFill = RGB(0xFF, 0xEE, 0xC2);
 constexpr COLORREF SelectedBorder = RGB(0x00, 0x00, 0x80);
 constexpr COLORREF MenuBorder = RGB(0x00, 0x2D, 0x96);
+// Lengths at 96 DPI.
 constexpr int IconBarWidth = 24;
 constexpr int TextGap = 8;
 constexpr int RightMargin = 24;
@@ -115,7 +117,7 @@ using UniqueHook = UniqueHandle<HHOOK, &UnhookWindowsHookEx>;
 TFont MenuFont(TColor colour) {
   TFont font;
   font.SetName(u"宋体");
-  font.SetHeight(-13);
+  font.SetHeight(-Scaled(13));
   font.SetColor(colour);
   return font;
 }
@@ -187,8 +189,8 @@ void TPopupMenu::Measure(MEASUREITEMSTRUCT& measure) const {
   const std::wstring text = Wide(item.caption);
   RECT extent{0, 0, 0, 0};
   DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &extent, TextFormat | DT_CALCRECT);
-  measure.itemWidth = IconBarWidth + TextGap + extent.right + RightMargin;
-  measure.itemHeight = ItemHeight;
+  measure.itemWidth = Scaled(IconBarWidth + TextGap + RightMargin) + extent.right;
+  measure.itemHeight = Scaled(ItemHeight);
 }
 
 void TPopupMenu::Draw(const DRAWITEMSTRUCT& draw) const {
@@ -197,7 +199,7 @@ void TPopupMenu::Draw(const DRAWITEMSTRUCT& draw) const {
   const RECT& area = draw.rcItem;
   const bool selected = (draw.itemState & ODS_SELECTED) != 0 && item.enabled;
   Fill(dc, area, Background);
-  HorizontalGradient(dc, RECT{area.left, area.top, area.left + IconBarWidth, area.bottom}, IconBarFrom, IconBarTo);
+  HorizontalGradient(dc, RECT{area.left, area.top, area.left + Scaled(IconBarWidth), area.bottom}, IconBarFrom, IconBarTo);
   if (selected) {
     const RECT highlight{area.left + 1, area.top, area.right - 1, area.bottom};
     Fill(dc, highlight, SelectedFill);
@@ -208,7 +210,7 @@ void TPopupMenu::Draw(const DRAWITEMSTRUCT& draw) const {
   SelectObject(dc, font.Handle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, item.enabled ? ColorToRGB(font.Color()) : GetSysColor(COLOR_GRAYTEXT));
-  RECT text{area.left + IconBarWidth + TextGap, area.top, area.right, area.bottom};
+  RECT text{area.left + Scaled(IconBarWidth + TextGap), area.top, area.right, area.bottom};
   const std::wstring caption = Wide(item.caption);
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, TextFormat);
 }

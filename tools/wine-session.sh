@@ -5,7 +5,8 @@
 # so that CTest does not wait on them. ARCH is win32 or win64, as the tests
 # were built. With SUNDREVEL_DISPLAY set (":0"), the session uses that
 # display instead of a virtual one. The user interface language is Chinese
-# (Wine takes it from LC_ALL), or SUNDREVEL_UI_LOCALE (en_US.UTF-8, say).
+# (Wine takes it from LC_ALL), or SUNDREVEL_UI_LOCALE (en_US.UTF-8, say);
+# the screen has 96 pixels per inch, or SUNDREVEL_DPI (144, say).
 #
 #   wine-session.sh start DIR ARCH    (writes DIR/session.env for wine-run.sh)
 #   wine-session.sh stop DIR
@@ -68,10 +69,12 @@ multi_string_hex() {
 # the Chinese font names are mapped to WenQuanYi. A crash must not wait on a
 # dialog. Without a window manager, Wine waits two seconds on every managed
 # window that is hidden or destroyed, so no window is managed. Times show as
-# a Chinese user's do: hours without a leading zero, no AM or PM.
+# a Chinese user's do: hours without a leading zero, no AM or PM. The system
+# DPI is read from both LogPixels values.
 write_settings() {
-  local link
+  local link dpi
   link=$(multi_string_hex wqy-microhei.ttc "WenQuanYi Micro Hei")
+  dpi=$(printf '%08x' "${SUNDREVEL_DPI:-96}")
   {
     printf '\xff\xfe'
     iconv -f UTF-8 -t UTF-16LE <<REG
@@ -82,6 +85,12 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\\Control Panel\\International]
 "sTimeFormat"="H:mm:ss"
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:$dpi
+
+[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]
+"LogPixels"=dword:$dpi
 
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Managed"="N"

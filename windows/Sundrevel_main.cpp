@@ -38,7 +38,7 @@ void SetLabelFont(TLabel& label, const char16_t* name, int height, TColor color,
                   unsigned style = 0) {
   TFont font = label.Font();
   font.SetName(name);
-  font.SetHeight(height);
+  font.SetHeight(Scaled(height));
   font.SetColor(color);
   font.SetCharset(charset);
   font.SetStyle(style);
@@ -84,7 +84,7 @@ Tfm_main::~Tfm_main() {
 
 void Tfm_main::BuildLayout() {
   SetCaption(u"fm_main");
-  SetBounds(0, 0, 323, 175);
+  SetBounds(0, 0, Scaled(323), Scaled(175));
 
   Place(ImgPanel1, *this, 0, 0, 323, 175);
   SetPicture(ImgPanel1, L"MAIN_BACKGROUND");
@@ -102,7 +102,7 @@ void Tfm_main::BuildLayout() {
   };
   for (const auto& item : labels) {
     item.label.SetParent(&ImgPanel1);
-    item.label.SetBounds(item.left, item.top, item.label.Width(), item.label.Height());
+    item.label.SetBounds(Scaled(item.left), Scaled(item.top), item.label.Width(), item.label.Height());
     item.label.SetCaption(std::u16string(item.text));
   }
   SetLabelFont(Label1, u"微软雅黑", -19, clGreen, GB2312_CHARSET);
@@ -160,7 +160,7 @@ void Tfm_main::BuildKeyboard() {
   btn_stop.MakeFocusable(std::u16string(texts.stopButton), true);
   btn_close.MakeFocusable(std::u16string(texts.closeButton), true);
   OnEscape = [this] { btn_closeClick(); };
-  accessible_ = std::make_unique<AccessibleItems>(*this, [this] { return AccessibleTexts(); });
+  accessible_ = std::make_unique<AccessibleItems>(*this, u"Sundrevel", [this] { return AccessibleTexts(); });
 }
 
 namespace {
@@ -239,7 +239,8 @@ void Tfm_main::FormCreate() {
   store_.Load(*task_);
 
   // The region then belongs to the system.
-  SetWindowRgn(Handle(), CreateRoundRectRgn(1, 1, Width(), Height() - 1, 4, 4), TRUE);
+  const int edge = Scaled(1), corner = Scaled(4);
+  SetWindowRgn(Handle(), CreateRoundRectRgn(edge, edge, Width(), Height() - edge, corner, corner), TRUE);
   const auto showTrayIcon = [this] { TrayIcon1.SetVisible(true); };
   if (Application) {
     Application->AfterFirstPaint(showTrayIcon);
@@ -357,15 +358,15 @@ void Tfm_main::ShowDueTime(std::u16string_view text) {
 // A long clock format ("10:17:15 PM") is drawn smaller rather than run into
 // the action label; its middle stays where the full size has it.
 void Tfm_main::FitDueTime() {
-  constexpr int FullHeight = 32, Top = 60, Gap = 6;
-  const int fullBox = lb_lasttime.ShrinkToWidth(lb_action.Left() - lb_lasttime.Left() - Gap, FullHeight);
-  lb_lasttime.SetBounds(lb_lasttime.Left(), Top + (fullBox - lb_lasttime.Height()) / 2, lb_lasttime.Width(),
+  const int fullHeight = Scaled(32), top = Scaled(60), gap = Scaled(6);
+  const int fullBox = lb_lasttime.ShrinkToWidth(lb_action.Left() - lb_lasttime.Left() - gap, fullHeight);
+  lb_lasttime.SetBounds(lb_lasttime.Left(), top + (fullBox - lb_lasttime.Height()) / 2, lb_lasttime.Width(),
                         lb_lasttime.Height());
 }
 
 void Tfm_main::ShowAction(std::u16string_view text) {
   lb_action.SetCaption(std::u16string(text));
-  lb_action.ShrinkToWidth(Width() - lb_action.Left() - 6, 11);
+  lb_action.ShrinkToWidth(Width() - lb_action.Left() - Scaled(6), Scaled(11));
   if (accessible_) accessible_->NameChanged(2);
 }
 
@@ -385,7 +386,7 @@ void Tfm_main::ShowHint(std::u16string_view text) {
 void Tfm_main::ShowRepeat(std::u16string_view text) {
   lb_repeat.SetCaption(std::u16string(text));
   const int middle = lb_lasttime.Left() + lb_lasttime.Width() / 2;
-  lb_repeat.SetBounds(middle - lb_repeat.Width() / 2, 103, lb_repeat.Width(), lb_repeat.Height());
+  lb_repeat.SetBounds(middle - lb_repeat.Width() / 2, Scaled(103), lb_repeat.Width(), lb_repeat.Height());
   lb_repeat.SetVisible(!text.empty());
 }
 
@@ -400,7 +401,7 @@ void Tfm_main::ForgetNotice() {
 // In the window, below the due time.
 void Tfm_main::ShowNoticeHere(const TBalloon& notice) {
   N2Click();
-  NoticeHint.Show({Left() + lb_lasttime.Left() + lb_lasttime.Width() / 2, Top() + 100}, notice.title, notice.text);
+  NoticeHint.Show({Left() + lb_lasttime.Left() + lb_lasttime.Width() / 2, Top() + Scaled(100)}, notice.title, notice.text);
 }
 
 void Tfm_main::ScheduleTick(unsigned milliseconds) {
@@ -408,12 +409,6 @@ void Tfm_main::ScheduleTick(unsigned milliseconds) {
 }
 
 void Tfm_main::StopTimer() {
-  lb_repeat.SetParent(&ImgPanel1);
-  lb_repeat.SetVisible(false);
-  TFont repeatFont = lb_repeat.Font();
-  repeatFont.SetColor(clGray);
-  lb_repeat.Font() = repeatFont;
-
   Timer1.SetEnabled(false);
 }
 

@@ -17,6 +17,7 @@ const Texts& T() {
 // lies below them down.
 constexpr int DayGroupHeight = 83, MomentGroupHeight = 110;
 constexpr int DayGroupGrowth = DayGroupHeight - 41, MomentGroupGrowth = MomentGroupHeight - 78;
+constexpr int FormWidth = 303, FormHeight = 363 + DayGroupGrowth + MomentGroupGrowth, BarHeight = 41;
 
 }  // namespace
 
@@ -57,16 +58,16 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
 // and tab order.
 void Tfm_set::BuildLayout() {
   SetCaption(u"fm_set");
-  SetBounds(0, 0, 303, 363 + DayGroupGrowth + MomentGroupGrowth);
+  SetBounds(0, 0, Scaled(FormWidth), Scaled(FormHeight));
 
-  Place(ImgTitle1, *this, 0, 0, 303, 41);
+  Place(ImgTitle1, *this, 0, 0, FormWidth, BarHeight);
   ImgTitle1.SetAlign(alTop);
   ImgTitle1.SetPicture(PngFromResource(L"SETTINGS_TITLE").get());
   ImgTitle1.SetCaption(WithoutAccessKey(T().settingsTitle));
   Place(imgbutton3, ImgTitle1, 265, 10, 25, 25);
   imgbutton3.SetPicture(PngFromResource(L"SETTINGS_CLOSE_BUTTON").get());
 
-  Place(ImgPanel1, *this, 0, 41, 303, 281 + DayGroupGrowth + MomentGroupGrowth);
+  Place(ImgPanel1, *this, 0, BarHeight, FormWidth, FormHeight - 2 * BarHeight);
   ImgPanel1.SetPicture(PngFromResource(L"SETTINGS_BODY").get());
   const auto group = PngFromResource(L"SETTINGS_GROUP_FRAME");
 
@@ -110,7 +111,7 @@ void Tfm_set::BuildLayout() {
   }
   rb_shutdown.SetChecked(true);
 
-  Place(ImgPanel2, *this, 0, Height() - 41, 303, 41);
+  Place(ImgPanel2, *this, 0, FormHeight - BarHeight, FormWidth, BarHeight);
   ImgPanel2.SetAlign(alBottom);
   ImgPanel2.SetPicture(PngFromResource(L"SETTINGS_BOTTOM_BAR").get());
   ImgPanel1.SetAlign(alClient);
@@ -121,7 +122,7 @@ void Tfm_set::BuildLayout() {
 
   lb_locked.SetParent(&ImgPanel2);
   lb_locked.SetCaption(std::u16string(T().lockedLine));
-  lb_locked.SetBounds((303 - lb_locked.Width()) / 2, 26, lb_locked.Width(), lb_locked.Height());
+  lb_locked.SetBounds((Scaled(FormWidth) - lb_locked.Width()) / 2, Scaled(26), lb_locked.Width(), lb_locked.Height());
   lb_locked.SetVisible(false);
 
   // Tab goes through the groups, then the start button and the close
@@ -168,7 +169,8 @@ void Tfm_set::BuildDayGroup() {
 
 void Tfm_set::FormCreate() {
   // The region then belongs to the system.
-  SetWindowRgn(Handle(), CreateRoundRectRgn(2, 1, Width(), Height(), 5, 5), TRUE);
+  const int corner = Scaled(5);
+  SetWindowRgn(Handle(), CreateRoundRectRgn(Scaled(2), Scaled(1), Width(), Height(), corner, corner), TRUE);
 }
 
 POINT Tfm_set::FirstPlace() const {

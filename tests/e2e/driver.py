@@ -120,8 +120,12 @@ HOST_TOOLS = {'xdotool', 'import', 'convert', 'tesseract'}
 
 
 def run(*args, timeout=60, **kwargs):
+    """A program's run, its output read as UTF-8 (ours and the host's): Wine's
+    own tools write in the console's code page, which matters only where
+    they report an error."""
     env = dict(session.env, LC_ALL='C.UTF-8') if args[0] in HOST_TOOLS else session.env
-    return subprocess.run(list(args), env=env, capture_output=True, text=True, timeout=timeout, **kwargs)
+    return subprocess.run(list(args), env=env, capture_output=True, encoding='utf-8', errors='replace',
+                          timeout=timeout, **kwargs)
 
 
 def wine(*args):

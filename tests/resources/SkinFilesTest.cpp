@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+#include "DisplayScale.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,9 +124,9 @@ void PrintTo(const Scale& scale, std::ostream* os) { *os << scale.percent << " %
 
 constexpr Scale kScales[] = {{96, 100}, {120, 125}, {144, 150}, {192, 200}};
 
-// A length at a DPI, rounded half up as the program's MulDiv(length, dpi, 96).
+// A length at a DPI as the program lays it out.
 std::uint32_t Scaled(std::uint32_t length, const Scale& scale) {
-  return (length * scale.dpi + 48) / 96;
+  return static_cast<std::uint32_t>(ScaledLength(static_cast<int>(length), scale.dpi));
 }
 
 std::string Suffix(const Scale& scale, char mark) {
@@ -210,10 +212,21 @@ TEST_P(SkinPictures, IsAnUninterlacedPngOfItsScaledSize) {
 INSTANTIATE_TEST_SUITE_P(Skin, SkinPictures, testing::Combine(testing::ValuesIn(kSkins), testing::ValuesIn(kScales)),
                          CaseName);
 
-TEST(SkinScale, RoundsHalfUpAsMulDiv) {
+TEST(SkinScale, RoundsHalfAwayFromZeroAsMulDiv) {
   EXPECT_EQ(Scaled(19, {144, 150}), 29u);  // 28.5
   EXPECT_EQ(Scaled(22, {120, 125}), 28u);  // 27.5
   EXPECT_EQ(Scaled(25, {120, 125}), 31u);  // 31.25
+  EXPECT_EQ(ScaledLength(-19, 144), -29);  // a font's character height
+  EXPECT_EQ(ScaledLength(323, 96), 323);
+}
+
+// Each DPI takes the pictures of the nearest scale at or above it; beyond
+// 200 % those are stretched.
+TEST(SkinScale, TheNearestDrawingAtOrAboveTheScreensScaleIsUsed) {
+  const struct {
+    int dpi, percent;
+  } cases[] = {{72, 100}, {96, 100}, {97, 125}, {120, 125}, {144, 150}, {168, 200}, {192, 200}, {288, 200}};
+  for (const auto& c : cases) EXPECT_EQ(SkinPercentFor(c.dpi), c.percent) << c.dpi;
 }
 
 TEST(SkinFolder, HoldsExactlyTheListedPictures) {
