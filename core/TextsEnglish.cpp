@@ -20,7 +20,7 @@ const Texts EnglishTexts{
     .countdownHint = u"{0} in {1}",
     .withRepeat = u"{0} ({1})",
 
-    .settingsTitle = u"Task settings",
+    .settingsTitle = u"Settings",
     .today = u"&Today",
     .everyDay = u"&Every day",
     .workdays = u"&Workdays",

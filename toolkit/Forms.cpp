@@ -278,7 +278,11 @@ void TForm::VisibleChanged() {
     if (Application) Application->ShowTaskbarButton();
     Guarded([this] { FormShow(); });
   }
+  const bool wasActive = !Visible() && HandleAllocated() && GetActiveWindow() == Handle();
   TCustomControl::VisibleChanged();
+  // The keyboard goes back to the main window, not to the hidden owner.
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (wasActive && main && main != this && main->Visible()) SetForegroundWindow(main->Handle());
 }
 
 void TForm::WndProc(TMessage& message) {
@@ -289,9 +293,26 @@ void TForm::WndProc(TMessage& message) {
     case WM_QUERYENDSESSION:
       message.Result = TRUE;
       return;
+    case WM_ACTIVATE:
+      if (LOWORD(message.WParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        lastFocus_ = IsChild(Handle(), focus) ? focus : nullptr;
+      } else if (lastFocus_ && IsChild(Handle(), lastFocus_) && IsWindowVisible(lastFocus_) &&
+                 IsWindowEnabled(lastFocus_)) {
+        SetFocus(lastFocus_);
+        return;
+      }
+      break;
     case WM_COMMAND:
       if (message.LParam == 0 && (LOWORD(message.WParam) == IDOK || LOWORD(message.WParam) == IDCANCEL)) {
         DialogKey(LOWORD(message.WParam) == IDOK);
+        return;
+      }
+      // Enter on the default button: the dialog manager tells the form,
+      // whoever holds the button; it goes to the button's own parent.
+      if (const auto button = reinterpret_cast<HWND>(message.LParam);
+          button && GetParent(button) != Handle() && IsChild(Handle(), button)) {
+        message.Result = SendMessageW(GetParent(button), WM_COMMAND, message.WParam, message.LParam);
         return;
       }
       break;
@@ -308,7 +329,10 @@ void TForm::DialogKey(bool enter) {
   wchar_t kind[16] = {};
   if (focus && IsChild(Handle(), focus) && GetClassNameW(focus, kind, 16) && lstrcmpiW(kind, L"Button") == 0 &&
       (GetWindowLongW(focus, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
-    SendMessageW(focus, BM_CLICK, 0, 0);
+    // As the dialog manager presses a button: a click of the mouse would
+    // miss a button of no size standing in for a painted one.
+    SendMessageW(GetParent(focus), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(focus));
   } else if (OnEnter) {
     Guarded(OnEnter);
   }

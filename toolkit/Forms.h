@@ -113,7 +113,8 @@ class TForm : public TCustomControl {
 
   // The dialog keys, which Windows hands the form as IDOK and IDCANCEL:
   // Enter presses the push button that has the focus, or else runs
-  // OnEnter; Esc runs OnEscape.
+  // OnEnter; Esc runs OnEscape. The control that had the focus when the
+  // form lost it has it again when the form comes back.
   std::function<void()> OnEnter;
   std::function<void()> OnEscape;
 
@@ -141,6 +142,7 @@ class TForm : public TCustomControl {
  private:
   void DialogKey(bool enter);
 
+  HWND lastFocus_ = nullptr;
   bool placed_ = false;
   bool modal_ = false;
   bool closing_ = false;  // a modal showing was asked to end

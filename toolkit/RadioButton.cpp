@@ -1,5 +1,8 @@
 #include "RadioButton.h"
 
+#include <algorithm>
+#include <vector>
+
 TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 113, 17);
   SetOwnMouseHandling(false);
@@ -51,6 +54,34 @@ void TRadioButton::HandleCreated() {
 }
 
 void TRadioButton::WndProc(TMessage& message) {
-  if (message.Msg == BM_SETCHECK) CheckedChanged(message.WParam == BST_CHECKED);
+  switch (message.Msg) {
+    case BM_SETCHECK:
+      CheckedChanged(message.WParam == BST_CHECKED);
+      break;
+    case WM_GETDLGCODE:
+      TWinControl::WndProc(message);
+      message.Result |= DLGC_WANTARROWS;
+      return;
+    case WM_KEYDOWN:
+      if (message.WParam == VK_UP || message.WParam == VK_LEFT) return MoveCheck(false);
+      if (message.WParam == VK_DOWN || message.WParam == VK_RIGHT) return MoveCheck(true);
+      break;
+  }
   TWinControl::WndProc(message);
+}
+
+// To the next (or the previous) radio button of the group that can take
+// it, round from the last to the first.
+void TRadioButton::MoveCheck(bool forward) {
+  if (!Parent()) return;
+  std::vector<TRadioButton*> group;
+  for (TControl* sibling : Parent()->Controls()) {
+    TRadioButton* radio = sibling->AsRadioButton();
+    if (radio && (radio == this || (radio->Enabled() && radio->Visible()))) group.push_back(radio);
+  }
+  const auto at = static_cast<std::size_t>(std::find(group.begin(), group.end(), this) - group.begin());
+  TRadioButton* next = group[(at + (forward ? 1 : group.size() - 1)) % group.size()];
+  if (next == this) return;
+  SetFocus(next->Handle());
+  next->SetChecked(true);
 }

@@ -6,8 +6,9 @@
 
 // The system's radio button. The radio buttons that share a parent form a
 // group: checking one clears the others, and the checked one takes the
-// group's tab stop, so Tab goes to it and the arrow keys move within the
-// group.
+// group's tab stop, so Tab goes to it; the arrow keys move the check from
+// radio button to radio button of the group, past any other control that
+// shares the parent.
 class TRadioButton : public TWinControl {
  public:
   explicit TRadioButton(TComponent* owner);
@@ -27,6 +28,7 @@ class TRadioButton : public TWinControl {
  private:
   bool FirstOfGroup() const;
   void CheckedChanged(bool checked);
+  void MoveCheck(bool forward);
 
   bool checked_ = false;
 };

@@ -70,7 +70,9 @@ multi_string_hex() {
 # dialog. Without a window manager, Wine waits two seconds on every managed
 # window that is hidden or destroyed, so no window is managed. Times show as
 # a Chinese user's do: hours without a leading zero, no AM or PM. The system
-# DPI is read from both LogPixels values.
+# DPI is read from both LogPixels values. Wine sets the locale's own
+# formats whenever the language changes, so the settings are imported again
+# then, in that language.
 write_settings() {
   local link dpi
   link=$(multi_string_hex wqy-microhei.ttc "WenQuanYi Micro Hei")
@@ -79,6 +81,7 @@ write_settings() {
     printf '\xff\xfe'
     iconv -f UTF-8 -t UTF-16LE <<REG
 Windows Registry Editor Version 5.00
+; for LC_ALL=$LC_ALL
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
@@ -139,8 +142,8 @@ start_session() {
     export DISPLAY=":$(start_display)"
   fi
   [ -f "$prefix/.sundrevel-ready" ] || create_prefix
-  write_settings
   export LC_ALL=${SUNDREVEL_UI_LOCALE:-zh_CN.UTF-8}
+  write_settings
   cat >"$dir/session.env" <<ENV
 export WINEARCH=$arch WINEPREFIX='$prefix' WINELOADER=$loader WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY='$DISPLAY'
 export WINEDEBUG="\${WINEDEBUG:--all}" LC_ALL='$LC_ALL'

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <future>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "CommonControls.h"
 #include "Forms.h"
 #include "PopupMenu.h"
+#include "RadioButton.h"
 #include "SingleInstance.h"
 #include "SpinEdit.h"
 #include "Support.h"
@@ -286,6 +288,33 @@ TEST(SpinEdit, BringsItsTextIntoRangeWhenTheFocusLeaves) {
   GetWindowTextW(edit.Handle(), text, 16);
   EXPECT_EQ(std::wstring(text).find(L'x'), std::wstring::npos) << "letters are refused";
   EXPECT_NE(std::wstring(text).find(L'7'), std::wstring::npos);
+}
+
+// Down and Up move the check from radio button to radio button of the group,
+// past the edit between them and past a disabled one, round at the ends.
+TEST(RadioButton, TheArrowKeysMoveTheCheckWithinTheGroup) {
+  Host host;
+  TRadioButton& first = host.Make<TRadioButton>();
+  TSpinEdit& edit = host.Make<TSpinEdit>();
+  TRadioButton& second = host.Make<TRadioButton>();
+  TRadioButton& disabled = host.Make<TRadioButton>();
+  TRadioButton& last = host.Make<TRadioButton>();
+  for (TControl* control : std::initializer_list<TControl*>{&first, &edit, &second, &disabled, &last}) {
+    control->SetParent(&host);
+  }
+  disabled.SetEnabled(false);
+  first.SetChecked(true);
+  const auto press = [](TRadioButton& radio, WPARAM key) { SendMessageW(radio.Handle(), WM_KEYDOWN, key, 0); };
+  EXPECT_TRUE(SendMessageW(first.Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS);
+  press(first, VK_DOWN);
+  EXPECT_TRUE(second.Checked() && !first.Checked());
+  EXPECT_EQ(GetFocus(), second.Handle());
+  press(second, VK_RIGHT);
+  EXPECT_TRUE(last.Checked() && !second.Checked()) << "the disabled one is passed";
+  press(last, VK_DOWN);
+  EXPECT_TRUE(first.Checked() && !last.Checked()) << "round from the last to the first";
+  press(first, VK_UP);
+  EXPECT_TRUE(last.Checked());
 }
 
 TEST(TrayIcon, CutsItsHintToWhatTheNotificationAreaShows) {

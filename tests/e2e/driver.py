@@ -276,14 +276,18 @@ def hint_seconds(hint):
     return (hours * 60 + minutes) * 60 + seconds
 
 
+# How much of the screen a screenshot of an area shows around it.
+SHOT_MARGIN = 8
+
+
 def screenshot(name, area=None):
     """The screen, or the part of it around `area` (left, top, right, bottom)."""
     os.makedirs(config.shots, exist_ok=True)
     path = os.path.join(config.shots, name + '.png')
     crop = []
     if area:
-        left, top = max(area[0] - 8, 0), max(area[1] - 8, 0)
-        crop = ['-crop', f'{area[2] + 8 - left}x{area[3] + 8 - top}+{left}+{top}', '+repage']
+        left, top = max(area[0] - SHOT_MARGIN, 0), max(area[1] - SHOT_MARGIN, 0)
+        crop = ['-crop', f'{area[2] + SHOT_MARGIN - left}x{area[3] + SHOT_MARGIN - top}+{left}+{top}', '+repage']
     run('import', '-window', 'root', *crop, path)
     return path
 

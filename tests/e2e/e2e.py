@@ -16,6 +16,7 @@ import traceback
 import command_line
 import driver
 import evening
+import for_everyone
 import journey
 import main_window
 import no_surprises
@@ -24,7 +25,7 @@ import settings_window
 import time_jumps
 
 SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, command_line, time_jumps, nobody_there,
-                    journey]
+                    for_everyone, journey]
 
 
 def scenarios(only, without):

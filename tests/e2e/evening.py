@@ -111,6 +111,7 @@ def test_a_clock_format_with_letters_reads_right_in_the_window():
     "PM", comes from a font that has letters."""
     fresh_start()
     wine('reg', 'add', INTERNATIONAL, '/v', 'sTimeFormat', '/d', 'h:mm:ss tt', '/f')
+    wine('reg', 'add', INTERNATIONAL, '/v', 's2359', '/d', 'PM', '/f')
     try:
         due = datetime.datetime.combine(local_now().date(), datetime.time(21, 30, 15))
         store_task(1, due if due > local_now() else due + datetime.timedelta(days=1), 3)
@@ -125,6 +126,7 @@ def test_a_clock_format_with_letters_reads_right_in_the_window():
             assert text == '9:30:15PM', text
     finally:
         wine('reg', 'add', INTERNATIONAL, '/v', 'sTimeFormat', '/d', 'H:mm:ss', '/f')
+        wine('reg', 'delete', INTERNATIONAL, '/v', 's2359', '/f')
 
 
 def test_the_end_of_the_session_ends_promptly_when_the_task_cannot_be_stored():

@@ -113,7 +113,6 @@ def test_the_window_is_dragged_by_its_background_with_the_left_button_alone():
             time.sleep(0.3)
             now = main_window()
             assert now and now['rect'] == moved['rect'], f'a drag {what} moved the window to {now}'
-            xdotool('key', 'Escape')
 
         click(*main_point(moved, 'btn_close'))
         wait_for(lambda: main_window() is None, 'the window to hide')
