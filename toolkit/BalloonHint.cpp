@@ -52,7 +52,7 @@ void TBalloonHint::Show(POINT at, std::u16string_view title, std::u16string_view
 }
 
 void TBalloonHint::Hide() {
-  KillTimer(owner_.Handle(), HideTimer);
+  if (owner_.HandleAllocated()) KillTimer(owner_.Handle(), HideTimer);
   if (!tooltip_) return;
   TOOLINFOW tool = Tool();
   SendMessageW(tooltip_.get(), TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));

@@ -80,7 +80,7 @@ class TApplication : public TComponent {
   void SetTaskbarButton(bool shown);
 
   std::u16string title_;
-  UtilityWindow window_;
+  mutable UtilityWindow window_;  // made at once, in the constructor
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   bool running_ = false;

@@ -16,7 +16,7 @@ TTimer::TTimer(TComponent* owner)
 }
 
 TTimer::~TTimer() {
-  KillTimer(window_.Handle(), TimerId);
+  if (window_.HandleAllocated()) KillTimer(window_.Handle(), TimerId);
 }
 
 void TTimer::SetEnabled(bool enabled) {
@@ -41,7 +41,7 @@ void TTimer::StartAfter(unsigned milliseconds) {
 void TTimer::Arm() {
   if (enabled_ && interval_ > 0) {
     SetTimer(window_.Handle(), TimerId, interval_, nullptr);
-  } else {
+  } else if (window_.HandleAllocated()) {
     KillTimer(window_.Handle(), TimerId);
   }
 }

@@ -94,7 +94,7 @@ bool TTrayIcon::Balloon(const TBalloon& balloon) {
 }
 
 // NOTIFYICONDATAW as XP knows it: its size is what this build's headers give.
-NOTIFYICONDATAW TTrayIcon::Data() const {
+NOTIFYICONDATAW TTrayIcon::Data() {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof data;
   data.hWnd = window_.Handle();
@@ -134,7 +134,7 @@ void TTrayIcon::Add() {
 }
 
 void TTrayIcon::StopRetrying() {
-  KillTimer(window_.Handle(), RetryTimer);
+  if (window_.HandleAllocated()) KillTimer(window_.Handle(), RetryTimer);
 }
 
 bool TTrayIcon::WndProc(TMessage& message) {

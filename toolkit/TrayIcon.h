@@ -61,7 +61,7 @@ class TTrayIcon : public TComponent {
 
  private:
   bool WndProc(TMessage& message);
-  NOTIFYICONDATAW Data() const;
+  NOTIFYICONDATAW Data();
   // What is passed is what changed: `flags` of NIF_MESSAGE, NIF_ICON and
   // NIF_TIP.
   bool Notify(DWORD action, UINT flags = NIF_MESSAGE | NIF_ICON | NIF_TIP);

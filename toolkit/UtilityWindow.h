@@ -3,13 +3,15 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "Types.h"
 #include "WindowHost.h"
 
 // A hidden window that hands its messages to a function: for timers, the
 // tray icon and menus. The function returns false for what it leaves to
-// Windows.
+// Windows. The window is made when its handle is first asked for, so that
+// what is not used before the program's first paint costs nothing then.
 class UtilityWindow : private WindowTarget {
  public:
   using Handler = std::function<bool(TMessage& message)>;
@@ -19,11 +21,14 @@ class UtilityWindow : private WindowTarget {
   // as the shell's "TaskbarCreated".
   explicit UtilityWindow(Handler handler, DWORD style = WS_POPUP, const wchar_t* title = L"");
 
-  HWND Handle() const { return window_.Handle(); }
+  HWND Handle();
+  bool HandleAllocated() const { return window_.Handle() != nullptr; }
 
  private:
   void WindowMessage(TMessage& message) override;
 
   Handler handler_;
+  DWORD style_;
+  std::wstring title_;
   HostedWindow window_;
 };

@@ -59,7 +59,7 @@ bool InThisSession(HWND window) {
 
 std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std::u16string>& args) {
   std::optional<std::u16string> answerText;
-  const UtilityWindow replies([&](TMessage& message) {
+  UtilityWindow replies([&](TMessage& message) {
     if (message.Msg != WM_COPYDATA) return false;
     const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
     if (data.dwData != ReplyTag) return false;

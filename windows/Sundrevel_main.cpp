@@ -154,11 +154,20 @@ void Tfm_main::BuildLayout() {
   BuildKeyboard();
 }
 
+// The buttons' stand-ins for the keyboard are system buttons, which load
+// the common controls: not before the first paint.
 void Tfm_main::BuildKeyboard() {
-  const Texts& texts = CurrentTexts();
-  btn_set.MakeFocusable(std::u16string(texts.settingsButton), true);
-  btn_stop.MakeFocusable(std::u16string(texts.stopButton), true);
-  btn_close.MakeFocusable(std::u16string(texts.closeButton), true);
+  const auto makeFocusable = [this] {
+    const Texts& texts = CurrentTexts();
+    btn_set.MakeFocusable(std::u16string(texts.settingsButton), true);
+    btn_stop.MakeFocusable(std::u16string(texts.stopButton), true);
+    btn_close.MakeFocusable(std::u16string(texts.closeButton), true);
+  };
+  if (Application) {
+    Application->AfterFirstPaint(makeFocusable);
+  } else {
+    makeFocusable();
+  }
   OnEscape = [this] { btn_closeClick(); };
   accessible_ = std::make_unique<AccessibleItems>(*this, u"Sundrevel", [this] { return AccessibleTexts(); });
 }

@@ -12,6 +12,7 @@ and every ratio the median of the ratios within a run. It runs in the Wine
 session of $SUNDREVEL_WINE_DIR (tools/wine-session.sh).
 """
 
+import contextlib
 import os
 import re
 import statistics
@@ -19,7 +20,7 @@ import subprocess
 import sys
 import time
 
-from winesession import ENV, TASK_KEY, WINE_RUN, store_every_day_task, wine
+from winesession import ENV, RUN_KEY, TASK_KEY, WINE_RUN, restart_session, store_every_day_task, wine
 
 END_PAINT = re.compile(r'^\s*(\d+)\.(\d{3}):\S+:Call user32\.EndPaint\((\w+),')
 SETTLE = 3.0      # seconds after a start before measuring
@@ -43,9 +44,10 @@ class Program:
         self.name, self.exe, self.shipped = name, exe, shipped
         self.title = 'fm_main' if name == 'sundrevel' else 'bench_floor'
 
-    def prepare(self, in_tray):
+    def prepare(self, in_tray, first=False):
         """Sundrevel starts in the tray with an every-day task stored, shown
-        without one; a floor is told on its command line."""
+        without one, and as on its very first start also without its Run
+        value (which it then writes); a floor is told on its command line."""
         if self.name != 'sundrevel':
             return ['/tray'] if in_tray else []
         if in_tray:
@@ -53,6 +55,8 @@ class Program:
             store_every_day_task(int(local) + 12 * 3600 * 1000, WORK)
         else:
             wine('reg', 'delete', TASK_KEY, '/f')
+        if first:
+            wine('reg', 'delete', RUN_KEY, '/v', 'SundrevelCN', '/f')
         return []
 
     def start(self, args, log_path, trace=False):
@@ -62,6 +66,10 @@ class Program:
         process = subprocess.Popen([WINE_RUN, self.exe, *args], env=env, stdout=log, stderr=subprocess.STDOUT)
         log.close()
         return process, started
+
+    def kill(self, process):
+        process.kill()
+        process.wait()
 
     def close(self, process):
         wine(HELPER, 'close', self.title)
@@ -152,32 +160,53 @@ def show_from_tray(title):
     raise SystemExit(f'{title} was not shown from the tray')
 
 
-def start_run(program, index):
-    """Milliseconds from starting the loader to the end of the first paint."""
-    args = program.prepare(in_tray=False)
-    log_path = os.path.join(WORK, f'start-{program.name}-{index}.log')
+def forced_repaint(title):
+    """The median milliseconds of the helper's forced full repaints."""
+    return float(wine(HELPER, 'repaint', title, str(REPAINTS)).stdout.split()[1])
+
+
+def start_run(program, index, kind='start', first=False, kill=False, repaint=False):
+    """Milliseconds from starting the loader to the end of the first paint;
+    as on the very first start, and killed rather than closed afterwards, if
+    asked; with `repaint`, also the forced full repaint of the window shown
+    at start, in the traced process."""
+    args = program.prepare(in_tray=False, first=first)
+    log_path = os.path.join(WORK, f'{kind}-{program.name}-{index}.log')
     process, started = program.start(args, log_path, trace=True)
-    wait_until(lambda: first_paint(log_path) is not None, 20, f'the first paint of {program.name}')
-    time.sleep(0.7)  # the other windows' first paints
-    program.close(process)
-    return first_paint(log_path) - started
+    figures = {}
+    try:
+        wait_until(lambda: first_paint(log_path) is not None, 20, f'the first paint of {program.name}')
+        time.sleep(0.7)  # the other windows' first paints
+        figures[kind] = first_paint(log_path) - started
+        if repaint:
+            time.sleep(SHOWN_SETTLE)
+            figures[kind + ' repaint'] = forced_repaint(program.title)
+    finally:
+        if kill:
+            program.kill(process)
+        else:
+            program.close(process)
+    return figures
 
 
-def below_vista_repaint_run(program, index):
-    """The forced full repaint with Windows XP reported to the program, which
-    then composes its pictures off-screen (a floor draws as ever)."""
+def shown_repaint_run(program, index, as_xp=False):
+    """The forced full repaint of the window shown at start, untraced; with
+    `as_xp`, Windows XP reported to the program, which then composes its
+    pictures off-screen (a floor draws as ever)."""
     key = r'HKCU\Software\Wine\AppDefaults' + '\\' + os.path.basename(program.exe)
-    version = 'winxp64' if ENV.get('WINEARCH') == 'win64' else 'winxp'
-    wine('reg', 'add', key, '/v', 'Version', '/d', version, '/f')
+    if as_xp:
+        version = 'winxp64' if ENV.get('WINEARCH') == 'win64' else 'winxp'
+        wine('reg', 'add', key, '/v', 'Version', '/d', version, '/f')
     args = program.prepare(in_tray=False)
-    process, _ = program.start(args, os.path.join(WORK, f'xp-{program.name}-{index}.log'))
+    process, _ = program.start(args, os.path.join(WORK, f'shown-{program.name}-{index}.log'))
     try:
         wait_until(lambda: visible(program.title), 20, f'{program.name} shown')
         time.sleep(SHOWN_SETTLE)
-        return float(wine(HELPER, 'repaint', program.title, str(REPAINTS)).stdout.split()[1])
+        return forced_repaint(program.title)
     finally:
         program.close(process)
-        wine('reg', 'delete', key, '/f')
+        if as_xp:
+            wine('reg', 'delete', key, '/f')
 
 
 def steady_run(program, index):
@@ -193,8 +222,7 @@ def steady_run(program, index):
         time.sleep(SHOWN_SETTLE)
         figures['cpu shown'], figures['switches shown'] = rates(process.pid, WINDOW)
         figures['memory shown'] = private_mb(process.pid)
-        out = wine(HELPER, 'repaint', program.title, str(REPAINTS)).stdout.split()
-        figures['repaint'] = float(out[1])
+        figures['repaint'] = forced_repaint(program.title)
         figures['tick paint'] = figures['cpu shown'] - figures['cpu hidden']
     finally:
         program.close(process)
@@ -205,7 +233,14 @@ ROWS = [
     # key, label, unit, format, method
     ('start', 'start to first paint', 'ms', '{:.0f}',
      'from starting the Wine loader (host CLOCK_MONOTONIC_RAW, which Wine ticks on) to the EndPaint call, '
-     'traced with +timestamp,+relay, by which every window that paints had painted once; no task stored'),
+     'traced with +timestamp,+relay on EndPaint alone, by which every window that paints had painted once; '
+     'no task stored, the Run value there from earlier starts; closed (WM_CLOSE) after each'),
+    ('first start', 'very first start', 'ms', '{:.0f}',
+     'the same with neither a task nor the Run value, which Sundrevel then writes'),
+    ('killed start', 'very first start, killed after', 'ms', '{:.0f}',
+     'the same, each program killed after its run instead of closed'),
+    ('start 144', 'start at 144 DPI', 'ms', '{:.0f}',
+     'as the start above, in the session started anew with LogPixels 144, after the other runs'),
     ('memory shown', 'private memory, shown', 'MB', '{:.1f}',
      'Private_Dirty + Swap of /proc/PID/smaps_rollup (written pages of its own: heap, stacks, data), '
      f'counting down, after {WINDOW:.0f} s shown'),
@@ -224,6 +259,10 @@ ROWS = [
     ('repaint', 'forced full repaint', 'ms', '{:.3f}',
      f'median of {REPAINTS} RedrawWindow(INVALIDATE|UPDATENOW|ALLCHILDREN) calls from the helper, '
      'each waiting for the paint'),
+    ('repaint at start', 'forced repaint, shown at start', 'ms', '{:.3f}',
+     'the same in the window shown at start (no task) instead of from the tray'),
+    ('killed start repaint', 'forced repaint, at start, traced', 'ms', '{:.3f}',
+     'the same in the traced process of the very first start above (relay on EndPaint)'),
     ('repaint xp', 'forced full repaint, as on XP', 'ms', '{:.3f}',
      'the same with Windows XP reported to the program (AppDefaults Version), so that Sundrevel composes '
      'its pictures off-screen as below Vista'),
@@ -245,28 +284,55 @@ def main():
         programs.append(Program(name, *exes.split(',')))
     os.makedirs(WORK, exist_ok=True)
     wine('reg', 'add', r'HKCU\Software\Wine\Debug', '/v', 'RelayInclude', '/d', 'user32.EndPaint', '/f')
+    results = {p.name: [] for p in programs}
+    with idle_window():
+        for index in range(runs):
+            for program in in_turn(programs, index):
+                figures = start_run(program, index)
+                figures.update(start_run(program, index, 'first start', first=True))
+                figures.update(start_run(program, index, 'killed start', first=True, kill=True, repaint=True))
+                figures['repaint at start'] = shown_repaint_run(program, index)
+                figures.update(steady_run(program, index))
+                figures['repaint xp'] = shown_repaint_run(program, index, as_xp=True)
+                figures['size'] = os.path.getsize(program.shipped) / 1024
+                results[program.name].append(figures)
+            print_run(programs, results, index, runs, 'start', 'repaint')
+    restart_session(SUNDREVEL_DPI='144')
+    try:
+        with idle_window():
+            for index in range(runs):
+                for program in in_turn(programs, index):
+                    results[program.name][index].update(start_run(program, index, 'start 144'))
+                print_run(programs, results, index, runs, 'start 144')
+    finally:
+        restart_session()
+    report(programs, results, runs)
+
+
+def in_turn(programs, index):
+    """The programs in an order that rotates from run to run."""
+    return programs[index % len(programs):] + programs[:index % len(programs)]
+
+
+def print_run(programs, results, index, runs, *keys):
+    print(f'run {index + 1:2d}/{runs}: ' + '  '.join(
+        p.name + ' ' + ', '.join(f'{key} {results[p.name][index][key]:.2f}' for key in keys) for p in programs),
+        flush=True)
+
+
+@contextlib.contextmanager
+def idle_window():
+    """The helper's small window, so that Wine's desktop stays up between
+    the programs' runs."""
     idle = subprocess.Popen([WINE_RUN, HELPER, 'idle'], env=ENV, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     xdotool('mousemove', 900, 700)
-    results = {p.name: [] for p in programs}
     try:
         wait_until(lambda: visible('bench_idle'), 20, 'the idle window')
-        for index in range(runs):
-            order = programs[index % len(programs):] + programs[:index % len(programs)]
-            for program in order:
-                figures = {'start': start_run(program, index)}
-                figures.update(steady_run(program, index))
-                figures['repaint xp'] = below_vista_repaint_run(program, index)
-                figures['size'] = os.path.getsize(program.shipped) / 1024
-                results[program.name].append(figures)
-            latest = {p.name: results[p.name][-1] for p in programs}
-            print(f'run {index + 1:2d}/{runs}: ' + '  '.join(
-                f'{name} start {f["start"]:.0f} ms, repaint {f["repaint"]:.2f} ms' for name, f in latest.items()),
-                flush=True)
+        yield
     finally:
         wine(HELPER, 'close', 'bench_idle')
         idle.wait(timeout=15)
-    report(programs, results, runs)
 
 
 def ratio(results, name, other, key):
@@ -292,12 +358,19 @@ def report(programs, results, runs):
                  difference(results, 'sundrevel', 'gdiplus', 'memory hidden'))
     tick = median([f['tick paint'] for f in results['sundrevel']])
     size = os.path.getsize(programs[names.index('sundrevel')].shipped) / 1000
+    def against_gdiplus(label, key, most):
+        value = ratio(results, 'sundrevel', 'gdiplus', key)
+        return label, value <= most, f'{value:.2f}×'
+
     goals = [
-        ('start to first paint ≤ 1.2× GDI+ floor', ratio(results, 'sundrevel', 'gdiplus', 'start') <= 1.2,
-         f'{ratio(results, "sundrevel", "gdiplus", "start"):.2f}×'),
+        against_gdiplus('start to first paint ≤ 1.2× GDI+ floor', 'start', 1.2),
+        against_gdiplus('very first start ≤ 1.2× GDI+ floor', 'first start', 1.2),
+        against_gdiplus('very first start, killed after, ≤ 1.2×', 'killed start', 1.2),
+        against_gdiplus('start at 144 DPI ≤ 1.2× GDI+ floor', 'start 144', 1.2),
         ('private memory ≤ GDI+ floor + 1 MB', memory <= 1.0, f'{memory:+.1f} MB'),
-        ('forced full repaint ≤ 1.0× GDI+ floor', ratio(results, 'sundrevel', 'gdiplus', 'repaint') <= 1.0,
-         f'{ratio(results, "sundrevel", "gdiplus", "repaint"):.2f}×'),
+        against_gdiplus('forced full repaint ≤ 1.0× GDI+ floor', 'repaint', 1.0),
+        against_gdiplus('forced repaint at start ≤ 1.0×', 'repaint at start', 1.0),
+        against_gdiplus('forced repaint at start, traced, ≤ 1.0×', 'killed start repaint', 1.0),
         ('one-second tick paint < 1 ms', tick < 1.0, f'{tick:.2f} ms'),
         ('CPU counting down hidden ≤ plain floor', ratio(results, 'sundrevel', 'plain', 'cpu hidden') <= 1.0,
          f'{ratio(results, "sundrevel", "plain", "cpu hidden"):.2f}×'),

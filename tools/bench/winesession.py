@@ -9,6 +9,7 @@ import subprocess
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(ROOT, 'tools', 'wine-run.sh')
 TASK_KEY = r'HKEY_CURRENT_USER\Software\MORVANTEKA\SUNDREVEL'
+RUN_KEY = r'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run'
 MS_PER_DAY = 86400000
 
 
@@ -21,8 +22,22 @@ def session_environment():
 ENV = session_environment()
 
 
+def restart_session(**settings):
+    """Starts the session anew with settings for tools/wine-session.sh
+    (SUNDREVEL_DPI=144, say; none: as usual); ENV follows."""
+    env = {key: value for key, value in os.environ.items() if key != 'DISPLAY'}
+    env.update(settings)
+    subprocess.run([os.path.join(ROOT, 'tools', 'wine-session.sh'), 'start', os.environ['SUNDREVEL_WINE_DIR'],
+                    ENV['WINEARCH']], env=env, check=True, capture_output=True)
+    ENV.clear()
+    ENV.update(session_environment())
+
+
 def wine(*args, env=ENV):
-    return subprocess.run([WINE_RUN, *args], env=env, capture_output=True, text=True, timeout=60)
+    """A program's run in the session; Wine's own tools write in the console's
+    code page, which matters only where they report an error."""
+    return subprocess.run([WINE_RUN, *args], env=env, capture_output=True, encoding='utf-8', errors='replace',
+                          timeout=60)
 
 
 def store_every_day_task(due_ms, work_dir):
