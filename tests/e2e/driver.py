@@ -346,14 +346,26 @@ def likeliest(text, candidates):
 
 def read_label(name):
     """What a label of the visible main window shows: the digits of a time,
-    or which of the action labels."""
+    or which of the action labels. A window just shown may not have painted
+    all of itself yet: the same text read twice running."""
     main = wait_for(main_window, 'the main window')
     x0, y0, x1, y1 = LABEL_AREAS[name]
     area = (main['rect'][0] + x0, main['rect'][1] + y0, main['rect'][0] + x1, main['rect'][1] + y1)
-    shot = screenshot('label-' + name)
-    if name != 'lb_action':
-        return ocr(shot, area, digits=True).replace(' ', '')
-    return likeliest(ocr(shot, area), ACTION_LABELS)
+
+    def read():
+        shot = screenshot('label-' + name)
+        if name != 'lb_action':
+            return ocr(shot, area, digits=True).replace(' ', '')
+        return likeliest(ocr(shot, area), ACTION_LABELS)
+
+    last = read()
+    for _ in range(4):
+        time.sleep(0.2)
+        now = read()
+        if now == last:
+            break
+        last = now
+    return last
 
 
 def read_start_button(settings):
