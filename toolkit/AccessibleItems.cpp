@@ -29,11 +29,36 @@ const AccessibleItems* SourceOf(HWND window) {
   return source == Sources().end() ? nullptr : source->second;
 }
 
+// What screen readers need of oleacc and oleaut32, loaded when one first
+// asks: a program that nobody reads aloud does not load them at start.
+struct AccessibilityCalls {
+  decltype(&CreateStdAccessibleObject) standardObject;
+  decltype(&LresultFromObject) resultFromObject;
+  decltype(&SysAllocStringLen) allocString;
+};
+
+template <typename Function>
+Function Find(const wchar_t* library, const char* name) {
+  const HMODULE module = LoadLibraryW(library);  // kept to the end
+  return module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+}
+
+// None when a call is missing.
+const AccessibilityCalls* Accessibility() {
+  static const AccessibilityCalls calls{
+      Find<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
+      Find<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
+      Find<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen"),
+  };
+  return calls.standardObject && calls.resultFromObject && calls.allocString ? &calls : nullptr;
+}
+
+// Only called once the calls were found.
 HRESULT Text(std::u16string_view text, BSTR* out) {
   if (!out) return E_INVALIDARG;
   *out = nullptr;
   if (text.empty()) return S_FALSE;
-  *out = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+  *out = Accessibility()->allocString(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -219,17 +244,18 @@ AccessibleItems::AccessibleItems(TWinControl& window, std::u16string name, Sourc
   });
   window_.OnMessage(WM_GETOBJECT, [this](TMessage& message) {
     const HWND handle = window_.Handle();
-    if (static_cast<LONG>(message.LParam) != OBJID_CLIENT) {
+    const AccessibilityCalls* calls = Accessibility();
+    if (static_cast<LONG>(message.LParam) != OBJID_CLIENT || !calls) {
       message.Result = DefWindowProcW(handle, message.Msg, message.WParam, message.LParam);
       return;
     }
     Sources()[handle] = this;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(handle, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard)))) {
+    if (FAILED(calls->standardObject(handle, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard)))) {
       return;
     }
     auto* client = new PaintedClient(handle, ComPtr<IAccessible>(standard));
-    message.Result = LresultFromObject(IID_IAccessible, message.WParam, client);
+    message.Result = calls->resultFromObject(IID_IAccessible, message.WParam, client);
     client->Release();
   });
 }

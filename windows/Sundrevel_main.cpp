@@ -151,7 +151,6 @@ void Tfm_main::BuildLayout() {
     if (const auto held = TrayIcon1.TakeHeldBalloon()) ShowNoticeHere(*held);
   };
   BuildTrayMenu();
-  BuildKeyboard();
 }
 
 // The buttons' stand-ins for the keyboard are system buttons, which load
@@ -256,6 +255,7 @@ void Tfm_main::FormCreate() {
   } else {
     showTrayIcon();
   }
+  BuildKeyboard();
   if (scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
   if (Application) Application->OnEndSession = [this] { EndSession(); };
   TakeUpPolicy(true);
@@ -311,8 +311,14 @@ void Tfm_main::FormDestroy() {
 void Tfm_main::FormShow() {
   if (showonce) return;
   showonce = true;
-  if (Application) Application->HideTaskbarButton();
-  EnsureAutoRun(registry_, machineRegistry_, AutoRunName, ExecutablePath());
+  // The start-at-logon value once the window is on the screen.
+  const auto ensureAutoRun = [this] { EnsureAutoRun(registry_, machineRegistry_, AutoRunName, ExecutablePath()); };
+  if (Application) {
+    Application->HideTaskbarButton();
+    Application->AfterFirstPaint(ensureAutoRun);
+  } else {
+    ensureAutoRun();
+  }
 }
 
 void Tfm_main::ImgPanel1MouseMove(TShiftState shift, int, int) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Error.h"
+#include "CheckBox.h"
 #include "ErrorReport.h"
 #include "CommonControls.h"
 #include "Forms.h"
@@ -288,6 +289,29 @@ TEST(SpinEdit, BringsItsTextIntoRangeWhenTheFocusLeaves) {
   GetWindowTextW(edit.Handle(), text, 16);
   EXPECT_EQ(std::wstring(text).find(L'x'), std::wstring::npos) << "letters are refused";
   EXPECT_NE(std::wstring(text).find(L'7'), std::wstring::npos);
+}
+
+// The settings window's system choices lie on skin pictures: around their
+// boxes and texts the picture shows, not the dialog grey.
+TEST(SystemChoices, ACheckBoxAndARadioButtonShowThePictureUnderThem) {
+  Host host;
+  auto& panel = host.Make<TImgPanel>();
+  panel.SetBounds(0, 0, 200, 120);
+  const auto green = PictureOf(4, 4, [](int, int) { return Green; });
+  panel.SetPicture(green.get());
+  auto& box = host.Make<TCheckBox>();
+  auto& radio = host.Make<TRadioButton>();
+  int top = 10;
+  for (TWinControl* choice : std::initializer_list<TWinControl*>{&box, &radio}) {
+    choice->SetParent(&panel);
+    choice->SetBounds(10, top, 120, 17);
+    choice->SetCaption(u"一");
+    top += 40;
+  }
+  for (const int y : {18, 58}) {
+    EXPECT_EQ(WindowPixel(host.Handle(), 110, y), Rgb(Green)) << "past the text, at " << y;
+    EXPECT_EQ(WindowPixel(host.Handle(), 20, y - 8), Rgb(Green)) << "above the box, at " << y;
+  }
 }
 
 // Down and Up move the check from radio button to radio button of the group,
