@@ -133,8 +133,13 @@ void TaskScheduler::Postpone(int minutes) {
   const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
   const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
   if (task_.EveryDay && !task_.UsualTime) task_.UsualTime = task_.LastTime;
+  // The moment shown moves by the span exactly. The count goes on the
+  // steady clock, which wanders some ms from the wall clock between one
+  // postponement and the next; the moment shown need not follow it.
+  const Milliseconds shown = FirstShowing(services_.clock, task_.LastTime, now.universal);
   due_ = DueMoment::After(now, std::max<Milliseconds>(remaining, 0) + span);
-  task_.LastTime = due_.WallTime(services_.clock, now, task_.LastTime);
+  task_.LastTime = remaining >= 0 ? LocalAt(services_.clock, shown + span)
+                                  : due_.WallTime(services_.clock, now, task_.LastTime);
   Restart(now);
   services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
   TaskTick();

@@ -435,6 +435,9 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
   EXPECT_EQ(display.dueTime, u"22:10:00");
   EXPECT_EQ(display.timeLeft, u"0:10:55");
   EXPECT_EQ(display.hint, u"离【关机】还剩：0:10:55");
+  // The steady clock runs a few ms ahead of the wall clock meanwhile; the
+  // moment still moves by the hour exactly.
+  clock.steady += 7;
   scheduler.Postpone(60);
   EXPECT_EQ(display.dueTime, u"23:10:00");
   EXPECT_NEAR(Stored().LastTime, At(23, 10), OneMs);

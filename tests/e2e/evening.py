@@ -84,7 +84,7 @@ def test_the_moment_is_postponed_or_a_day_skipped_from_the_tray():
             left = hint_seconds(wait_for(countdown_hint, 'the countdown'))
             assert abs(left - (moved - local_now()).total_seconds()) <= 2, (item, left)
         choose_from_tray_menu('显示主窗口')
-        assert read_label('lb_lasttime') == clock_text(moved), read_label('lb_lasttime')
+        assert (shown := read_label('lb_lasttime')) == clock_text(moved), (shown, clock_text(moved))
         screenshot('main-window-postponed', wait_for(main_window, 'the window')['rect'])
 
         choose_from_tray_menu('跳过本次')
