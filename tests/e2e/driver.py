@@ -445,6 +445,26 @@ def open_tray_menu():
     return menu, items
 
 
+def close_tray_menu():
+    """Escape, with X's focus on the menu: with no window manager nobody
+    gives it the focus, and the keys would go to the window that had it. (A
+    click elsewhere would close the menu, but not reach the window clicked.)"""
+    for _ in range(3):
+        menu = tray_menu_window()
+        if menu is None:
+            return
+        left, top, right, bottom = menu['rect']
+        xdotool('mousemove', left + 2, (top + bottom) // 2)
+        under_pointer = run('xdotool', 'getmouselocation', '--shell').stdout.split('WINDOW=')[1].split()[0]
+        xdotool('windowfocus', under_pointer)
+        xdotool('key', 'Escape')
+        try:
+            return wait_for(lambda: tray_menu_window() is None, 'the tray menu to close', timeout=2.0)
+        except AssertionError:
+            pass
+    raise AssertionError('the tray menu stays open')
+
+
 def choose_from_tray_menu(item, shot=None):
     """Right-click on the icon and click the item: the menu opens at the
     pointer, its items one below the other."""

@@ -64,7 +64,7 @@ def test_the_moment_is_postponed_or_a_day_skipped_from_the_tray():
     with Program():
         wait_for(main_window, 'the main window')
         menu, items = open_tray_menu()
-        xdotool('key', 'Escape')
+        close_tray_menu()
         assert items == TRAY_MENU, 'nothing to put off while no task is armed'
 
     # An every-day sleep 40 seconds ahead: the warning comes at once, and

@@ -162,7 +162,7 @@ def test_outside_chinese_every_text_is_english():
             shot = screenshot('english-tray-menu', menu['rect'])
             lines = ocr_lines(shot, in_window_shot((MENU_ICON_BAR, 0, right - left, bottom - top)))
             assert lines == ENGLISH_MENU, lines
-            press('Escape')
+            close_tray_menu()
 
             settings = open_settings()
             buttons = [control['text'] for control in settings_controls().values() if control['kind'] == 'Button']

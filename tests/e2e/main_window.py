@@ -153,4 +153,4 @@ def test_the_tray_menu_is_framed_in_its_border_colour():
         for x, y in [(left, top), (right - 1, bottom - 1), ((left + right) // 2, top), (left, (top + bottom) // 2)]:
             assert pixel(shot, *inside(x, y)) == '002D96', (x, y, pixel(shot, *inside(x, y)))
         assert pixel(shot, *inside(left + 1, top + 1)) != '002D96', 'one line wide'
-        xdotool('key', 'Escape')
+        close_tray_menu()
