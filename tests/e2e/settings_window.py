@@ -91,8 +91,10 @@ def test_a_clock_time_already_past_today_is_due_tomorrow():
         shown = picker_value()
         press_start_button(settings)
         task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
-        today = local_now().date()
-        expected = datetime.datetime.combine(today, shown.time()) + datetime.timedelta(days=1)
+        now = local_now()
+        expected = datetime.datetime.combine(now.date(), shown.time())
+        if expected <= now:  # not so in the day's first hour, where an hour back is late tonight
+            expected += datetime.timedelta(days=1)
         assert near(task['due'], expected, 1), (task, expected)
 
 
