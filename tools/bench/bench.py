@@ -237,8 +237,8 @@ ROWS = [
      'no task stored, the Run value there from earlier starts; closed (WM_CLOSE) after each'),
     ('first start', 'very first start', 'ms', '{:.0f}',
      'the same with neither a task nor the Run value, which Sundrevel then writes'),
-    ('killed start', 'very first start, killed after', 'ms', '{:.0f}',
-     'the same, each program killed after its run instead of closed'),
+    ('killed start', 'very first start, after one killed', 'ms', '{:.0f}',
+     'the same, right after a very first start that was killed instead of closed (its icon left in the tray)'),
     ('start 144', 'start at 144 DPI', 'ms', '{:.0f}',
      'as the start above, in the session started anew with LogPixels 144, after the other runs'),
     ('memory shown', 'private memory, shown', 'MB', '{:.1f}',
@@ -290,7 +290,8 @@ def main():
             for program in in_turn(programs, index):
                 figures = start_run(program, index)
                 figures.update(start_run(program, index, 'first start', first=True))
-                figures.update(start_run(program, index, 'killed start', first=True, kill=True, repaint=True))
+                start_run(program, index, 'killed', first=True, kill=True)
+                figures.update(start_run(program, index, 'killed start', first=True, repaint=True))
                 figures['repaint at start'] = shown_repaint_run(program, index)
                 figures.update(steady_run(program, index))
                 figures['repaint xp'] = shown_repaint_run(program, index, as_xp=True)
@@ -365,7 +366,7 @@ def report(programs, results, runs):
     goals = [
         against_gdiplus('start to first paint ≤ 1.2× GDI+ floor', 'start', 1.2),
         against_gdiplus('very first start ≤ 1.2× GDI+ floor', 'first start', 1.2),
-        against_gdiplus('very first start, killed after, ≤ 1.2×', 'killed start', 1.2),
+        against_gdiplus('very first start after one killed, ≤ 1.2×', 'killed start', 1.2),
         against_gdiplus('start at 144 DPI ≤ 1.2× GDI+ floor', 'start 144', 1.2),
         ('private memory ≤ GDI+ floor + 1 MB', memory <= 1.0, f'{memory:+.1f} MB'),
         against_gdiplus('forced full repaint ≤ 1.0× GDI+ floor', 'repaint', 1.0),
