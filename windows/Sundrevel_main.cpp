@@ -244,7 +244,19 @@ void Tfm_main::FormCreate() {
   ShutData = task_.get();
   scheduler_ = std::make_unique<TaskScheduler>(*task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_});
   HandleTaskMessages(*this, *scheduler_);
-  store_.Load(*task_);
+  // Group Policy tells every window when it has applied a change.
+  OnMessage(WM_SETTINGCHANGE, [this](TMessage& message) {
+    const auto* area = reinterpret_cast<const wchar_t*>(message.LParam);
+    if (area && std::wstring_view(area) == L"Policy") Guarded([this] { TakeUpPolicy(false); });
+  });
+  try {
+    store_.Load(*task_);
+  } catch (...) {
+    // The administrator's task holds even when the user's own record cannot
+    // be read; the window stays in sight with the error.
+    TakeUpPolicy(false);
+    throw;
+  }
 
   // The region then belongs to the system.
   const int edge = Scaled(1), corner = Scaled(4);
@@ -256,14 +268,10 @@ void Tfm_main::FormCreate() {
     showTrayIcon();
   }
   BuildKeyboard();
-  if (scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
   if (Application) Application->OnEndSession = [this] { EndSession(); };
+  // The user's own task waits while the administrator's holds.
   TakeUpPolicy(true);
-  // Group Policy tells every window when it has applied a change.
-  OnMessage(WM_SETTINGCHANGE, [this](TMessage& message) {
-    const auto* area = reinterpret_cast<const wchar_t*>(message.LParam);
-    if (area && std::wstring_view(area) == L"Policy") Guarded([this] { TakeUpPolicy(false); });
-  });
+  if (!scheduler_->Policy() && scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
 }
 
 void Tfm_main::TakeUpPolicy(bool atStart) {

@@ -120,5 +120,17 @@ def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
             choose_from_tray_menu('退出程序')
             wait_for(program.ended, 'the program to end')
         assert reg_values(TASK_KEY) == users_own, "the administrator's task was never stored over the user's"
+
+        # The user's own record cannot be read: the error is shown, and the
+        # administrator's task holds all the same.
+        reg_add(TASK_KEY, 'Days', 'REG_DWORD', '0')
+        set_policy(locked_workdays_shutdown)
+        with Program():
+            box = answer_dialog()
+            assert any("Invalid value for 'Days'" in text for text in box['texts']), box
+            wait_for(main_window, 'the main window, in sight with the error')
+            assert command('/cancel') == (3, '这一任务由管理员设置，不能停止或更改。')
+            code, text = command('/status')
+            assert code == 0 and '23:59:00 关机' in text and text.endswith('（由管理员设置）。'), text
     finally:
         remove_policy()
