@@ -12,6 +12,8 @@ void Timgbutton::SetPicture(const TPicture* picture) {
 
 void Timgbutton::SetEnabled(bool enabled) {
   FEnabled = enabled;
+  // A disabled button is passed over by Tab, and screen readers say so.
+  if (Fproxy) Fproxy->SetEnabled(enabled);
   Invalidate();
 }
 
@@ -50,6 +52,7 @@ void Timgbutton::MakeFocusable(std::u16string name, bool round, TWinControl* hos
     Fproxy->OnPress = [this] {
       if (FEnabled) Click();
     };
+    Fproxy->SetEnabled(FEnabled);
   }
   // Where the button is, in the host's client area: screen readers point there.
   POINT corner{Left(), Top()};

@@ -244,17 +244,21 @@ AccessibleItems::AccessibleItems(TWinControl& window, std::u16string name, Sourc
   });
   window_.OnMessage(WM_GETOBJECT, [this](TMessage& message) {
     const HWND handle = window_.Handle();
-    const AccessibilityCalls* calls = Accessibility();
-    if (static_cast<LONG>(message.LParam) != OBJID_CLIENT || !calls) {
+    // Other parts of the system ask for other objects: only a reader's
+    // request for the client area loads oleacc.
+    const AccessibilityCalls* calls =
+        static_cast<LONG>(message.LParam) == OBJID_CLIENT ? Accessibility() : nullptr;
+    if (!calls) {
       message.Result = DefWindowProcW(handle, message.Msg, message.WParam, message.LParam);
       return;
     }
     Sources()[handle] = this;
-    IAccessible* standard = nullptr;
-    if (FAILED(calls->standardObject(handle, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard)))) {
+    IAccessible* made = nullptr;
+    if (FAILED(calls->standardObject(handle, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&made)))) {
       return;
     }
-    auto* client = new PaintedClient(handle, ComPtr<IAccessible>(standard));
+    ComPtr<IAccessible> standard(made);
+    auto* client = new PaintedClient(handle, std::move(standard));
     message.Result = calls->resultFromObject(IID_IAccessible, message.WParam, client);
     client->Release();
   });

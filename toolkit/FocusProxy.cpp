@@ -5,10 +5,6 @@ TFocusProxy::TFocusProxy(TComponent* owner) : TWinControl(owner) {
   SetOwnMouseHandling(false);
 }
 
-bool TFocusProxy::Focused() {
-  return HandleAllocated() && GetFocus() == Handle();
-}
-
 void TFocusProxy::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.className = L"BUTTON";

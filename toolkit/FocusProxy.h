@@ -16,9 +16,6 @@ class TFocusProxy : public TWinControl {
   std::function<void(bool focused)> OnFocus;
   std::function<void()> OnPress;
 
-  // Whether the keyboard focus is on it.
-  bool Focused();
-
  protected:
   void CreateParams(TCreateParams& params) override;
   void WndProc(TMessage& message) override;
