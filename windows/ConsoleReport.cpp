@@ -32,9 +32,14 @@ bool WriteLine(HANDLE out, std::u16string_view text) {
 void ReportToUser(std::u16string_view text, bool failed) {
   if (WriteLine(GetStdHandle(failed ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), text)) return;
   if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-    const UniqueKernelHandle console(
-        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-    const bool written = WriteLine(console.get(), text);
+    bool written = false;
+    {
+      // Closed while the console is still ours: before Windows 8 its
+      // handles mean nothing once it is freed.
+      const UniqueKernelHandle console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                                   nullptr, OPEN_EXISTING, 0, nullptr));
+      written = WriteLine(console.get(), text);
+    }
     FreeConsole();
     if (written) return;
   }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,10 @@ namespace {
 // The arguments after the program's own name.
 std::vector<std::u16string> CommandLineArguments() {
   int count = 0;
-  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  const std::unique_ptr<LPWSTR, decltype(&LocalFree)> words(CommandLineToArgvW(GetCommandLineW(), &count),
+                                                            &LocalFree);
   std::vector<std::u16string> args;
-  for (int i = 1; words && i < count; ++i) args.push_back(Utf16(words[i]));
-  LocalFree(words);
+  for (int i = 1; words && i < count; ++i) args.push_back(Utf16(words.get()[i]));
   return args;
 }
 
