@@ -11,8 +11,6 @@ const Texts& T() {
   return CurrentTexts();
 }
 
-constexpr int FewestMinutes = 5, MostMinutes = 360, FewestPostpone = 1;
-
 // Options are told apart without regard to the case of A to Z.
 std::u16string Folded(std::u16string_view text) {
   std::u16string folded(text);
@@ -20,17 +18,6 @@ std::u16string Folded(std::u16string_view text) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   }
   return folded;
-}
-
-std::optional<int> WholeNumber(std::u16string_view text, int lowest, int highest) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int value = 0;
-  for (const char16_t c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-  }
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
 }
 
 std::optional<WeekDays> DayList(std::u16string_view text) {
@@ -135,7 +122,7 @@ class Parser {
     Alone(option, CommandKind::Postpone);
     const std::u16string* value = Value(option, T().postponeValue);
     if (!value || !error_.empty()) return;
-    const auto minutes = WholeNumber(*value, FewestPostpone, MostMinutes);
+    const auto minutes = WholeNumber(*value, 1, TaskScheduler::LongestPostpone);
     if (!minutes) return Fail(Format(T().wrongValue, {option, T().postponeValue, *value}));
     command_.postponeMinutes = *minutes;
   }

@@ -63,7 +63,7 @@ void TShutData::LoadSetting(Registry& registry) {
     EveryDay = true;
   }
   if (key->HasValue(IdleMinutesValue)) {
-    IdleMinutes = static_cast<int>(ReadWithin(*key, IdleMinutesValue, FewestIdleMinutes, MostIdleMinutes));
+    IdleMinutes = static_cast<int>(ReadWithin(*key, IdleMinutesValue, FewestMinutes, MostMinutes));
   }
   if (EveryDay && key->HasValue(LastTimeValue) && key->HasValue(ActionValue)) Enabed = true;
 }

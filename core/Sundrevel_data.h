@@ -35,8 +35,8 @@ struct StoredValues {
   bool everyDay = true, lastTime = true, action = true, usualTime = true, days = true, idleMinutes = true;
 };
 
-// The span of nobody at the computer that a task can wait for, in minutes.
-constexpr int FewestIdleMinutes = 5, MostIdleMinutes = 360;
+// The minutes a task can count down, or wait with nobody at the computer.
+constexpr int FewestMinutes = 5, MostMinutes = 360;
 
 // The one power task the program can have scheduled.
 class TShutData {

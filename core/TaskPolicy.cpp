@@ -2,17 +2,6 @@
 
 namespace {
 
-// A number of digits only; none when it is empty or holds anything else.
-std::optional<int> NumberOf(std::u16string_view text) {
-  if (text.empty()) return std::nullopt;
-  int value = 0;
-  for (const char16_t c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
-
 const PolicyValue& Described(std::u16string_view name) {
   for (const PolicyValue& value : PolicyValues) {
     if (value.name == name) return value;
@@ -48,11 +37,22 @@ bool HoldsPolicy(const RegistryKey& key) {
 
 }  // namespace
 
+std::optional<int> WholeNumber(std::u16string_view text, int lowest, int highest) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (const char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
 std::optional<ClockTime> ParseClockTime(std::u16string_view text) {
   const auto colon = text.find(u':');
   if (colon == std::u16string_view::npos || colon > 2 || text.size() != colon + 3) return std::nullopt;
-  const auto hour = NumberOf(text.substr(0, colon)), minute = NumberOf(text.substr(colon + 1));
-  if (!hour || !minute || *hour > 23 || *minute > 59) return std::nullopt;
+  const auto hour = WholeNumber(text.substr(0, colon), 0, 23), minute = WholeNumber(text.substr(colon + 1), 0, 59);
+  if (!hour || !minute) return std::nullopt;
   return ClockTime{*hour, *minute};
 }
 

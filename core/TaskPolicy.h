@@ -40,6 +40,10 @@ struct ClockTime {
 };
 std::optional<ClockTime> ParseClockTime(std::u16string_view text);
 
+// A number of at most four digits from `lowest` to `highest`; none when the
+// text is empty, holds anything else or is out of range.
+std::optional<int> WholeNumber(std::u16string_view text, int lowest, int highest);
+
 struct TaskPolicy {
   std::int32_t action = 0;
   ClockTime at;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int LowestMinutes = 5, HighestMinutes = 360;
 
 const Texts& T() {
   return CurrentTexts();
@@ -91,7 +90,7 @@ void Tfm_set::BuildLayout() {
     Place(row.button, ImgPanel4, 42, row.top, 113, 17);
     row.button.SetCaption(std::u16string(row.caption));
     Place(row.edit, ImgPanel4, 152, row.top - 3, 97, 22);
-    row.edit.SetLimits(LowestMinutes, HighestMinutes);
+    row.edit.SetLimits(FewestMinutes, MostMinutes);
     row.edit.SetValue(30);
   }
 
