@@ -56,6 +56,7 @@ SIZE TLabel::TextExtent() const {
 
 int TLabel::ShrinkToWidth(int width, int fullHeight) {
   const auto setHeight = [this](int height) {
+    if (Font().Height() == -height) return;  // the font it has: nothing to make again
     TFont font = Font();
     font.SetHeight(-height);
     Font() = font;

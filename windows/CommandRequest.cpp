@@ -60,7 +60,7 @@ bool InThisSession(HWND window) {
 std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std::u16string>& args) {
   std::optional<std::u16string> answerText;
   UtilityWindow replies([&](TMessage& message) {
-    if (message.Msg != WM_COPYDATA) return false;
+    if (message.Msg != WM_COPYDATA || !message.LParam) return false;
     const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
     if (data.dwData != ReplyTag) return false;
     if (const auto texts = TextsOf(data); texts && texts->size() == 1) answerText = texts->front();
