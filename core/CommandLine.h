@@ -42,6 +42,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::u16string>& args);
 struct CommandReply {
   CommandOutcome outcome = CommandOutcome::Done;
   std::u16string text;
+  bool failed = false;  // the command could not be carried out: the text is the error
 };
 
 // Carries the command out on the running program's task.

@@ -7,7 +7,8 @@ namespace {
 constexpr ULONG_PTR RequestTag = 0x53445231;  // "SDR1"
 constexpr ULONG_PTR ReplyTag = 0x53445232;    // "SDR2"
 constexpr DWORD LongestData = 16384;          // bytes; far beyond any command line
-constexpr LRESULT Answered = 0x5344000;       // | the outcome
+constexpr LRESULT Answered = 0x5344000;       // | the outcome | Failed when it failed
+constexpr LRESULT Failed = 0x80;
 constexpr UINT WaitForAnswer = 10000;         // milliseconds
 
 // The texts of a message's data: UTF-16, each ending in a null. None when
@@ -70,7 +71,7 @@ std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std:
   LRESULT answer = 0;
   if (!Send(runningCopy, replies.Handle(), RequestTag, Packed(args), &answer)) return std::nullopt;
   if ((answer & ~LRESULT{0xFF}) != Answered || !answerText) return std::nullopt;
-  return CommandReply{static_cast<CommandOutcome>(answer & 0xFF), *answerText};
+  return CommandReply{static_cast<CommandOutcome>(answer & 0x7F), *answerText, (answer & Failed) != 0};
 }
 
 bool ReceiveCommand(TMessage& message,
@@ -83,7 +84,7 @@ bool ReceiveCommand(TMessage& message,
   if (!args || !IsWindow(sender) || !InThisSession(sender)) return true;  // taken, and not answered
   const CommandReply reply = run(*args);
   if (Send(sender, nullptr, ReplyTag, Packed({reply.text}), nullptr)) {
-    message.Result = Answered | static_cast<LRESULT>(reply.outcome);
+    message.Result = Answered | static_cast<LRESULT>(reply.outcome) | (reply.failed ? Failed : 0);
   }
   return true;
 }

@@ -33,7 +33,8 @@ std::vector<std::u16string> CommandLineArguments() {
 }
 
 int Answer(const CommandReply& reply) {
-  ReportToUser(reply.text, reply.outcome != CommandOutcome::Done && reply.outcome != CommandOutcome::NoTask);
+  ReportToUser(reply.text,
+               reply.failed || (reply.outcome != CommandOutcome::Done && reply.outcome != CommandOutcome::NoTask));
   return static_cast<int>(reply.outcome);
 }
 
@@ -47,7 +48,7 @@ int CallFirst(HWND first, const std::vector<std::u16string>& args) {
     return 0;
   }
   if (const auto reply = SendCommand(first, args)) return Answer(*reply);
-  return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer)});
+  return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
 }
 
 int Run(const std::vector<std::u16string>& args) {
@@ -90,7 +91,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // A first copy that was ending leaves this one to carry on.
     if (const HWND first = instance.FindFirst(5000)) return CallFirst(first, args);
     if (!instance.IsFirst()) {
-      return args.empty() ? 0 : Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer)});
+      return args.empty() ? 0 : Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
     }
   }
   try {

@@ -295,7 +295,7 @@ CommandReply Tfm_main::RunCommand(const std::vector<std::u16string>& args) {
   try {
     return CarryOut(*parsed.command, *scheduler_, clock_);
   } catch (const std::exception& error) {
-    return {CommandOutcome::NoTask, ErrorReportText(error)};
+    return {CommandOutcome::NoTask, ErrorReportText(error), true};
   }
 }
 

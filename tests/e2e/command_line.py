@@ -58,6 +58,18 @@ def set_policy(values):
         reg_add(POLICY_KEY, name, kind, data)
 
 
+def test_a_command_that_cannot_be_carried_out_is_answered_as_an_error():
+    store_every_day_task(3600, 1)
+    with Program():
+        wait_for(countdown_hint, 'the countdown')
+        assert wine(config.probe, 'readonly', TASK_PATH).returncode == 0
+        try:
+            done = run(WINE_RUN, config.exe, '/shutdown', '/in', '30', timeout=60)
+        finally:
+            wine(config.probe, 'writable', TASK_PATH)
+    assert done.returncode == 1 and not done.stdout.strip() and done.stderr.strip(), done
+
+
 def remove_policy():
     wine('reg', 'delete', POLICY_KEY, '/f')
 

@@ -20,6 +20,7 @@ WINE_RUN = os.path.join(ROOT, 'tools', 'wine-run.sh')
 WINE_SESSION = os.path.join(ROOT, 'tools', 'wine-session.sh')
 
 TASK_KEY = r'HKCU\Software\MORVANTEKA\SUNDREVEL'
+TASK_PATH = TASK_KEY.split('\\', 1)[1]
 RUN_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 DEBUG_KEY = r'HKCU\Software\Wine\Debug'
 SCREEN = (1024, 768)

@@ -10,7 +10,6 @@ from driver import *
 
 KEEP_AWAKE = r'Call KERNEL32\.SetThreadExecutionState\(80000001\)'
 LET_GO = r'Call KERNEL32\.SetThreadExecutionState\(80000000\)'
-TASK_PATH = TASK_KEY.split('\\', 1)[1]
 INTERNATIONAL = r'HKCU\Control Panel\International'
 
 
