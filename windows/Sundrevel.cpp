@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ int CallFirst(HWND first, const std::vector<std::u16string>& args) {
   return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
 }
 
-int Run(const std::vector<std::u16string>& args) {
+int Run(const std::optional<Command>& command) {
   const GdiplusSession gdiplus;
   TApplication application;
   Tfm_main& main = application.CreateForm<Tfm_main>();
@@ -65,9 +66,9 @@ int Run(const std::vector<std::u16string>& args) {
   application.OnCopyData = [&](TMessage& message) {
     return ReceiveCommand(message, [&](const std::vector<std::u16string>& received) { return main.RunCommand(received); });
   };
-  if (!args.empty()) {
+  if (command) {
     // Started to arm a task: it waits in the tray.
-    const CommandReply reply = main.RunCommand(args);
+    const CommandReply reply = main.RunCommand(*command);
     Answer(reply);
     if (reply.outcome != CommandOutcome::Done) return static_cast<int>(reply.outcome);
     application.ShowMainForm = false;
@@ -96,7 +97,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   try {
     if (parsed.command && parsed.command->kind != CommandKind::Arm) return Answer(OfflineCommand(*parsed.command));
-    return Run(args);
+    return Run(parsed.command);
   } catch (...) {
     HandleCurrentException();
     return 1;

@@ -291,9 +291,12 @@ void Tfm_main::TakeUpPolicy(bool atStart) {
 
 CommandReply Tfm_main::RunCommand(const std::vector<std::u16string>& args) {
   const ParsedCommand parsed = ParseCommandLine(args);
-  if (!parsed.command) return BadCommandLine(parsed.error);
+  return parsed.command ? RunCommand(*parsed.command) : BadCommandLine(parsed.error);
+}
+
+CommandReply Tfm_main::RunCommand(const ::Command& command) {
   try {
-    return CarryOut(*parsed.command, *scheduler_, clock_);
+    return CarryOut(command, *scheduler_, clock_);
   } catch (const std::exception& error) {
     return {CommandOutcome::NoTask, ErrorReportText(error), true};
   }

@@ -31,9 +31,10 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   TaskScheduler& Scheduler() { return *scheduler_; }
   const Clock& TaskClock() const { return clock_; }
 
-  // Carries out a command line: one given to this copy at its start, or
-  // handed over by another start of the program.
+  // Carries out a command line handed over by another start of the
+  // program, or the command this copy was started with.
   CommandReply RunCommand(const std::vector<std::u16string>& args);
+  CommandReply RunCommand(const ::Command& command);  // ::, as a window has a Command() of its own
 
   // Shows the settings window; the program sets it once that exists.
   std::function<void()> ShowSettings;
