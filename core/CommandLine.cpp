@@ -1,7 +1,6 @@
 #include "CommandLine.h"
 
 #include <array>
-#include <cmath>
 
 #include "TaskTexts.h"
 
@@ -30,7 +29,7 @@ std::optional<WeekDays> DayList(std::u16string_view text) {
     const std::u16string_view name = std::u16string_view(folded).substr(start, end - start);
     std::size_t day = 0;
     while (day < Names.size() && Names[day] != name) ++day;
-    if (day == Names.size()) return std::nullopt;
+    if (day == Names.size() || (days & (1u << day))) return std::nullopt;  // each day once
     days |= 1u << day;
     start = end + 1;
   }
@@ -183,7 +182,7 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
       return {Done, scheduler.Describe()};
     case CommandKind::Arm: {
       TaskChoice choice = command.choice;
-      if (command.at) choice.clockValue = std::floor(clock.Now()) + (command.at->hour * 60 + command.at->minute) / 1440.0;
+      if (command.at) choice.clockValue = OnDayOf(clock.Now(), *command.at);
       scheduler.StartTask(choice);
       return {Done, scheduler.Describe()};
     }

@@ -1,5 +1,7 @@
 #include "TaskPolicy.h"
 
+#include <cmath>
+
 namespace {
 
 const PolicyValue& Described(std::u16string_view name) {
@@ -46,6 +48,10 @@ std::optional<int> WholeNumber(std::u16string_view text, int lowest, int highest
   }
   if (value < lowest || value > highest) return std::nullopt;
   return value;
+}
+
+TDateTime OnDayOf(TDateTime day, ClockTime time) {
+  return std::floor(day) + (time.hour * 60 + time.minute) / (24.0 * 60);
 }
 
 std::optional<ClockTime> ParseClockTime(std::u16string_view text) {

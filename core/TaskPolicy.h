@@ -39,6 +39,8 @@ struct ClockTime {
   bool operator==(const ClockTime&) const = default;
 };
 std::optional<ClockTime> ParseClockTime(std::u16string_view text);
+// That clock time on the day of `day`.
+TDateTime OnDayOf(TDateTime day, ClockTime time);
 
 // A number of at most four digits from `lowest` to `highest`; none when the
 // text is empty, holds anything else or is out of range.

@@ -53,8 +53,11 @@ void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
 void TaskScheduler::ApplyPolicy(const TaskPolicy& policy) {
   policy_ = policy;
   const ClockReading now = ReadClock(services_.clock);
-  const TDateTime at = std::floor(now.local) + (policy.at.hour * 60 + policy.at.minute) / (24.0 * 60);
-  Arm(now, {.everyDay = true, .useClockTime = true, .clockValue = at, .action = policy.action, .days = policy.days});
+  Arm(now, {.everyDay = true,
+            .useClockTime = true,
+            .clockValue = OnDayOf(now.local, policy.at),
+            .action = policy.action,
+            .days = policy.days});
   services_.display.ShowNotice(
       PolicyNotice(task_.Action, DaysText(task_.Days), TimeText(task_.LastTime, services_.timeFormat), policy.locked));
 }

@@ -64,6 +64,7 @@ TEST(CommandLine, ABadFormIsRefusedNamingTheOption) {
       {{"/shutdown", "/at"}, "/at 后面缺少 24 小时制的时间 HH:MM"},
       {{"/shutdown", "/in", "30", "/days", ""}, "/days 需要星期几，如 mon,wed,fri，而不是："},
       {{"/shutdown", "/in", "30", "/days", "mon,,fri"}, "/days 需要星期几，如 mon,wed,fri，而不是：mon,,fri"},
+      {{"/shutdown", "/in", "30", "/days", "mon,Mon"}, "/days 需要星期几，如 mon,wed,fri，而不是：mon,Mon"},
       {{"/shutdown", "/sleep", "/in", "30"}, "只能有一个动作：/sleep"},
       {{"/shutdown", "/in", "30", "/at", "22:00"}, "只能有一个时间：/at"},
       {{"/shutdown", "/in", "30", "/everyday", "/workdays"}, "只能选一种重复：/workdays"},
