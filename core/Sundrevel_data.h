@@ -67,6 +67,14 @@ class TShutData {
   void SaveSetting(Registry& registry, const WindowsVersion& windows) const;
   // Writes the chosen values only, in the same order.
   void SaveValues(Registry& registry, const WindowsVersion& windows, StoredValues which) const;
+
+  // A stopped task: stored so, it does not come back at the next start.
+  void Stop() {
+    Enabed = false;
+    EveryDay = false;
+    UsualTime.reset();
+    IdleMinutes = 0;
+  }
 };
 
 // The program's one task record, alive as long as the main window.

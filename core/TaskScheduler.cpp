@@ -90,10 +90,7 @@ void TaskScheduler::CancelTask(CancelFrom origin) {
     services_.display.StopTimer();
     ShowIdle();
   }
-  task_.Enabed = false;
-  task_.EveryDay = false;
-  task_.UsualTime.reset();
-  task_.IdleMinutes = 0;
+  task_.Stop();
   shownSeconds_ = -1;
   services_.display.ForgetNotice();
   SetAwake(false);

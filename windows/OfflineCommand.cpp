@@ -18,9 +18,7 @@ CommandReply CancelStored() {
   TShutData task;
   store.Load(task);
   if (!task.EveryDay) return {CommandOutcome::Done, std::u16string(CurrentTexts().noTaskAnswer)};
-  task.EveryDay = false;
-  task.UsualTime.reset();
-  task.IdleMinutes = 0;
+  task.Stop();
   store.Save(task);
   return {CommandOutcome::Done, std::u16string(CurrentTexts().taskStopped)};
 }
