@@ -1,5 +1,20 @@
 #include "ug_ImgButton.h"
 
+namespace {
+
+// A control's place in its form's client area, from the controls' own
+// places: it holds before any of them has a window.
+POINT PlaceInForm(const TControl& control) {
+  POINT place{};
+  for (const TControl* inner = &control; inner->Parent(); inner = inner->Parent()) {
+    place.x += inner->Left();
+    place.y += inner->Top();
+  }
+  return place;
+}
+
+}  // namespace
+
 Timgbutton::Timgbutton(TComponent* owner) : TGraphicControl(owner) {
   Fpicture.OnChange = [this] { PictureChanged(); };
   SetShowHint(true);
@@ -55,12 +70,10 @@ void Timgbutton::MakeFocusable(std::u16string name, bool round, TWinControl* hos
     Fproxy->SetEnabled(FEnabled);
   }
   // Where the button is, in the host's client area: screen readers point there.
-  POINT corner{Left(), Top()};
-  if (host && host != Parent() && host->HandleAllocated() && Parent() && Parent()->HandleAllocated()) {
-    MapWindowPoints(Parent()->Handle(), host->Handle(), &corner, 1);
-  }
-  Fproxy->SetParent(host ? host : Parent());
-  Fproxy->SetBounds(corner.x, corner.y, 0, 0);
+  TWinControl* const holder = host ? host : Parent();
+  const POINT button = PlaceInForm(*this), origin = holder ? PlaceInForm(*holder) : POINT{};
+  Fproxy->SetParent(holder);
+  Fproxy->SetBounds(button.x - origin.x, button.y - origin.y, 0, 0);
   Fproxy->SetCaption(std::move(name));
 }
 

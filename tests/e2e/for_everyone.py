@@ -62,6 +62,12 @@ def test_the_keyboard_alone_arms_a_task_stops_it_and_hides_the_window():
         press('Return')
         settings = wait_for(settings_window, 'the settings window again')
         wait_for_keyboard('fm_set')
+        # Each painted button's stand-in is where the button is: screen
+        # readers point there.
+        stand_ins = {c['text']: c['rect'] for c in settings_controls().values() if c['kind'] == 'Button'}
+        for name, button in [('关闭窗口', 'imgbutton3'), ('开始任务', 'btn_set')]:
+            (x, y), (left, top) = settings_point(settings, button), stand_ins[name][:2]
+            assert 0 <= x - left <= 60 and 0 <= y - top <= 20, (name, (left, top), (x, y))
         # Today; the clock time, and Down to minutes from now; its minutes.
         press('Tab', 'Tab', 'Down', 'Tab', 'End', 'BackSpace', 'BackSpace', 'BackSpace', '7')
         assert '数分钟之后：' in checked_choices(), checked_choices()
