@@ -55,6 +55,13 @@ std::uint32_t RegistryKey::ReadDword(std::u16string_view name) const {
          static_cast<std::uint32_t>(d[2]) << 16 | static_cast<std::uint32_t>(d[3]) << 24;
 }
 
+std::uint32_t RegistryKey::ReadDwordWithin(std::u16string_view name, std::uint32_t lowest,
+                                           std::uint32_t highest) const {
+  const std::uint32_t value = ReadDword(name);
+  if (value < lowest || value > highest) throw RegistryError(u"Invalid value for '%s'", name);
+  return value;
+}
+
 std::array<std::uint8_t, 8> RegistryKey::ReadBinary8(std::u16string_view name) const {
   const auto value = Query(name);
   Expect(value, RegistryType::Binary, 8, name);

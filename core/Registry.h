@@ -55,6 +55,8 @@ class RegistryKey {
   std::optional<RegistryValue> ReadRaw(std::u16string_view name) const;
   // REG_DWORD of exactly 4 bytes.
   std::uint32_t ReadDword(std::u16string_view name) const;
+  // The same, from `lowest` to `highest`; another number is an invalid value.
+  std::uint32_t ReadDwordWithin(std::u16string_view name, std::uint32_t lowest, std::uint32_t highest) const;
   // REG_BINARY of exactly 8 bytes.
   std::array<std::uint8_t, 8> ReadBinary8(std::u16string_view name) const;
   // REG_SZ or REG_EXPAND_SZ up to the first null character, taken as

@@ -40,13 +40,6 @@ TDateTime ReadDateTime(const RegistryKey& key, std::u16string_view name) {
   return value;
 }
 
-std::uint32_t ReadWithin(const RegistryKey& key, std::u16string_view name, std::uint32_t lowest,
-                         std::uint32_t highest) {
-  const std::uint32_t value = key.ReadDword(name);
-  if (value < lowest || value > highest) throw RegistryError(u"Invalid value for '%s'", name);
-  return value;
-}
-
 }  // namespace
 
 void TShutData::LoadSetting(Registry& registry) {
@@ -59,11 +52,11 @@ void TShutData::LoadSetting(Registry& registry) {
     EveryDay = true;  // stored as 0 for the copies that know nothing of it
   }
   if (key->HasValue(DaysValue)) {
-    Days = ReadWithin(*key, DaysValue, 1, AllWeekDays);
+    Days = key->ReadDwordWithin(DaysValue, 1, AllWeekDays);
     EveryDay = true;
   }
   if (key->HasValue(IdleMinutesValue)) {
-    IdleMinutes = static_cast<int>(ReadWithin(*key, IdleMinutesValue, FewestMinutes, MostMinutes));
+    IdleMinutes = static_cast<int>(key->ReadDwordWithin(IdleMinutesValue, FewestMinutes, MostMinutes));
   }
   if (EveryDay && key->HasValue(LastTimeValue) && key->HasValue(ActionValue)) Enabed = true;
 }

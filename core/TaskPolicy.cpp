@@ -1,6 +1,7 @@
 #include "TaskPolicy.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -8,19 +9,15 @@ const PolicyValue& Described(std::u16string_view name) {
   for (const PolicyValue& value : PolicyValues) {
     if (value.name == name) return value;
   }
-  return PolicyValues[0];
+  throw std::logic_error("not a policy value");
 }
 
 // A number within its range, or the table's meaning of its absence.
 std::uint32_t ReadNumber(const RegistryKey& key, std::u16string_view name) {
   const PolicyValue& described = Described(name);
-  if (!key.HasValue(name)) {
-    if (described.required) throw RegistryError(u"Missing value '%s'", name);
-    return described.absent;
-  }
-  const std::uint32_t number = key.ReadDword(name);
-  if (number < described.lowest || number > described.highest) throw RegistryError(u"Invalid value for '%s'", name);
-  return number;
+  if (key.HasValue(name)) return key.ReadDwordWithin(name, described.lowest, described.highest);
+  if (described.required) throw RegistryError(u"Missing value '%s'", name);
+  return described.absent;
 }
 
 ClockTime ReadClockTime(const RegistryKey& key, std::u16string_view name) {
