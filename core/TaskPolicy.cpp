@@ -1,7 +1,8 @@
 #include "TaskPolicy.h"
 
 #include <cmath>
-#include <stdexcept>
+
+#include "Error.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ const PolicyValue& Described(std::u16string_view name) {
   for (const PolicyValue& value : PolicyValues) {
     if (value.name == name) return value;
   }
-  throw std::logic_error("not a policy value");
+  throw AppError(u"Not a policy value: " + std::u16string(name));
 }
 
 // A number within its range, or the table's meaning of its absence.
