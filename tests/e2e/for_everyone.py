@@ -7,6 +7,7 @@ import contextlib
 import datetime
 import os
 import re
+import time
 
 from driver import *
 
@@ -224,8 +225,16 @@ def test_at_144_dpi_the_windows_are_half_as_large_again_with_the_pictures_drawn_
             assert (right - left, bottom - top) == (width, height), main['rect']
             assert main['region'] == f'complex:{edge},{edge},{width - 1},{height - edge - 1}', main['region']
             xdotool('mousemove', 900, 700)
-            shot = screenshot('high-dpi-main-window', main['rect'])
-            assert [read_high_dpi_label(shot, name) for name in LABEL_AREAS] == ['00:00:00', '任务未设置', '00:00:00']
+            # A window just shown may not have painted yet: read it again a
+            # few times before taking what it shows as its answer.
+            expected, deadline = ['00:00:00', '任务未设置', '00:00:00'], time.monotonic() + 10
+            while True:
+                shot = screenshot('high-dpi-main-window', main['rect'])
+                read = [read_high_dpi_label(shot, name) for name in LABEL_AREAS]
+                if read == expected or time.monotonic() > deadline:
+                    break
+                time.sleep(0.5)
+            assert read == expected, read
 
             window = f'{shot}.window.png'
             run('convert', shot, '-crop', f'{width}x{height}+{SHOT_MARGIN}+{SHOT_MARGIN}', '+repage', window,
