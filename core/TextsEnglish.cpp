@@ -30,7 +30,7 @@ const Texts EnglishTexts{
     .minutesChoice = u"&In minutes:",
     .idleChoice = u"&Nobody for:",
     .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off"},
-    .startButton = u"Start &task",
+    .startButton = u"Start tas&k",
     .cancelButton = u"&Cancel task",
     .lockedLine = u"Set by your administrator; it cannot be changed.",
 

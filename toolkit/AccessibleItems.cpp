@@ -33,6 +33,7 @@ const AccessibleItems* SourceOf(HWND window) {
 // asks: a program that nobody reads aloud does not load them at start.
 struct AccessibilityCalls {
   decltype(&CreateStdAccessibleObject) standardObject;
+  decltype(&CreateStdAccessibleProxyW) standardProxy;
   decltype(&LresultFromObject) resultFromObject;
   decltype(&SysAllocStringLen) allocString;
 };
@@ -47,10 +48,12 @@ Function Find(const wchar_t* library, const char* name) {
 const AccessibilityCalls* Accessibility() {
   static const AccessibilityCalls calls{
       Find<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
+      Find<decltype(&CreateStdAccessibleProxyW)>(L"oleacc.dll", "CreateStdAccessibleProxyW"),
       Find<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
       Find<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen"),
   };
-  return calls.standardObject && calls.resultFromObject && calls.allocString ? &calls : nullptr;
+  return calls.standardObject && calls.standardProxy && calls.resultFromObject && calls.allocString ? &calls
+                                                                                                   : nullptr;
 }
 
 // Only called once the calls were found.
@@ -270,4 +273,16 @@ AccessibleItems::~AccessibleItems() {
 
 void AccessibleItems::NameChanged(int item) {
   if (window_.HandleAllocated()) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Handle(), OBJID_CLIENT, item);
+}
+
+bool AnswerAsPushButton(HWND window, TMessage& message) {
+  const AccessibilityCalls* calls = static_cast<LONG>(message.LParam) == OBJID_CLIENT ? Accessibility() : nullptr;
+  IAccessible* made = nullptr;
+  if (!calls ||
+      FAILED(calls->standardProxy(window, L"Button", OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&made)))) {
+    return false;
+  }
+  const ComPtr<IAccessible> button(made);
+  message.Result = calls->resultFromObject(IID_IAccessible, message.WParam, made);
+  return true;
 }

@@ -45,3 +45,8 @@ class AccessibleItems {
   std::u16string name_;
   Source items_;
 };
+
+// Answers WM_GETOBJECT for a window of the toolkit's own that acts as a
+// push button, with the object the system makes for one: a push button
+// named by the window's text. False for other requests.
+bool AnswerAsPushButton(HWND window, TMessage& message);

@@ -326,9 +326,8 @@ void TForm::DialogKey(bool enter) {
     return;
   }
   const HWND focus = GetFocus();
-  wchar_t kind[16] = {};
-  if (focus && IsChild(Handle(), focus) && GetClassNameW(focus, kind, 16) && lstrcmpiW(kind, L"Button") == 0 &&
-      (GetWindowLongW(focus, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
+  if (focus && IsChild(Handle(), focus) &&
+      (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
     // As the dialog manager presses a button: a click of the mouse would
     // miss a button of no size standing in for a painted one.
     SendMessageW(GetParent(focus), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),

@@ -62,7 +62,7 @@ void TWinControl::CreateHandle() {
     LoadCommonControls();
     window_.CreateSubclassed(*this, params);
   } else {
-    window_.Create(*this, ControlClass, params);
+    window_.Create(*this, *params.ownClass, params);
   }
   SendMessageW(window_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
   if (!Enabled()) EnableWindow(window_.Handle(), FALSE);

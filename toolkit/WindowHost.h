@@ -7,16 +7,6 @@
 #include "Types.h"
 #include "UniqueHandle.h"
 
-// How a window is made; a control may change this before that.
-struct TCreateParams {
-  const wchar_t* className = nullptr;  // a system class; none: the toolkit's own
-  std::wstring caption;
-  DWORD style = 0;
-  DWORD exStyle = 0;
-  int x = 0, y = 0, width = 0, height = 0;
-  HWND parent = nullptr;
-};
-
 // A window class of the toolkit's own, registered when first used.
 struct HostClass {
   const wchar_t* name;
@@ -25,6 +15,17 @@ struct HostClass {
 };
 constexpr HostClass ControlClass{L"SundrevelControl", CS_DBLCLKS, true};
 constexpr HostClass UtilityClass{L"SundrevelUtility", 0, false};
+
+// How a window is made; a control may change this before that.
+struct TCreateParams {
+  const wchar_t* className = nullptr;  // a system class; none: the toolkit's own
+  const HostClass* ownClass = &ControlClass;  // which of the toolkit's own
+  std::wstring caption;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  HWND parent = nullptr;
+};
 
 // What a hosted window's messages are handed to.
 class WindowTarget {

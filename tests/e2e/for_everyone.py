@@ -50,6 +50,7 @@ def test_the_keyboard_alone_arms_a_task_stops_it_and_hides_the_window():
         main = wait_for(main_window, 'the main window')
         wait_for_keyboard('fm_main')
         press('Tab')  # the settings button
+        assert focused_name('fm_main') == '设置', 'a screen reader names the button as the focus comes to it'
         screenshot('keyboard-main-window', main['rect'])
         press('Return')
         wait_for(settings_window, 'the settings window')
@@ -58,14 +59,14 @@ def test_the_keyboard_alone_arms_a_task_stops_it_and_hides_the_window():
         wait_for(lambda: settings_window() is None, 'Esc to close the settings window')
         assert countdown_hint() is None and not reg_values(TASK_KEY), 'closed without a change'
 
-        # The focus is back where it was, on the settings button.
+        # The focus is back where it was, on the settings button; Space presses it.
         wait_for_keyboard('fm_main')
-        press('Return')
+        press('space')
         settings = wait_for(settings_window, 'the settings window again')
         wait_for_keyboard('fm_set')
         # Each painted button's stand-in is where the button is: screen
         # readers point there.
-        stand_ins = {c['text']: c['rect'] for c in settings_controls().values() if c['kind'] == 'Button'}
+        stand_ins = {c['text']: c['rect'] for c in settings_controls().values() if c['kind'] == 'SundrevelButton'}
         for name, button in [('关闭窗口', 'imgbutton3'), ('开始任务', 'btn_set')]:
             (x, y), (left, top) = settings_point(settings, button), stand_ins[name][:2]
             assert 0 <= x - left <= 60 and 0 <= y - top <= 20, (name, (left, top), (x, y))
@@ -98,6 +99,12 @@ def accessible(title):
     its children, each (role, name, value, default action)."""
     found = [ACCESSIBLE_LINE.match(line) for line in probe('accessible', title).stdout.splitlines()]
     return [match.group(2, 3, 4, 5) for match in found if match and match.group(1) in '01']
+
+
+def focused_name(title):
+    """The name a screen reader finds for the control with the keyboard focus."""
+    found = [ACCESSIBLE_LINE.match(line) for line in probe('focused', title).stdout.splitlines()]
+    return next((match.group(3) for match in found if match), None)
 
 
 def test_a_screen_reader_finds_the_main_windows_texts_and_buttons():

@@ -23,6 +23,9 @@
 //                   what screen readers find in the visible window of that
 //                   title, depth first: "DEPTH ROLE name=NAME value=VALUE
 //                   action=DEFAULT ACTION", through AccessibleObjectFromWindow
+//   probe focused TITLE
+//                   what screen readers find in the control that has the
+//                   keyboard focus in the window of that title, as above
 //   probe readonly KEY | probe writable KEY
 //                   lets no one write to a key of HKEY_CURRENT_USER, or
 //                   everyone again
@@ -290,6 +293,24 @@ BOOL CALLBACK PrintAccessibleWindow(HWND window, LPARAM title) {
   return FALSE;
 }
 
+BOOL CALLBACK PrintFocusedControl(HWND window, LPARAM title) {
+  if (!IsWindowVisible(window) || TitleOf(window) != reinterpret_cast<const wchar_t*>(title)) return TRUE;
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus) {
+    IAccessible* object = nullptr;
+    if (SUCCEEDED(AccessibleObjectFromWindow(thread.hwndFocus, OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&object)))) {
+      VARIANT self{};
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      PrintAccessible(object, self, 0);
+      object->Release();
+    }
+  }
+  return FALSE;
+}
+
 LRESULT CALLBACK StayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcW(window, message, wParam, lParam);
@@ -336,11 +357,17 @@ int wmain(int argc, wchar_t** argv) {
     CoUninitialize();
     return 0;
   }
+  if (what == L"focused" && argc > 2) {
+    CoInitialize(nullptr);
+    EnumWindows(PrintFocusedControl, reinterpret_cast<LPARAM>(argv[2]));
+    CoUninitialize();
+    return 0;
+  }
   if (what == L"readonly" && argc > 2) return SetKeyAccess(argv[2], L"KR");
   if (what == L"writable" && argc > 2) return SetKeyAccess(argv[2], L"KA");
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|settingchange AREA|accessible TITLE|readonly KEY|writable KEY\n");
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY\n");
   return 2;
 }
