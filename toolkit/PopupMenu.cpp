@@ -25,9 +25,12 @@ constexpr UINT TextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 using UniqueMenu = UniqueHandle<HMENU, &DestroyMenu>;
 
+// A rectangle in one colour, with no brush made for it: the gradient fills
+// a column at a time.
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  const UniqueBrush brush(CreateSolidBrush(colour));
-  FillRect(dc, &rect, brush.get());
+  const COLORREF previous = SetBkColor(dc, colour);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  SetBkColor(dc, previous);
 }
 
 int Blend(int from, int to, int step, int steps) {

@@ -348,11 +348,17 @@ void TWinControl::EraseBackground(HDC dc) {
 
 // A system control such as a radio button fills its background with the
 // brush its parent gives it: a brush of this control's face, lined up with
-// the child, so that the picture shows through.
+// the child, so that the picture shows through. The face is drawn once for
+// all the children that paint after this control did (a group of radio
+// buttons and check boxes asks a dozen times), and again after the next
+// time this control paints or changes its size.
 LRESULT TWinControl::FaceBrushFor(HDC dc, HWND child) {
-  const TBitmap face(Width(), Height());
-  PaintFace(face.Canvas().Handle(), 0, 0);
-  faceBrush_.reset(CreatePatternBrush(static_cast<HBITMAP>(GetCurrentObject(face.Canvas().Handle(), OBJ_BITMAP))));
+  if (!faceBrush_ || faceSize_.cx != Width() || faceSize_.cy != Height()) {
+    const TBitmap face(Width(), Height());
+    PaintFace(face.Canvas().Handle(), 0, 0);
+    faceBrush_.reset(CreatePatternBrush(static_cast<HBITMAP>(GetCurrentObject(face.Canvas().Handle(), OBJ_BITMAP))));
+    faceSize_ = SIZE{Width(), Height()};
+  }
   RECT place{};
   GetWindowRect(child, &place);
   MapWindowPoints(nullptr, window_.Handle(), reinterpret_cast<POINT*>(&place), 2);
@@ -370,6 +376,7 @@ void TWinControl::PaintFace(HDC dc, int dx, int dy) {
 }
 
 void TWinControl::PaintHandler() {
+  faceBrush_.reset();  // what the children get from now on is drawn anew
   const PaintCycle cycle(window_.Handle());
   PaintWindow(cycle.dc());
   PaintControls(cycle.dc());

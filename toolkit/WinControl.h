@@ -84,6 +84,7 @@ class TWinControl : public TControl, private WindowTarget {
 
   HostedWindow window_;
   UniqueBrush faceBrush_;  // lent to a child while it paints
+  SIZE faceSize_{};
   std::vector<TControl*> controls_;
   // A handful at most: looked through in turn.
   std::vector<std::pair<UINT, std::function<void(TMessage&)>>> handlers_;
