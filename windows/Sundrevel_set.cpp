@@ -7,7 +7,6 @@
 
 namespace {
 
-
 const Texts& T() {
   return CurrentTexts();
 }

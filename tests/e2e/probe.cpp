@@ -280,16 +280,22 @@ void PrintAccessible(IAccessible* object, VARIANT self, int depth) {
   }
 }
 
+// What screen readers find in a window's client area, and below it.
+void PrintAccessibleClient(HWND window) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+    return;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  PrintAccessible(object, self, 0);
+  object->Release();
+}
+
 BOOL CALLBACK PrintAccessibleWindow(HWND window, LPARAM title) {
   if (!IsWindowVisible(window) || TitleOf(window) != reinterpret_cast<const wchar_t*>(title)) return TRUE;
-  IAccessible* object = nullptr;
-  if (SUCCEEDED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object)))) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    PrintAccessible(object, self, 0);
-    object->Release();
-  }
+  PrintAccessibleClient(window);
   return FALSE;
 }
 
@@ -298,15 +304,7 @@ BOOL CALLBACK PrintFocusedControl(HWND window, LPARAM title) {
   GUITHREADINFO thread{};
   thread.cbSize = sizeof thread;
   if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus) {
-    IAccessible* object = nullptr;
-    if (SUCCEEDED(AccessibleObjectFromWindow(thread.hwndFocus, OBJID_CLIENT, IID_IAccessible,
-                                             reinterpret_cast<void**>(&object)))) {
-      VARIANT self{};
-      self.vt = VT_I4;
-      self.lVal = CHILDID_SELF;
-      PrintAccessible(object, self, 0);
-      object->Release();
-    }
+    PrintAccessibleClient(thread.hwndFocus);
   }
   return FALSE;
 }
