@@ -171,20 +171,22 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
       return {Done, std::u16string(CommandLineHelp())};
     case CommandKind::Status:
       return {scheduler.Armed() ? Done : NoTask, scheduler.Describe()};
-    case CommandKind::Cancel:
+    case CommandKind::Cancel: {
       if (!scheduler.Armed()) return {Done, std::u16string(T().noTaskAnswer)};
-      scheduler.CancelTask(CancelFrom::MainWindow);
-      return {Done, std::u16string(T().taskStopped)};
-    case CommandKind::Postpone:
+      NotStored notStored = scheduler.CancelTask(CancelFrom::MainWindow);
+      return {Done, std::u16string(T().taskStopped), false, std::move(notStored)};
+    }
+    case CommandKind::Postpone: {
       if (!scheduler.Armed()) return {NoTask, std::u16string(T().noTaskAnswer)};
       if (!scheduler.CanPostpone()) return {NoTask, std::u16string(T().idleNotPostponed)};
-      scheduler.Postpone(command.postponeMinutes);
-      return {Done, scheduler.Describe()};
+      NotStored notStored = scheduler.Postpone(command.postponeMinutes);
+      return {Done, scheduler.Describe(), false, std::move(notStored)};
+    }
     case CommandKind::Arm: {
       TaskChoice choice = command.choice;
       if (command.at) choice.clockValue = OnDayOf(clock.Now(), *command.at);
-      scheduler.StartTask(choice);
-      return {Done, scheduler.Describe()};
+      NotStored notStored = scheduler.StartTask(choice);
+      return {Done, scheduler.Describe(), false, std::move(notStored)};
     }
   }
   return {BadCommandLine, u""};

@@ -43,6 +43,9 @@ struct CommandReply {
   CommandOutcome outcome = CommandOutcome::Done;
   std::u16string text;
   bool failed = false;  // the command could not be carried out: the text is the error
+  // Carried out, but with something the user must know (the task could not
+  // be stored): said on standard error.
+  std::u16string warning{};
 };
 
 // Carries the command out on the running program's task.

@@ -29,11 +29,16 @@ ClockReading ReadClock(const Clock& clock) {
   now.universal = ToMilliseconds(clock.UniversalNow());
   now.local = LocalAt(clock, now.universal);
   now.steady = clock.SteadyNow();
-  now.lastInput = clock.LastInput();
+  // An input stamped after the steady clock was read happened now.
+  now.lastInput = std::min(clock.LastInput(), now.steady);
   return now;
 }
 
 Milliseconds SteadyMomentOfTicks(std::uint32_t ticks, std::uint32_t ticksNow, Milliseconds steadyNow) {
+  // A moment a little after `ticksNow` (stamped after it was read, or by a
+  // program that makes up its input) is now, not almost a wrap back.
+  constexpr std::uint32_t AheadAtMost = 60 * 60 * 1000;
+  if (static_cast<std::uint32_t>(ticks - ticksNow) <= AheadAtMost) return steadyNow;
   return steadyNow - static_cast<std::uint32_t>(ticksNow - ticks);  // unsigned: across the wrap too
 }
 

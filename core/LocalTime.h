@@ -30,7 +30,8 @@ Milliseconds FirstShowing(const Clock& clock, TDateTime local, Milliseconds from
 
 // A moment of a 32-bit tick count that wraps (every 49.7 days), such as the
 // last input's, on the steady clock: `ticksNow` and `steadyNow` are read
-// together, and the moment lies less than one wrap back.
+// together, and the moment lies less than one wrap back, or up to an hour
+// ahead (then it is now).
 Milliseconds SteadyMomentOfTicks(std::uint32_t ticks, std::uint32_t ticksNow, Milliseconds steadyNow);
 
 // A 32-bit millisecond count that wraps (every 49.7 days) made into one that

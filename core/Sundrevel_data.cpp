@@ -12,25 +12,11 @@ namespace {
 // KEY_QUERY_VALUE; before it with KEY_ALL_ACCESS.
 constexpr std::uint32_t VistaWriteAccess = 0x4021F;
 
+constexpr std::u16string_view EveryDayValue = u"EveryDay", LastTimeValue = u"LastTime", ActionValue = u"Action",
+                              DetailsValue = u"Details";
+
 std::uint32_t WriteAccess(const WindowsVersion& windows) {
   return windows.MajorVersion() >= 6 ? VistaWriteAccess : RegistryAccess::AllAccess;
-}
-
-// The date-time travels as an IEEE 754 double in little-endian byte order.
-TDateTime DateTimeFromBytes(const std::array<std::uint8_t, 8>& bytes) {
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
-  return std::bit_cast<double>(bits);
-}
-
-std::array<std::uint8_t, 8> BytesFromDateTime(TDateTime value) {
-  auto bits = std::bit_cast<std::uint64_t>(value);
-  std::array<std::uint8_t, 8> bytes{};
-  for (auto& byte : bytes) {
-    byte = static_cast<std::uint8_t>(bits);
-    bits >>= 8;
-  }
-  return bytes;
 }
 
 TDateTime ReadDateTime(const RegistryKey& key, std::u16string_view name) {
@@ -40,58 +26,104 @@ TDateTime ReadDateTime(const RegistryKey& key, std::u16string_view name) {
   return value;
 }
 
+std::uint32_t ReadNumber(const RegistryKey& key, std::u16string_view name) {
+  const StoredValue& value = StoredValueNamed(name);
+  return key.ReadDwordWithin(name, value.lowest, value.highest);
+}
+
+// What earlier builds stored beside the three values, always with EveryDay 0.
+void ReadEarlierBuildsValues(const RegistryKey& key, TShutData& task) {
+  if (key.HasValue(u"UsualTime")) {
+    task.UsualTime = ReadDateTime(key, u"UsualTime");
+    task.EveryDay = true;
+  }
+  if (key.HasValue(u"Days")) {
+    task.Days = ReadNumber(key, u"Days");
+    task.EveryDay = true;
+  }
+  if (key.HasValue(u"IdleMinutes")) task.IdleMinutes = static_cast<int>(ReadNumber(key, u"IdleMinutes"));
+}
+
+// Reads the record into `task`; the three values as stored, when all three are.
+std::optional<StoredStamp> Load(const RegistryKey& key, TShutData& task) {
+  StoredStamp stamp;
+  const bool whole = key.HasValue(EveryDayValue) && key.HasValue(LastTimeValue) && key.HasValue(ActionValue);
+  if (key.HasValue(EveryDayValue)) {
+    stamp.everyDay = key.ReadDword(EveryDayValue);
+    task.EveryDay = stamp.everyDay != 0;
+  }
+  if (key.HasValue(LastTimeValue)) {
+    task.LastTime = ReadDateTime(key, LastTimeValue);
+    stamp.lastTime = std::bit_cast<std::uint64_t>(task.LastTime);
+  }
+  if (key.HasValue(ActionValue)) {
+    stamp.action = key.ReadDword(ActionValue);
+    task.Action = static_cast<std::int32_t>(stamp.action);
+  }
+  const auto stored = whole ? std::optional(stamp) : std::nullopt;
+  if (key.HasValue(DetailsValue)) {
+    const auto raw = key.ReadRaw(DetailsValue);
+    if (!raw || raw->type != RegistryType::Binary) throw RegistryError(u"Invalid data type for '%s'", DetailsValue);
+    if (const auto details = DecodeDetails(raw->data)) {
+      if (const auto described = TaskOfDetails(*details, stored)) {
+        task.Take(*described);
+        task.Enabed = task.EveryDay;
+        return stored;
+      }
+    }
+  } else if (stored && stored->everyDay == 0) {
+    ReadEarlierBuildsValues(key, task);
+  }
+  task.Enabed = task.EveryDay && whole;
+  return stored;
+}
+
+// The record as it stands, when it is whole and can be read.
+std::optional<StoredSide> StoredNow(Registry& registry) {
+  try {
+    TShutData task;
+    const auto stamp = Load(*registry.OpenForReading(TaskKeyPath), task);
+    if (stamp) return StoredSide{*stamp, task.Described()};
+  } catch (const RegistryError&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void TShutData::LoadSetting(Registry& registry) {
-  const auto key = registry.OpenForReading(TaskKeyPath);
-  if (key->HasValue(EveryDayValue)) EveryDay = key->ReadDword(EveryDayValue) != 0;
-  if (key->HasValue(LastTimeValue)) LastTime = ReadDateTime(*key, LastTimeValue);
-  if (key->HasValue(ActionValue)) Action = static_cast<std::int32_t>(key->ReadDword(ActionValue));
-  if (key->HasValue(UsualTimeValue)) {
-    UsualTime = ReadDateTime(*key, UsualTimeValue);
-    EveryDay = true;  // stored as 0 for the copies that know nothing of it
-  }
-  if (key->HasValue(DaysValue)) {
-    Days = key->ReadDwordWithin(DaysValue, 1, AllWeekDays);
-    EveryDay = true;
-  }
-  if (key->HasValue(IdleMinutesValue)) {
-    IdleMinutes = static_cast<int>(key->ReadDwordWithin(IdleMinutesValue, FewestMinutes, MostMinutes));
-  }
-  if (EveryDay && key->HasValue(LastTimeValue) && key->HasValue(ActionValue)) Enabed = true;
+  Load(*registry.OpenForReading(TaskKeyPath), *this);
 }
 
+// Details first, holding the task stored before too; then the three values,
+// EveryDay 0 first, so that an older copy never reads a mix of the two tasks
+// as one it repeats. Details go again where the three values say it all.
 void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) const {
-  SaveValues(registry, windows, StoredValues{});
+  const std::optional<StoredSide> before = StoredNow(registry);
+  const StoredTask task = Described();
+  const StoredStamp stamp = StampOf(task);
+  const bool saidByTheThree = !task.usualTime && task.idleMinutes == 0 && (task.days == 0 || stamp.everyDay != 0);
+  const auto key = registry.OpenForWriting(TaskKeyPath, WriteAccess(windows));
+  if (before || !saidByTheThree) key->WriteBinary(DetailsValue, EncodeDetails({{stamp, task}, before}));
+  key->WriteDword(EveryDayValue, 0);
+  key->WriteBinary(LastTimeValue, BytesFromDateTime(LastTime));
+  key->WriteDword(ActionValue, stamp.action);
+  if (stamp.everyDay != 0) key->WriteDword(EveryDayValue, stamp.everyDay);
+  if (saidByTheThree) key->DeleteValue(DetailsValue);
+  for (const StoredValue& value : StoredValues) {
+    if (!value.written) key->DeleteValue(value.name);
+  }
 }
 
-void TShutData::SaveValues(Registry& registry, const WindowsVersion& windows, StoredValues which) const {
-  const auto key = registry.OpenForWriting(TaskKeyPath, WriteAccess(windows));
-  // A copy that reads only the first three values repeats an every-day
-  // task at its usual time, and nothing else.
-  const bool plainEveryDay = EveryDay && Days == AllWeekDays && !UsualTime && IdleMinutes == 0;
-  if (which.everyDay) key->WriteDword(EveryDayValue, plainEveryDay ? 1 : 0);
-  if (which.lastTime) key->WriteBinary(LastTimeValue, BytesFromDateTime(LastTime));
-  if (which.action) key->WriteDword(ActionValue, static_cast<std::uint32_t>(Action));
-  if (which.usualTime) {
-    if (UsualTime) {
-      key->WriteBinary(UsualTimeValue, BytesFromDateTime(*UsualTime));
-    } else {
-      key->DeleteValue(UsualTimeValue);
-    }
-  }
-  if (which.days) {
-    if (EveryDay && Days != AllWeekDays) {
-      key->WriteDword(DaysValue, Days);
-    } else {
-      key->DeleteValue(DaysValue);
-    }
-  }
-  if (which.idleMinutes) {
-    if (IdleMinutes > 0) {
-      key->WriteDword(IdleMinutesValue, static_cast<std::uint32_t>(IdleMinutes));
-    } else {
-      key->DeleteValue(IdleMinutesValue);
-    }
-  }
+StoredTask TShutData::Described() const {
+  return {EveryDay ? Days : 0, LastTime, Action, EveryDay ? UsualTime : std::nullopt, IdleMinutes};
+}
+
+void TShutData::Take(const StoredTask& stored) {
+  EveryDay = stored.days != 0;
+  Days = EveryDay ? stored.days : AllWeekDays;
+  LastTime = stored.lastTime;
+  Action = stored.action;
+  UsualTime = stored.usualTime;
+  IdleMinutes = stored.idleMinutes;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -11,16 +12,34 @@ constexpr Milliseconds WallTimeTolerance = 1000;
 
 constexpr Milliseconds MinuteSpan = 60 * 1000;
 
+constexpr TDateTime OneMillisecond = 1.0 / MSecsPerDay;
+
 }  // namespace
 
 TaskScheduler::TaskScheduler(TShutData& task, const TaskServices& services)
-    : task_(task), services_(services) {}
+    : task_(task), services_(services), display_(services.display) {}
 
-void TaskScheduler::StartTask(const TaskChoice& choice) {
-  if (Locked()) return;
-  policy_.reset();  // the user's own task from now on
-  Arm(ReadClock(services_.clock), choice);
-  Store();
+template <typename Body>
+auto TaskScheduler::Operation(Body body) {
+  DeferredDisplay::Operation operation(display_);
+  if constexpr (std::is_void_v<decltype(body())>) {
+    body();
+    operation.Finish();
+  } else {
+    auto result = body();
+    operation.Finish();
+    return result;
+  }
+}
+
+NotStored TaskScheduler::StartTask(const TaskChoice& choice) {
+  return Operation([&]() -> NotStored {
+    if (Locked()) return {};
+    ++changes_;
+    policy_.reset();  // the user's own task from now on
+    Arm(ReadClock(services_.clock), choice);
+    return Store();
+  });
 }
 
 void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
@@ -51,25 +70,31 @@ void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
 }
 
 void TaskScheduler::ApplyPolicy(const TaskPolicy& policy) {
-  policy_ = policy;
-  const ClockReading now = ReadClock(services_.clock);
-  Arm(now, {.everyDay = true,
-            .useClockTime = true,
-            .clockValue = OnDayOf(now.local, policy.at),
-            .action = policy.action,
-            .days = policy.days});
-  services_.display.ShowNotice(
-      PolicyNotice(task_.Action, DaysText(task_.Days), TimeText(task_.LastTime, services_.timeFormat), policy.locked));
+  Operation([&] {
+    ++changes_;
+    policy_ = policy;
+    const ClockReading now = ReadClock(services_.clock);
+    Arm(now, {.everyDay = true,
+              .useClockTime = true,
+              .clockValue = OnDayOf(now.local, policy.at),
+              .action = policy.action,
+              .days = policy.days});
+    display_.ShowNotice(PolicyNotice(task_.Action, DaysText(task_.Days),
+                                     TimeText(task_.LastTime, services_.timeFormat), policy.locked));
+  });
 }
 
 void TaskScheduler::EndPolicy() {
-  if (!policy_) return;
-  policy_.reset();
-  task_.Enabed = false;
-  services_.display.StopTimer();
-  services_.display.ForgetNotice();
-  ShowIdle();
-  SetAwake(false);
+  Operation([&] {
+    if (!policy_) return;
+    ++changes_;
+    policy_.reset();
+    task_.Enabed = false;
+    display_.StopTimer();
+    display_.ForgetNotice();
+    ShowIdle();
+    SetAwake(false);
+  });
 }
 
 std::u16string TaskScheduler::Describe() const {
@@ -81,94 +106,111 @@ std::u16string TaskScheduler::Describe() const {
                         TimeLeftText(due_.Remaining(services_.clock, now, task_.LastTime)), policy_.has_value());
 }
 
-void TaskScheduler::CancelTask(CancelFrom origin) {
-  if (Locked()) return;
-  if (origin == CancelFrom::SettingsWindow) {
-    services_.poster.PostToMainWindow(WM_TASKSTOP);
-  } else {
-    if (!task_.Enabed) return;
-    services_.display.StopTimer();
-    ShowIdle();
-  }
-  task_.Stop();
-  shownSeconds_ = -1;
-  services_.display.ForgetNotice();
-  SetAwake(false);
-  Store();
+NotStored TaskScheduler::CancelTask(CancelFrom origin) {
+  return Operation([&]() -> NotStored {
+    if (Locked()) return {};
+    if (origin == CancelFrom::SettingsWindow) {
+      services_.poster.PostToMainWindow(WM_TASKSTOP);
+    } else {
+      if (!task_.Enabed) return {};
+      display_.StopTimer();
+      ShowIdle();
+    }
+    ++changes_;
+    task_.Stop();
+    shownSeconds_ = -1;
+    display_.ForgetNotice();
+    SetAwake(false);
+    return Store();
+  });
 }
 
 bool TaskScheduler::ResumeTask(bool quietly) {
-  if (!task_.Enabed) return false;
-  const ClockReading now = ReadClock(services_.clock);
-  const auto withinADay = [&](TDateTime moment) { return moment >= now.local && moment - now.local <= 1.0; };
-  const bool postponed = task_.UsualTime && withinADay(task_.LastTime);
-  if (!postponed && task_.UsualTime) {
-    task_.LastTime = *task_.UsualTime;
-    task_.UsualTime.reset();
-  }
-  if (task_.IdleMinutes > 0) {
-    const Milliseconds span = Milliseconds{task_.IdleMinutes} * MinuteSpan;
-    due_ = DueMoment::WhenIdle(now, span);
-    task_.LastTime = LocalAt(services_.clock, now.universal + span);
-  } else {
-    // A moment more than a day ahead comes from a store written while the
-    // clock was wrong; the countdown cannot show whole days.
-    if (!withinADay(task_.LastTime) || !postponed) task_.LastTime = NextMoment(task_.LastTime, now.local, false);
+  return Operation([&] {
+    if (!task_.Enabed) return false;
+    ++changes_;
+    const ClockReading now = ReadClock(services_.clock);
+    const bool held =
+        task_.UsualTime && task_.LastTime >= now.local && task_.LastTime - now.local <= LongestHeld;
+    if (task_.IdleMinutes > 0) {
+      const Milliseconds span = Milliseconds{task_.IdleMinutes} * MinuteSpan;
+      due_ = DueMoment::WhenIdle(now, span);
+      task_.LastTime = LocalAt(services_.clock, now.universal + span);
+      task_.UsualTime.reset();
+    } else {
+      if (!held) {
+        task_.LastTime = NextMoment(task_.UsualTime.value_or(task_.LastTime), now.local, false);
+        task_.UsualTime.reset();
+      }
+      due_ = DueMoment::OnWallClock(now);
+    }
+    Restart(now);
+    services_.poster.PostToMainWindow(WM_TASKSTART);
+    if (quietly) return true;
+    const bool whenIdle = task_.IdleMinutes > 0;
+    const std::u16string when = whenIdle ? IdleText(task_.IdleMinutes)
+                                         : TimeText(task_.UsualTime.value_or(task_.LastTime), services_.timeFormat);
+    display_.ShowNotice(ResumedNotice(task_.Action, DaysText(task_.Days), when, whenIdle, Held(),
+                                      TimeText(task_.LastTime, services_.timeFormat)));
+    return true;
+  });
+}
+
+NotStored TaskScheduler::Postpone(int minutes) {
+  return Operation([&]() -> NotStored {
+    if (!CanPostpone()) return {};
+    ++changes_;
+    const ClockReading now = ReadClock(services_.clock);
+    const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
+    const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
+    if (task_.EveryDay && !task_.UsualTime) task_.UsualTime = task_.LastTime;
+    // The moment shown moves by the span exactly. The count goes on the
+    // steady clock, which wanders some ms from the wall clock between one
+    // postponement and the next; the moment shown need not follow it.
+    const Milliseconds shown = FirstShowing(services_.clock, task_.LastTime, now.universal);
+    due_ = DueMoment::After(now, std::max<Milliseconds>(remaining, 0) + span);
+    task_.LastTime = remaining >= 0 ? LocalAt(services_.clock, shown + span)
+                                    : due_.WallTime(services_.clock, now, task_.LastTime);
+    Restart(now);
+    display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+    Tick(now);
+    return Store();
+  });
+}
+
+NotStored TaskScheduler::SkipOnce() {
+  return Operation([&]() -> NotStored {
+    if (!CanSkipOnce()) return {};
+    ++changes_;
+    const ClockReading now = ReadClock(services_.clock);
+    const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
+    task_.LastTime = NextMoment(usual, std::max(now.local, task_.LastTime), true);
+    task_.UsualTime = usual;
     due_ = DueMoment::OnWallClock(now);
-  }
-  Restart(now);
-  services_.poster.PostToMainWindow(WM_TASKSTART);
-  if (quietly) return true;
-  const std::u16string when = task_.IdleMinutes > 0
-                                  ? IdleText(task_.IdleMinutes)
-                                  : TimeText(task_.UsualTime.value_or(task_.LastTime), services_.timeFormat);
-  services_.display.ShowNotice(ResumedNotice(task_.Action, DaysText(task_.Days), when, task_.IdleMinutes > 0,
-                                             postponed ? TimeText(task_.LastTime, services_.timeFormat) : u""));
-  return true;
-}
-
-void TaskScheduler::Postpone(int minutes) {
-  if (!CanPostpone()) return;
-  const ClockReading now = ReadClock(services_.clock);
-  const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
-  const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
-  if (task_.EveryDay && !task_.UsualTime) task_.UsualTime = task_.LastTime;
-  // The moment shown moves by the span exactly. The count goes on the
-  // steady clock, which wanders some ms from the wall clock between one
-  // postponement and the next; the moment shown need not follow it.
-  const Milliseconds shown = FirstShowing(services_.clock, task_.LastTime, now.universal);
-  due_ = DueMoment::After(now, std::max<Milliseconds>(remaining, 0) + span);
-  task_.LastTime = remaining >= 0 ? LocalAt(services_.clock, shown + span)
-                                  : due_.WallTime(services_.clock, now, task_.LastTime);
-  Restart(now);
-  services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
-  TaskTick();
-  Store();
-}
-
-void TaskScheduler::SkipOnce() {
-  if (!CanSkipOnce()) return;
-  const ClockReading now = ReadClock(services_.clock);
-  const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
-  task_.LastTime = NextMoment(usual, std::max(now.local, usual), true);
-  task_.UsualTime.reset();
-  due_ = DueMoment::OnWallClock(now);
-  Restart(now);
-  services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
-  TaskTick();
-  Store();
+    Restart(now);
+    display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+    Tick(now);
+    return Store();
+  });
 }
 
 void TaskScheduler::TaskTick() {
-  if (!task_.Enabed) {
-    services_.display.StopTimer();
-    return;
-  }
-  const ClockReading now = ReadClock(services_.clock);
-  if (due_.Idle()) KeepQuietSpell(now);
-  const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
+  Operation([&] {
+    if (!task_.Enabed) {
+      display_.StopTimer();
+      return;
+    }
+    Tick(ReadClock(services_.clock));
+  });
+}
+
+void TaskScheduler::Tick(const ClockReading& now) {
   const Milliseconds sinceLastLook = now.steady - lastLook_;
   lastLook_ = now.steady;
+  // Nobody can use a computer that sleeps; a quiet spell counts only on the
+  // task's days.
+  if (due_.Idle() && (sinceLastLook > TickGap || !CountsToday(now))) due_.StartQuietSpell(now, false);
+  const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
   if (remaining < -MissedBy) {
     Skip(now, sinceLastLook > MissedBy ? SkipReason::NotRunning : SkipReason::ClockSet);
   } else if (remaining <= 0) {
@@ -178,7 +220,7 @@ void TaskScheduler::TaskTick() {
     // A tick a little early finds the same second still on display.
     if (remaining / 1000 != shownSeconds_) ShowTimeLeft(remaining);
     WarnIfSoon(remaining);
-    SetAwake(remaining <= KeepAwakeAhead);
+    SetAwake(remaining <= KeepAwakeAhead && task_.Action != actMonitorOff && CountsToday(now));
     FollowWallClock(now);
   }
 }
@@ -187,22 +229,42 @@ void TaskScheduler::TimeChanged() {
   TaskTick();
 }
 
+void TaskScheduler::PowerResumed() {
+  Operation([&] {
+    if (!task_.Enabed) return;
+    const ClockReading now = ReadClock(services_.clock);
+    if (due_.Idle()) due_.StartQuietSpell(now, false);
+    Tick(now);
+  });
+}
+
 void TaskScheduler::WMTaskStart() {
-  services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
-  services_.display.ShowAction(ActionLabel(task_.Action));
-  services_.display.ShowRepeat(RepeatText(task_));
-  TaskTick();
+  Operation([&] {
+    display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+    display_.ShowAction(ActionLabel(task_.Action));
+    display_.ShowRepeat(RepeatText(task_));
+    if (!task_.Enabed) {
+      display_.StopTimer();
+      return;
+    }
+    Tick(ReadClock(services_.clock));
+  });
 }
 
 void TaskScheduler::WMTaskStop() {
-  services_.display.StopTimer();
-  ShowIdle();
+  Operation([&] {
+    display_.StopTimer();
+    ShowIdle();
+  });
 }
 
 void TaskScheduler::Fire(Milliseconds remaining) {
-  services_.display.ForgetNotice();
+  display_.ForgetNotice();
   SetAwake(false);
+  const unsigned changesBefore = changes_;
   RunAction();
+  // The action's call may have let a command through that changed the task.
+  if (changes_ != changesBefore) return;
   if (task_.EveryDay && due_.Idle()) {
     // Again once someone is back and gone again.
     const ClockReading now = ReadClock(services_.clock);
@@ -217,32 +279,31 @@ void TaskScheduler::Fire(Milliseconds remaining) {
     GoOnToNextDay(now);
     ShowTimeLeft(remaining);
     ScheduleTick(due_.Remaining(services_.clock, now, task_.LastTime));
-    Store();
+    StoreOrSay();
   } else {
     task_.Enabed = false;
-    services_.display.StopTimer();
+    display_.StopTimer();
     ShowTimeLeft(remaining);
   }
 }
 
 void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   const std::u16string missed = TimeText(task_.LastTime, services_.timeFormat);
-  services_.display.ForgetNotice();
+  display_.ForgetNotice();
   SetAwake(false);
   if (task_.EveryDay) {
     GoOnToNextDay(now);
     const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
     ShowTimeLeft(remaining);
     ScheduleTick(remaining);
-    services_.display.ShowNotice(
-        SkippedNotice(task_.Action, missed, reason, TimeText(task_.LastTime, services_.timeFormat)));
-    Store();
+    display_.ShowNotice(SkippedNotice(task_.Action, missed, reason, TimeText(task_.LastTime, services_.timeFormat)));
+    StoreOrSay();
   } else {
     task_.Enabed = false;
-    services_.display.StopTimer();
+    display_.StopTimer();
     ShowIdle();
     shownSeconds_ = -1;
-    services_.display.ShowNotice(SkippedNotice(task_.Action, missed, reason, u""));
+    display_.ShowNotice(SkippedNotice(task_.Action, missed, reason, u""));
   }
 }
 
@@ -255,14 +316,14 @@ void TaskScheduler::RunAction() {
   }
 }
 
-// From now on an every-day task keeps to the wall clock, one day after
-// another, at its usual time.
+// From now on a repeating task keeps to the wall clock, one of its days
+// after another, at its usual time.
 void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
   task_.LastTime = NextMoment(task_.UsualTime.value_or(task_.LastTime), now.local, true);
   task_.UsualTime.reset();
   due_ = DueMoment::OnWallClock(now);
   warned_ = false;
-  services_.display.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+  display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
 }
 
 TDateTime TaskScheduler::NextMoment(TDateTime due, TDateTime now, bool strictlyLater) const {
@@ -270,11 +331,16 @@ TDateTime TaskScheduler::NextMoment(TDateTime due, TDateTime now, bool strictlyL
                         : NextOccurrence(due, now, strictlyLater);
 }
 
-void TaskScheduler::KeepQuietSpell(const ClockReading& now) {
-  const bool today = !task_.EveryDay || (task_.Days & (1u << DayOfWeek(now.local)));
-  if (!today || due_.Remaining(services_.clock, now, task_.LastTime) < -MissedBy) {
-    due_.StartQuietSpell(now, false);
-  }
+// A skipped moment is itself a usual one, of a later day; a postponed one
+// lies before the next usual one.
+HeldMoment TaskScheduler::Held() const {
+  if (!task_.UsualTime) return HeldMoment::No;
+  const TDateTime nextUsual = NextMoment(*task_.UsualTime, *task_.UsualTime, true);
+  return task_.LastTime >= nextUsual - OneMillisecond ? HeldMoment::Skipped : HeldMoment::Postponed;
+}
+
+bool TaskScheduler::CountsToday(const ClockReading& now) const {
+  return !task_.EveryDay || (task_.Days & (1u << DayOfWeek(now.local)));
 }
 
 // A task of some minutes falls due when the wall clock shows another time
@@ -285,14 +351,14 @@ void TaskScheduler::FollowWallClock(const ClockReading& now) {
   const TDateTime wallTime = due_.WallTime(services_.clock, now, task_.LastTime);
   if (std::fabs(wallTime - task_.LastTime) * MSecsPerDay < WallTimeTolerance) return;
   task_.LastTime = wallTime;
-  services_.display.ShowDueTime(TimeText(wallTime, services_.timeFormat));
-  if (!due_.Idle()) Store();
+  display_.ShowDueTime(TimeText(wallTime, services_.timeFormat));
+  if (!due_.Idle()) StoreOrSay();
 }
 
 void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
   const std::u16string timeLeft = TimeLeftText(remaining);
-  services_.display.ShowTimeLeft(timeLeft);
-  services_.display.ShowHint(CountdownHint(task_.Action, timeLeft, RepeatText(task_)));
+  display_.ShowTimeLeft(timeLeft);
+  display_.ShowHint(CountdownHint(task_.Action, timeLeft, RepeatText(task_)));
   shownSeconds_ = (remaining < 0 ? -remaining : remaining) / 1000;
 }
 
@@ -303,35 +369,47 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
   }
   if (warned_ || task_.Action == actMonitorOff) return;
   warned_ = true;
-  services_.display.ShowNotice(
+  display_.ShowNotice(
       WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.IdleMinutes > 0));
 }
 
 // Just past the moment the time left crosses its next whole second.
 void TaskScheduler::ScheduleTick(Milliseconds remaining) {
   const Milliseconds toNextSecond = (remaining % 1000 + 1000) % 1000;
-  services_.display.ScheduleTick(static_cast<unsigned>(toNextSecond + 1));
+  display_.ScheduleTick(static_cast<unsigned>(toNextSecond + 1));
 }
 
 // The three labels and the hint as before any task; a hint that went on
 // counting for a task that is no more would mislead.
 void TaskScheduler::ShowIdle() {
-  services_.display.ShowDueTime(IdleDueTimeText);
-  services_.display.ShowAction(IdleActionText());
-  services_.display.ShowTimeLeft(IdleTimeLeftText);
-  services_.display.ShowRepeat(u"");
-  services_.display.ShowHint(InitialHint);
+  display_.ShowDueTime(IdleDueTimeText);
+  display_.ShowAction(IdleActionText());
+  display_.ShowTimeLeft(IdleTimeLeftText);
+  display_.ShowRepeat(u"");
+  display_.ShowHint(InitialHint);
 }
 
-void TaskScheduler::Store() {
-  if (!policy_) services_.store.Save(task_);
+NotStored TaskScheduler::Store() {
+  if (policy_) return {};
+  try {
+    services_.store.Save(task_);
+    return {};
+  } catch (const AppError& error) {
+    return NotStoredText(error.Text());
+  }
+}
+
+void TaskScheduler::StoreOrSay() {
+  if (const NotStored notStored = Store(); !notStored.empty()) {
+    display_.ShowNotice({std::u16string(CurrentTexts().notStoredTitle), notStored});
+  }
 }
 
 void TaskScheduler::Restart(const ClockReading& now) {
   lastLook_ = now.steady;
   shownSeconds_ = -1;
   warned_ = false;
-  services_.display.ForgetNotice();
+  display_.ForgetNotice();
 }
 
 void TaskScheduler::SetAwake(bool awake) {

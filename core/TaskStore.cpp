@@ -17,15 +17,15 @@ void TaskStore::Save(const TShutData& task) {
 
 void TaskStore::SaveAtExit(const TShutData& task) {
   if (!seen_ || ReadStored() != *seen_) return;
-  const StoredValues known{seen_->everyDay.has_value(), seen_->lastTime.has_value(),
-                           seen_->action.has_value(),   seen_->usualTime.has_value(),
-                           seen_->days.has_value(),     seen_->idleMinutes.has_value()};
-  if (!known.everyDay && !known.lastTime && !known.action) return;
-  task.SaveValues(registry_, windows_, known);
+  for (std::size_t i = 0; i < seen_->size(); ++i) {
+    if (StoredValues[i].olderCopiesRead && !(*seen_)[i]) return;
+  }
+  Save(task);
 }
 
-TaskStore::Stored TaskStore::ReadStored() {
+TaskStore::Snapshot TaskStore::ReadStored() {
   const auto key = registry_.OpenForReading(TaskKeyPath);
-  return Stored{key->ReadRaw(EveryDayValue), key->ReadRaw(LastTimeValue), key->ReadRaw(ActionValue),
-                key->ReadRaw(UsualTimeValue), key->ReadRaw(DaysValue),     key->ReadRaw(IdleMinutesValue)};
+  Snapshot snapshot;
+  for (const StoredValue& value : StoredValues) snapshot.push_back(key->ReadRaw(value.name));
+  return snapshot;
 }

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "Registry.h"
 #include "Sundrevel_data.h"
 
 // Where the task is kept between runs. The user's deliberate changes (a task
 // armed or cancelled, or moved on) store the whole record. The store at exit
-// writes only the values this copy loaded or stored, so a partial record
-// stays partial; and nothing at all when the stored values have changed
-// since this copy last loaded or stored them, so it never replaces a task
-// that someone else stored meanwhile.
+// writes the record only when it was whole and has not changed since this
+// copy last loaded or stored it: a partial record stays partial, and a task
+// that someone else stored meanwhile is never replaced.
 class TaskStore {
  public:
   TaskStore(Registry& registry, const WindowsVersion& windows);
@@ -22,13 +22,11 @@ class TaskStore {
   void SaveAtExit(const TShutData& task);
 
  private:
-  struct Stored {
-    std::optional<RegistryValue> everyDay, lastTime, action, usualTime, days, idleMinutes;
-    bool operator==(const Stored&) const = default;
-  };
-  Stored ReadStored();
+  // Every stored value as it is, in the order of StoredValues.
+  using Snapshot = std::vector<std::optional<RegistryValue>>;
+  Snapshot ReadStored();
 
   Registry& registry_;
   const WindowsVersion& windows_;
-  std::optional<Stored> seen_;  // as this copy last loaded or stored it
+  std::optional<Snapshot> seen_;  // as this copy last loaded or stored it
 };

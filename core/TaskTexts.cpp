@@ -89,11 +89,22 @@ Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle
 }
 
 Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool whenIdle,
-                     std::u16string_view postponedTo) {
-  return {Format(T().taskTitle, {days, when, ActionName(action)}),
-          postponedTo.empty() ? Format(T().resumedText, {HowToAnswer(whenIdle)})
-                              : Format(T().resumedPostponedText, {postponedTo, HowToAnswer(whenIdle)})};
+                     HeldMoment held, std::u16string_view postponedTo) {
+  std::u16string text;
+  switch (held) {
+    case HeldMoment::No: text = Format(T().resumedText, {HowToAnswer(whenIdle)}); break;
+    case HeldMoment::Postponed: text = Format(T().resumedPostponedText, {postponedTo, HowToAnswer(whenIdle)}); break;
+    case HeldMoment::Skipped: text = Format(T().resumedSkippedText, {HowToAnswer(whenIdle)}); break;
+  }
+  return {Format(T().taskTitle, {days, when, ActionName(action)}), std::move(text)};
 }
+
+std::u16string NotStoredText(std::u16string_view error) {
+  std::u16string reason(error);
+  while (!reason.empty() && (reason.back() == u'.' || reason.back() == u'。')) reason.pop_back();
+  return Format(T().notStoredText, {reason});
+}
+
 
 Notice PolicyNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool locked) {
   return {Format(T().taskTitle, {days, when, ActionName(action)}),

@@ -71,12 +71,19 @@ Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle
 // task's next time; empty for a task that has ended.
 Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue);
 
+// Whether the moment a task counts down to is its usual one.
+enum class HeldMoment { No, Postponed, Skipped };
+
 // The balloon when the program starts with a stored repeating task:
 // "Sundrevel：每天 22:00:00 关机". `when` is the usual time, or the quiet
 // spell (`whenIdle`); `postponedTo` is the moment this day's was postponed
-// to, empty when it was not.
+// to.
 Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool whenIdle,
-                     std::u16string_view postponedTo);
+                     HeldMoment held, std::u16string_view postponedTo);
+
+// What the user is told when a change of the task could not be stored:
+// it runs, but does not come back after a restart. `error` is the store's.
+std::u16string NotStoredText(std::u16string_view error);
 
 // The balloon when an administrator's policy arms a task:
 // "Sundrevel：工作日 22:30:00 关机"; whether the user may still stop it.

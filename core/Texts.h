@@ -50,8 +50,10 @@ struct Texts {
   std::u16string_view taskTitle;    // {0} days, {1} time or quiet spell, {2} action name
   std::u16string_view resumedText;  // {0} what can be done
   std::u16string_view resumedPostponedText;  // {0} time postponed to, {1} what can be done
+  std::u16string_view resumedSkippedText;    // {0} what can be done
   std::u16string_view policyLocked, policyUnlocked;  // policyUnlocked: {0} what can be done
   std::u16string_view policyRefusedTitle, policyRefusedText;  // {0} the error
+  std::u16string_view notStoredTitle, notStoredText;  // notStoredText: {0} the error
 
   // The command line and its answers.
   std::u16string_view status, statusByAdministrator;  // {0} days, {1} time, {2} action name, {3} time left

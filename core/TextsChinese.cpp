@@ -56,10 +56,13 @@ const Texts ChineseTexts{
     .taskTitle = u"Sundrevel：{0} {1} {2}",
     .resumedText = u"已随系统启动恢复这一任务。{0}",
     .resumedPostponedText = u"已随系统启动恢复这一任务，本次推迟到 {0}。{1}",
+    .resumedSkippedText = u"已随系统启动恢复这一任务，跳过的那一次仍然跳过。{0}",
     .policyLocked = u"这一任务由管理员设置，不能停止或更改。",
     .policyUnlocked = u"这一任务由管理员设置。{0}",
     .policyRefusedTitle = u"Sundrevel：管理员的设置有误",
     .policyRefusedText = u"管理员设置的任务有误，没有采用：{0}。你自己的任务照旧。",
+    .notStoredTitle = u"Sundrevel：任务没有保存",
+    .notStoredText = u"任务照常进行，但没能保存下来（{0}）：计算机重新启动后，它不会恢复。",
 
     .status = u"{0} {1} {2}，还剩 {3}。",
     .statusByAdministrator = u"{0} {1} {2}，还剩 {3}（由管理员设置）。",

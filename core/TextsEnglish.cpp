@@ -59,10 +59,13 @@ const Texts EnglishTexts{
     .taskTitle = u"Sundrevel: {2}, {0}, {1}",
     .resumedText = u"This task was taken up again when Windows started. {0}",
     .resumedPostponedText = u"This task was taken up again when Windows started, postponed to {0} this time. {1}",
+    .resumedSkippedText = u"This task was taken up again when Windows started; the time you skipped stays skipped. {0}",
     .policyLocked = u"Your administrator set this task; it cannot be stopped or changed.",
     .policyUnlocked = u"Your administrator set this task. {0}",
     .policyRefusedTitle = u"Sundrevel: your administrator's setting is wrong",
     .policyRefusedText = u"The task your administrator set was not taken: {0}. Your own task stays as it is.",
+    .notStoredTitle = u"Sundrevel: task not saved",
+    .notStoredText = u"The task goes on, but it could not be saved ({0}): it will not come back after a restart.",
 
     .status = u"{2}, {0}, {1}; {3} left.",
     .statusByAdministrator = u"{2}, {0}, {1}; {3} left (set by your administrator).",

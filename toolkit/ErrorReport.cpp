@@ -14,20 +14,20 @@ ErrorReporter& Reporter() {
   return reporter;
 }
 
-void ShowErrorBox(const std::u16string& text, const std::u16string& caption) {
+void ShowBox(const std::u16string& text, UINT icon) {
+  if (Reporter()) return Reporter()(text, ApplicationTitle());
   LoadCommonControls();  // the box's buttons are themed ones, as elsewhere in the program
-  MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(ApplicationTitle()).c_str(), MB_OK | icon);
 }
 
 }  // namespace
 
 void ShowException(const std::exception& error) {
-  const std::u16string text = ErrorReportText(error);
-  if (Reporter()) {
-    Reporter()(text, ApplicationTitle());
-  } else {
-    ShowErrorBox(text, ApplicationTitle());
-  }
+  ShowBox(ErrorReportText(error), MB_ICONERROR);
+}
+
+void ShowWarning(const std::u16string& text) {
+  ShowBox(text, MB_ICONWARNING);
 }
 
 void HandleCurrentException() noexcept {

@@ -11,6 +11,10 @@
 // stop), the application title as caption, an error icon and an OK button.
 void ShowException(const std::exception& error);
 
+// Something the user must know of a change that was carried out all the
+// same: a message box with a warning icon, shown as the report is.
+void ShowWarning(const std::u16string& text);
+
 // For catch (...) where Windows called in: reports the exception in flight.
 // No exception may unwind through a Win32 frame.
 void HandleCurrentException() noexcept;

@@ -60,18 +60,23 @@ bool InThisSession(HWND window) {
 
 std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std::u16string>& args) {
   std::optional<std::u16string> answerText;
+  std::u16string warning;
   UtilityWindow replies([&](TMessage& message) {
     if (message.Msg != WM_COPYDATA || !message.LParam) return false;
     const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
     if (data.dwData != ReplyTag) return false;
-    if (const auto texts = TextsOf(data); texts && texts->size() == 1) answerText = texts->front();
+    // The answer, and what the user must know of it besides.
+    if (const auto texts = TextsOf(data); texts && (texts->size() == 1 || texts->size() == 2)) {
+      answerText = texts->front();
+      if (texts->size() == 2) warning = texts->back();
+    }
     message.Result = TRUE;
     return true;
   });
   LRESULT answer = 0;
   if (!Send(runningCopy, replies.Handle(), RequestTag, Packed(args), &answer)) return std::nullopt;
   if ((answer & ~LRESULT{0xFF}) != Answered || !answerText) return std::nullopt;
-  return CommandReply{static_cast<CommandOutcome>(answer & 0x7F), *answerText, (answer & Failed) != 0};
+  return CommandReply{static_cast<CommandOutcome>(answer & 0x7F), *answerText, (answer & Failed) != 0, warning};
 }
 
 bool ReceiveCommand(TMessage& message,
@@ -83,7 +88,9 @@ bool ReceiveCommand(TMessage& message,
   const auto args = TextsOf(data);
   if (!args || !IsWindow(sender) || !InThisSession(sender)) return true;  // taken, and not answered
   const CommandReply reply = run(*args);
-  if (Send(sender, nullptr, ReplyTag, Packed({reply.text}), nullptr)) {
+  std::vector<std::u16string> texts{reply.text};
+  if (!reply.warning.empty()) texts.push_back(reply.warning);
+  if (Send(sender, nullptr, ReplyTag, Packed(texts), nullptr)) {
     message.Result = Answered | static_cast<LRESULT>(reply.outcome) | (reply.failed ? Failed : 0);
   }
   return true;

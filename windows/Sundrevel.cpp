@@ -36,6 +36,7 @@ std::vector<std::u16string> CommandLineArguments() {
 int Answer(const CommandReply& reply) {
   ReportToUser(reply.text,
                reply.failed || (reply.outcome != CommandOutcome::Done && reply.outcome != CommandOutcome::NoTask));
+  if (!reply.warning.empty()) ReportToUser(reply.warning, true);
   return static_cast<int>(reply.outcome);
 }
 

@@ -217,9 +217,9 @@ void Tfm_main::BuildTrayMenu() {
   stopItem_ = &pmenu.Add(std::u16string(texts.stopItem), [this] { N1Click(); });
   for (std::size_t i = 0; i < std::size(PostponeMinutes); ++i) {
     postponeItems_.push_back(&pmenu.Add(std::u16string(texts.postponeItems[i]),
-                                        [this, minutes = PostponeMinutes[i]] { scheduler_->Postpone(minutes); }));
+                                        [this, minutes = PostponeMinutes[i]] { SayIfNotStored(scheduler_->Postpone(minutes)); }));
   }
-  skipOnceItem_ = &pmenu.Add(std::u16string(texts.skipOnceItem), [this] { scheduler_->SkipOnce(); });
+  skipOnceItem_ = &pmenu.Add(std::u16string(texts.skipOnceItem), [this] { SayIfNotStored(scheduler_->SkipOnce()); });
   pmenu.Add(std::u16string(texts.showItem), [this] { N2Click(); });
   pmenu.Add(std::u16string(texts.quitItem), [this] { N4Click(); });
   pmenu.OnPopup = [this] { pmenuPopup(); };
@@ -351,7 +351,7 @@ void Tfm_main::btn_setClick() {
 }
 
 void Tfm_main::btn_stopClick() {
-  scheduler_->CancelTask(CancelFrom::MainWindow);
+  SayIfNotStored(scheduler_->CancelTask(CancelFrom::MainWindow));
 }
 
 void Tfm_main::TrayIcon1DblClick() {
@@ -418,6 +418,10 @@ void Tfm_main::ShowRepeat(std::u16string_view text) {
 
 void Tfm_main::ShowNotice(const Notice& notice) {
   if (!TrayIcon1.ShowBalloon(notice.title, notice.text)) ShowNoticeHere({notice.title, notice.text});
+}
+
+void Tfm_main::SayIfNotStored(const NotStored& notStored) {
+  if (!notStored.empty()) ShowNotice({std::u16string(CurrentTexts().notStoredTitle), notStored});
 }
 
 void Tfm_main::ForgetNotice() {

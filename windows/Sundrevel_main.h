@@ -74,6 +74,8 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void TakeUpPolicy(bool atStart);
   void FitDueTime();
   void ShowNoticeHere(const TBalloon& notice);
+  // A change from the window or the tray menu that could not be stored.
+  void SayIfNotStored(const NotStored& notStored);
   void FormCreate();
   void FormDestroy();
   void EndSession();

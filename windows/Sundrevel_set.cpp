@@ -1,5 +1,6 @@
 #include "Sundrevel_set.h"
 
+#include "ErrorReport.h"
 #include "Layout.h"
 #include "Resources.h"
 #include "Sundrevel_data.h"
@@ -280,13 +281,15 @@ void Tfm_set::btn_setClick() {
   // but the task is armed, or cancelled, all the same.
   if (ShutData && ShutData->Enabed) {
     ShowButton(T().startButton);
-    scheduler_.CancelTask(CancelFrom::SettingsWindow);
+    if (const NotStored notStored = scheduler_.CancelTask(CancelFrom::SettingsWindow); !notStored.empty()) {
+      ShowWarning(notStored);
+    }
     return;
   }
   const TaskChoice choice = Choice();
   ShowButton(T().cancelButton);
   Close();
-  scheduler_.StartTask(choice);
+  if (const NotStored notStored = scheduler_.StartTask(choice); !notStored.empty()) ShowWarning(notStored);
 }
 
 // The buttons are looked at in this order; the last one checked wins.

@@ -6,7 +6,7 @@ void HandleTaskMessages(TWinControl& window, TaskScheduler& scheduler) {
   window.OnMessage(WM_TIMECHANGE, [&scheduler](TMessage&) { scheduler.TimeChanged(); });
   window.OnMessage(WM_POWERBROADCAST, [&scheduler](TMessage& message) {
     if (message.WParam == PBT_APMRESUMEAUTOMATIC || message.WParam == PBT_APMRESUMESUSPEND) {
-      scheduler.TimeChanged();
+      scheduler.PowerResumed();
     }
     message.Result = TRUE;
   });

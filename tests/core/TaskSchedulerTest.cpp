@@ -35,7 +35,7 @@ class SchedulerTest : public ::testing::Test {
 
   void Arm(TDateTime now, const TaskChoice& choice) {
     clock.PassTo(now);
-    scheduler.StartTask(choice);
+    (void)scheduler.StartTask(choice);
     scheduler.WMTaskStart();
     sinceTick = 0;
     log.clear();
@@ -88,7 +88,7 @@ class SchedulerTest : public ::testing::Test {
 
 TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
   clock.PassTo(At(10, 0));
-  scheduler.StartTask({.everyDay = false, .useClockTime = false, .minutes = 30, .action = actSleep});
+  (void)scheduler.StartTask({.everyDay = false, .useClockTime = false, .minutes = 30, .action = actSleep});
   EXPECT_TRUE(task.Enabed);
   EXPECT_FALSE(task.EveryDay);
   EXPECT_EQ(task.Action, actSleep);
@@ -159,7 +159,7 @@ TEST_F(SchedulerTest, AClockTimeMeansItsNextOccurrence) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clock.PassTo(c.now);
-    scheduler.StartTask({.everyDay = true, .useClockTime = true, .clockValue = c.picker, .action = actReboot});
+    (void)scheduler.StartTask({.everyDay = true, .useClockTime = true, .clockValue = c.picker, .action = actReboot});
     EXPECT_NEAR(task.LastTime, c.expected, OneMs);
     EXPECT_TRUE(task.EveryDay);
     EXPECT_EQ(task.Action, actReboot);
@@ -269,7 +269,7 @@ TEST_F(SchedulerTest, AWarningComesAMinuteBeforeAShutdownRestartOrSleep) {
     SCOPED_TRACE(c.what);
     log.clear();
     clock.PassTo(At(10, 0));
-    scheduler.StartTask({.useClockTime = true, .clockValue = At(10, 0) + c.ahead / MSecsPerDay, .action = c.action});
+    (void)scheduler.StartTask({.useClockTime = true, .clockValue = At(10, 0) + c.ahead / MSecsPerDay, .action = c.action});
     scheduler.WMTaskStart();
     sinceTick = 0;
     RunFor(c.ahead - 1);
@@ -380,7 +380,7 @@ TEST_F(SchedulerTest, CancellingInTheMainWindowEndsTheTaskForGood) {
   TickAt(At(21, 0, 1));
   log.clear();
 
-  scheduler.CancelTask(CancelFrom::MainWindow);
+  (void)scheduler.CancelTask(CancelFrom::MainWindow);
   // The hint no longer counts for a task that is no more.
   EXPECT_EQ(log, (EventLog{"timer off", "due 00:00:00", "action 任务未设置", "left 00:00:00", "hint Sundrevel"}));
   EXPECT_FALSE(task.Enabed);
@@ -390,14 +390,14 @@ TEST_F(SchedulerTest, CancellingInTheMainWindowEndsTheTaskForGood) {
 
   log.clear();
   const auto openings = registry.openings.size();
-  scheduler.CancelTask(CancelFrom::MainWindow);  // nothing armed: nothing happens
+  (void)scheduler.CancelTask(CancelFrom::MainWindow);  // nothing armed: nothing happens
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(registry.openings.size(), openings);
 }
 
 TEST_F(SchedulerTest, CancellingInTheSettingsWindowTellsTheMainWindow) {
   Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
-  scheduler.CancelTask(CancelFrom::SettingsWindow);
+  (void)scheduler.CancelTask(CancelFrom::SettingsWindow);
   EXPECT_EQ(log, EventLog{"post WM_TASKSTOP"});
   EXPECT_FALSE(task.Enabed);
   EXPECT_FALSE(Stored().EveryDay);
@@ -409,18 +409,35 @@ TEST_F(SchedulerTest, CancellingInTheSettingsWindowTellsTheMainWindow) {
                            "hint Sundrevel"}));
 }
 
-TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmed) {
+// Armed for this run, and said so: it will not come back after a restart.
+TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmedAndSaysSo) {
   registry.refuseWriting = true;
   clock.PassTo(At(10, 0));
-  try {
-    scheduler.StartTask({.minutes = 45});
-    ADD_FAILURE() << "no error";
-  } catch (const RegistryError& error) {
-    EXPECT_EQ(error.Text(), u"Failed to set data for 'EveryDay'");
-  }
+  const std::u16string notStored =
+      u"任务照常进行，但没能保存下来（Failed to set data for 'EveryDay'）：计算机重新启动后，它不会恢复。";
+  EXPECT_EQ(scheduler.StartTask({.everyDay = true, .minutes = 45}), notStored);
   EXPECT_TRUE(task.Enabed);
   EXPECT_EQ(log, EventLog{"post WM_TASKSTART"});
   EXPECT_TRUE(registry.keys.empty());
+
+  // The command line says the same, beside its answer, and exits 0.
+  log.clear();
+  const CommandReply reply = CarryOut(*ParseCommandLine({u"/sleep", u"/in", u"30"}).command, scheduler, clock);
+  EXPECT_EQ(reply.outcome, CommandOutcome::Done);
+  EXPECT_FALSE(reply.failed);
+  EXPECT_EQ(reply.text, u"今天 10:30:00 休眠，还剩 0:30:00。");
+  EXPECT_EQ(reply.warning, notStored);
+
+  // A store the scheduler makes by itself says so in a balloon: the next
+  // day of a repeating task that fired.
+  scheduler.WMTaskStart();
+  (void)scheduler.StartTask({.everyDay = true, .minutes = 5});
+  scheduler.WMTaskStart();
+  RunFor(5 * Minute + Second);
+  EXPECT_TRUE(Fired());
+  EXPECT_EQ(display.notice.title, u"Sundrevel：任务没有保存");
+  EXPECT_EQ(display.notice.text, notStored);
+  EXPECT_TRUE(task.Enabed);
 }
 
 TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
@@ -430,7 +447,7 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
   RunFor(4 * Minute + 5 * Second);
   ASSERT_EQ(display.notice.title, u"Sundrevel：即将关机");
   const int forgotten = display.forgotten;
-  scheduler.Postpone(10);
+  (void)scheduler.Postpone(10);
   EXPECT_GT(display.forgotten, forgotten);  // a warning still held is of no use now
   EXPECT_EQ(display.dueTime, u"22:10:00");
   EXPECT_EQ(display.timeLeft, u"0:10:55");
@@ -438,7 +455,7 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
   // The steady clock runs a few ms ahead of the wall clock meanwhile; the
   // moment still moves by the hour exactly.
   clock.steady += 7;
-  scheduler.Postpone(60);
+  (void)scheduler.Postpone(60);
   EXPECT_EQ(display.dueTime, u"23:10:00");
   EXPECT_NEAR(Stored().LastTime, At(23, 10), OneMs);
 
@@ -457,7 +474,7 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
 
   // A today-only task of some minutes ends after its postponed moment.
   Arm(At(10, 0), {.useClockTime = false, .minutes = 5, .action = actMonitorOff});
-  scheduler.Postpone(30);
+  (void)scheduler.Postpone(30);
   EXPECT_FALSE(task.UsualTime);
   RunFor(35 * Minute - Second);
   EXPECT_FALSE(Fired());
@@ -468,7 +485,7 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
 
 TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
   Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actReboot});
-  scheduler.Postpone(30);
+  (void)scheduler.Postpone(30);
   // What a copy that knows nothing of postponing reads: no every-day task
   // to take up at the later time day after day, and no earlier moment.
   const auto& stored = registry.keys[std::u16string(TaskKeyPath)];
@@ -507,7 +524,7 @@ TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
 TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
   Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
   EXPECT_TRUE(scheduler.CanSkipOnce());
-  scheduler.SkipOnce();
+  (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
   EXPECT_EQ(display.timeLeft, u"25:00:00");
   EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 1), OneMs);
@@ -516,16 +533,16 @@ TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
 
   // A postponed moment is left out too, for the usual one after it.
   Arm(At(21, 55), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
-  scheduler.Postpone(30);
+  (void)scheduler.Postpone(30);
   TickAt(At(22, 10));
-  scheduler.SkipOnce();
+  (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
-  EXPECT_FALSE(task.UsualTime);
+  EXPECT_NEAR(task.UsualTime.value_or(0), At(22, 0), OneMs);  // the moment left out
 
   // A today-only task has no next day.
   Arm(At(21, 0), {.useClockTime = true, .clockValue = At(22, 0)});
   EXPECT_FALSE(scheduler.CanSkipOnce());
-  scheduler.SkipOnce();
+  (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0), OneMs);
 }
 
@@ -551,8 +568,8 @@ TEST_F(SchedulerTest, TheComputerStaysAwakeWhileTheMomentIsAtMostSixHoursAway) {
     std::function<void()> end;
   };
   const Case cases[] = {
-      {"cancelled in the main window", [&] { scheduler.CancelTask(CancelFrom::MainWindow); }},
-      {"cancelled in the settings window", [&] { scheduler.CancelTask(CancelFrom::SettingsWindow); }},
+      {"cancelled in the main window", [&] { (void)scheduler.CancelTask(CancelFrom::MainWindow); }},
+      {"cancelled in the settings window", [&] { (void)scheduler.CancelTask(CancelFrom::SettingsWindow); }},
       {"skipped, having gone by unseen", [&] { clock.Pass(Hour); scheduler.TimeChanged(); }},
   };
   for (const auto& c : cases) {
@@ -575,10 +592,10 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 6), OneMs);
   EXPECT_EQ(display.timeLeft, u"71:59:58");
 
-  // What is stored: the days beside the old values, with EveryDay 0 so that
-  // a copy that knows nothing of days never shuts down on a Saturday.
+  // What is stored: the days in the details, with EveryDay 0 so that a
+  // copy that knows nothing of days never shuts down on a Saturday.
   const auto& stored = registry.keys[std::u16string(TaskKeyPath)];
-  EXPECT_EQ(stored.at(u"Days").data, (std::vector<std::uint8_t>{0x1F, 0, 0, 0}));
+  EXPECT_TRUE(stored.contains(u"Details"));
   EXPECT_EQ(stored.at(u"EveryDay").data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
   const TShutData next = Stored();
   EXPECT_TRUE(next.Enabed);
@@ -593,7 +610,7 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   EXPECT_NEAR(resumed.LastTime, At(22, 0, 0, 0, 6), OneMs);
   EXPECT_EQ(display.notice.title, u"Sundrevel：工作日 22:00:00 关机");
   later.WMTaskStart();
-  later.SkipOnce();
+  (void)later.SkipOnce();
   EXPECT_NEAR(resumed.LastTime, At(22, 0, 0, 0, 7), OneMs);
 
   // Some minutes from now on a day it does not repeat on: that clock time
@@ -679,11 +696,11 @@ TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingI
   EXPECT_EQ(scheduler.Describe(), u"工作日 22:30:00 关机，还剩 1:30:00（由管理员设置）。");
 
   // Locked: not stopped, postponed, skipped or replaced.
-  scheduler.CancelTask(CancelFrom::MainWindow);
-  scheduler.CancelTask(CancelFrom::SettingsWindow);
+  (void)scheduler.CancelTask(CancelFrom::MainWindow);
+  (void)scheduler.CancelTask(CancelFrom::SettingsWindow);
   EXPECT_FALSE(scheduler.CanPostpone());
   EXPECT_FALSE(scheduler.CanSkipOnce());
-  scheduler.StartTask({.useClockTime = false, .minutes = 5});
+  (void)scheduler.StartTask({.useClockTime = false, .minutes = 5});
   EXPECT_TRUE(task.Enabed);
   EXPECT_NEAR(task.LastTime, At(22, 30), OneMs);
   RunFor(Hour + 30 * Minute + Second);
@@ -695,11 +712,11 @@ TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingI
   scheduler.ApplyPolicy({.action = actReboot, .at = {23, 45}});
   EXPECT_TRUE(display.notice.text.starts_with(u"这一任务由管理员设置。要推迟"));
   EXPECT_TRUE(scheduler.CanPostpone());
-  scheduler.Postpone(10);
-  scheduler.CancelTask(CancelFrom::MainWindow);
+  (void)scheduler.Postpone(10);
+  (void)scheduler.CancelTask(CancelFrom::MainWindow);
   EXPECT_FALSE(task.Enabed);
   EXPECT_EQ(registry.keys, usersOwn);
-  scheduler.StartTask({.useClockTime = false, .minutes = 5});
+  (void)scheduler.StartTask({.useClockTime = false, .minutes = 5});
   EXPECT_FALSE(scheduler.Policy());
   EXPECT_NE(registry.keys, usersOwn);
 }
@@ -739,13 +756,14 @@ TEST(StorageAccess, KeysAreOpenedWithTheRightMasks) {
   task.SaveSetting(registry, FixedWindowsVersion(5));
   task.SaveSetting(registry, FixedWindowsVersion(6));
   task.SaveSetting(registry, FixedWindowsVersion(10));
-  ASSERT_EQ(registry.openings.size(), 4u);
-  EXPECT_EQ(registry.openings[0].access, 0x20019u);  // KEY_READ
-  EXPECT_FALSE(registry.openings[0].forWriting);
-  EXPECT_EQ(registry.openings[1].access, 0xF003Fu);  // KEY_ALL_ACCESS
-  EXPECT_EQ(registry.openings[2].access, 0x4021Fu);
-  EXPECT_EQ(registry.openings[3].access, 0x4021Fu);
-  for (const auto& opening : registry.openings) EXPECT_EQ(opening.path, u"Software\\MORVANTEKA\\SUNDREVEL");
+  std::vector<std::uint32_t> reading, writing;
+  for (const auto& opening : registry.openings) {
+    (opening.forWriting ? writing : reading).push_back(opening.access);
+    EXPECT_EQ(opening.path, u"Software\\MORVANTEKA\\SUNDREVEL");
+  }
+  // Each store reads what it replaces first.
+  EXPECT_EQ(reading, std::vector<std::uint32_t>(4, 0x20019u));  // KEY_READ
+  EXPECT_EQ(writing, (std::vector<std::uint32_t>{0xF003Fu, 0x4021Fu, 0x4021Fu}));  // KEY_ALL_ACCESS before Vista
 }
 
 TEST(StorageAccess, AKeyThatCannotBeOpenedStoresNothing) {

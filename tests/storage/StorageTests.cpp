@@ -214,91 +214,109 @@ TEST_F(StorageTest, LoadingArmsOnlyACompleteEveryDayTask) {
   }
 }
 
-TEST_F(StorageTest, APostponedEveryDayTaskComesBackWithItsUsualTime) {
-  const Stored usual{u"UsualTime", RegistryType::Binary, DoubleBytes(Due - 0.25)};
-  for (const auto& value : {EveryDayDword(0), LastTimeDouble(Due), ActionDword(1), usual}) {
-    store->Put(TaskKeyPath, value.name, value.type, value.data);
-  }
-  TShutData task;
-  task.LoadSetting(store->registry());
-  EXPECT_TRUE(task.Enabed);
-  EXPECT_TRUE(task.EveryDay);
-  ASSERT_TRUE(task.UsualTime);
-  EXPECT_EQ(*task.UsualTime, Due - 0.25);
-
-  // Stored again as it came, and without the value once it is over.
-  task.SaveSetting(store->registry(), FixedWindowsVersion(6));
-  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(0));
-  EXPECT_EQ(store->Get(TaskKeyPath, u"UsualTime")->data, DoubleBytes(Due - 0.25));
-  task.UsualTime.reset();
-  task.SaveSetting(store->registry(), FixedWindowsVersion(6));
-  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(1));
-  EXPECT_FALSE(store->Get(TaskKeyPath, u"UsualTime"));
-
-  store->Put(TaskKeyPath, u"UsualTime", RegistryType::Dword, DwordBytes(5));
-  TShutData damaged;
-  EXPECT_EQ(Outcome([&] { damaged.LoadSetting(store->registry()); return u""; }),
-            u"Invalid data type for 'UsualTime'");
-  EXPECT_FALSE(damaged.Enabed);
-}
-
 std::vector<std::u16string> Sorted(std::vector<std::u16string> names) {
   std::sort(names.begin(), names.end());
   return names;
 }
 
-TEST_F(StorageTest, DaysAndAQuietSpellComeBackWithinTheirRanges) {
+// Records of earlier builds kept a task's extras as values of their own
+// beside the three, with EveryDay 0; they come back until the next store
+// writes the task in its present form.
+TEST_F(StorageTest, AnEarlierBuildsRecordComesBackUntilTheNextStore) {
   const auto load = [&](std::vector<Stored> values, TShutData& task) {
     store->RemoveKey(TaskKeyPath);
     for (const auto& value : values) store->Put(TaskKeyPath, value.name, value.type, value.data);
     return Outcome([&] { task.LoadSetting(store->registry()); return u""; });
   };
-  const std::vector<Stored> stored{EveryDayDword(0), LastTimeDouble(Due), ActionDword(0)};
+  const std::vector<Stored> three{EveryDayDword(0), LastTimeDouble(Due), ActionDword(0)};
   struct Case {
     const char* what;
     Stored value;
     std::u16string_view error;
+    bool enabed;
   };
   const Case cases[] = {
-      {"workdays", {u"Days", RegistryType::Dword, DwordBytes(31)}, u""},
-      {"Sunday alone", {u"Days", RegistryType::Dword, DwordBytes(64)}, u""},
-      {"no day", {u"Days", RegistryType::Dword, DwordBytes(0)}, u"Invalid value for 'Days'"},
-      {"an eighth day", {u"Days", RegistryType::Dword, DwordBytes(128)}, u"Invalid value for 'Days'"},
-      {"days as text", {u"Days", RegistryType::String, TextBytes(u"31")}, u"Invalid data type for 'Days'"},
-      {"five quiet minutes", {u"IdleMinutes", RegistryType::Dword, DwordBytes(5)}, u""},
-      {"six hours", {u"IdleMinutes", RegistryType::Dword, DwordBytes(360)}, u""},
-      {"four minutes", {u"IdleMinutes", RegistryType::Dword, DwordBytes(4)}, u"Invalid value for 'IdleMinutes'"},
-      {"361 minutes", {u"IdleMinutes", RegistryType::Dword, DwordBytes(361)}, u"Invalid value for 'IdleMinutes'"},
+      {"postponed", {u"UsualTime", RegistryType::Binary, DoubleBytes(Due - 0.25)}, u"", true},
+      {"workdays", {u"Days", RegistryType::Dword, DwordBytes(31)}, u"", true},
+      {"Sunday alone", {u"Days", RegistryType::Dword, DwordBytes(64)}, u"", true},
+      {"five quiet minutes, today", {u"IdleMinutes", RegistryType::Dword, DwordBytes(5)}, u"", false},
+      {"six hours", {u"IdleMinutes", RegistryType::Dword, DwordBytes(360)}, u"", false},
+      {"no day", {u"Days", RegistryType::Dword, DwordBytes(0)}, u"Invalid value for 'Days'", false},
+      {"an eighth day", {u"Days", RegistryType::Dword, DwordBytes(128)}, u"Invalid value for 'Days'", false},
+      {"days as text", {u"Days", RegistryType::String, TextBytes(u"31")}, u"Invalid data type for 'Days'", false},
+      {"four minutes", {u"IdleMinutes", RegistryType::Dword, DwordBytes(4)}, u"Invalid value for 'IdleMinutes'",
+       false},
+      {"361 minutes", {u"IdleMinutes", RegistryType::Dword, DwordBytes(361)}, u"Invalid value for 'IdleMinutes'",
+       false},
+      {"a moment as a number", {u"UsualTime", RegistryType::Dword, DwordBytes(5)},
+       u"Invalid data type for 'UsualTime'", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto values = stored;
+    auto values = three;
     values.push_back(c.value);
     TShutData task;
     EXPECT_EQ(load(values, task), c.error);
-    const bool days = c.value.name == u"Days";
-    EXPECT_EQ(task.Enabed, c.error.empty() && days) << "a task of chosen days is armed; one of today is not";
+    EXPECT_EQ(task.Enabed, c.enabed);
     EXPECT_EQ(task.Action, 0);
   }
 
-  // Stored again as they came; a task of today or of every day has neither.
+  // Such values beside EveryDay 1 are left over from before an older copy
+  // stored its every-day task: they do not count.
   TShutData task;
+  EXPECT_EQ(load({EveryDayDword(1), LastTimeDouble(Due), ActionDword(0),
+                  {u"IdleMinutes", RegistryType::Dword, DwordBytes(30)}},
+                 task),
+            u"");
+  EXPECT_EQ(task.IdleMinutes, 0);
+  EXPECT_TRUE(task.Enabed);
+
+  // Stored again: the details in their place, the old values gone.
   load({EveryDayDword(0), LastTimeDouble(Due), ActionDword(2), {u"Days", RegistryType::Dword, DwordBytes(21)},
         {u"IdleMinutes", RegistryType::Dword, DwordBytes(45)}},
        task);
   EXPECT_EQ(task.Days, 21u);
   EXPECT_EQ(task.IdleMinutes, 45);
   task.SaveSetting(store->registry(), FixedWindowsVersion(6));
-  EXPECT_EQ(store->Get(TaskKeyPath, u"Days")->data, DwordBytes(21));
-  EXPECT_EQ(store->Get(TaskKeyPath, u"IdleMinutes")->data, DwordBytes(45));
-  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(0));
-  task.Days = AllWeekDays;
-  task.IdleMinutes = 0;
-  task.SaveSetting(store->registry(), FixedWindowsVersion(6));
-  EXPECT_EQ(Sorted(store->ValueNames(TaskKeyPath)), (std::vector<std::u16string>{u"Action", u"EveryDay", u"LastTime"}));
-  EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(1));
+  EXPECT_EQ(Sorted(store->ValueNames(TaskKeyPath)),
+            (std::vector<std::u16string>{u"Action", u"Details", u"EveryDay", u"LastTime"}));
+  TShutData again;
+  again.LoadSetting(store->registry());
+  EXPECT_EQ(again.Described(), task.Described());
 }
 
+// The details hold what the three values cannot say; they go where those
+// say it all.
+TEST_F(StorageTest, DetailsAreStoredOnlyWhereTheThreeValuesDoNotSayItAll) {
+  struct Case {
+    const char* what;
+    std::function<void(TShutData&)> make;
+    bool details;
+    std::uint32_t everyDay;
+  };
+  const Case cases[] = {
+      {"today", [](TShutData&) {}, false, 0},
+      {"every day", [](TShutData& t) { t.EveryDay = true; }, false, 1},
+      {"workdays", [](TShutData& t) { t.EveryDay = true; t.Days = Workdays; }, true, 0},
+      {"postponed", [](TShutData& t) { t.EveryDay = true; t.UsualTime = Due - 0.25; }, true, 0},
+      {"a quiet spell, today", [](TShutData& t) { t.IdleMinutes = 30; }, true, 0},
+      {"a quiet spell, every day", [](TShutData& t) { t.EveryDay = true; t.IdleMinutes = 30; }, true, 0},
+      {"every day again", [](TShutData& t) { t.EveryDay = true; }, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TShutData task;
+    task.LastTime = Due;
+    task.Action = actSleep;
+    c.make(task);
+    task.SaveSetting(store->registry(), FixedWindowsVersion(6));
+    EXPECT_EQ(store->Get(TaskKeyPath, u"Details").has_value(), c.details);
+    EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(c.everyDay));
+    TShutData loaded;
+    loaded.LoadSetting(store->registry());
+    EXPECT_EQ(loaded.Described(), task.Described());
+  }
+}
 
 TEST_F(StorageTest, StoringWritesTheThreeValuesInTheirTypes) {
   const FixedWindowsVersion vista(6);

@@ -16,7 +16,7 @@ class TaskMessagesTest : public ::testing::Test {
   // An every-day restart at 22:00, armed at 21:00 and counting down.
   void Arm() {
     clock.PassTo(EncodeDateTime(2026, 12, 15, 21, 0, 0, 0));
-    scheduler.StartTask({.everyDay = true, .useClockTime = true,
+    (void)scheduler.StartTask({.everyDay = true, .useClockTime = true,
                          .clockValue = EncodeDateTime(2026, 12, 15, 22, 0, 0, 0), .action = actReboot});
     SendMessageW(window.Handle(), WM_TASKSTART, 0, 0);
     log.clear();
@@ -40,7 +40,7 @@ TEST_F(TaskMessagesTest, TheTaskStartsAndStopsAsTheSettingsWindowSays) {
   Arm();
   EXPECT_EQ(display.dueTime, u"22:00:00");
   EXPECT_EQ(display.timeLeft, u"1:00:00");
-  scheduler.CancelTask(CancelFrom::SettingsWindow);
+  (void)scheduler.CancelTask(CancelFrom::SettingsWindow);
   SendMessageW(window.Handle(), WM_TASKSTOP, 0, 0);
   EXPECT_EQ(display.action, u"任务未设置");
 }

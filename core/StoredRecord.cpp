@@ -1,0 +1,149 @@
+#include "StoredRecord.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "Error.h"
+
+namespace {
+
+constexpr std::size_t SideSize = 4 + 8 + 4 + 4 + 8 + 4 + 8 + 4;
+
+class ByteWriter {
+ public:
+  void Number(std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  }
+  void Bits(std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  }
+  void Moment(TDateTime value) { Bits(std::bit_cast<std::uint64_t>(value)); }
+  std::vector<std::uint8_t> Bytes() && { return std::move(bytes_); }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+// Reads what ByteWriter wrote; the caller has checked the size.
+class ByteReader {
+ public:
+  explicit ByteReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  std::uint32_t Number() { return static_cast<std::uint32_t>(Take(4)); }
+  std::uint64_t Bits() { return Take(8); }
+  TDateTime Moment() { return std::bit_cast<double>(Bits()); }
+
+ private:
+  std::uint64_t Take(int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value |= std::uint64_t{bytes_[next_++]} << (8 * i);
+    return value;
+  }
+  const std::vector<std::uint8_t>& bytes_;
+  std::size_t next_ = 0;
+};
+
+[[noreturn]] void Invalid() {
+  throw RegistryError(u"Invalid value for '%s'", u"Details");
+}
+
+void WriteSide(ByteWriter& out, const StoredSide& side) {
+  out.Number(side.stamp.everyDay);
+  out.Bits(side.stamp.lastTime);
+  out.Number(side.stamp.action);
+  out.Number(side.task.days);
+  out.Moment(side.task.lastTime);
+  out.Number(static_cast<std::uint32_t>(side.task.action));
+  out.Moment(side.task.usualTime.value_or(std::numeric_limits<double>::quiet_NaN()));
+  out.Number(static_cast<std::uint32_t>(side.task.idleMinutes));
+}
+
+StoredSide ReadSide(ByteReader& in) {
+  StoredSide side;
+  side.stamp.everyDay = in.Number();
+  side.stamp.lastTime = in.Bits();
+  side.stamp.action = in.Number();
+  side.task.days = in.Number();
+  side.task.lastTime = in.Moment();
+  side.task.action = static_cast<std::int32_t>(in.Number());
+  const TDateTime usual = in.Moment();
+  const std::uint32_t idle = in.Number();
+  const StoredValue& idleRange = StoredValueNamed(u"IdleMinutes");
+  if (side.task.days > AllWeekDays || !std::isfinite(side.task.lastTime) || std::isinf(usual) ||
+      (idle != 0 && (idle < idleRange.lowest || idle > idleRange.highest))) {
+    Invalid();
+  }
+  if (!std::isnan(usual)) side.task.usualTime = usual;
+  side.task.idleMinutes = static_cast<int>(idle);
+  return side;
+}
+
+// A store writes EveryDay 0 first, then LastTime and Action, then EveryDay
+// again when the task repeats every day: the three values it leaves behind
+// when cut short.
+bool PartWayFrom(const StoredStamp& stored, const StoredStamp& from, const StoredStamp& to) {
+  if (stored.everyDay != 0) return false;
+  if (stored.lastTime != from.lastTime && stored.lastTime != to.lastTime) return false;
+  if (stored.action == from.action) return true;
+  return stored.action == to.action && stored.lastTime == to.lastTime;
+}
+
+}  // namespace
+
+const StoredValue& StoredValueNamed(std::u16string_view name) {
+  for (const StoredValue& value : StoredValues) {
+    if (value.name == name) return value;
+  }
+  throw AppError(u"Not a stored value: " + std::u16string(name));
+}
+
+StoredStamp StampOf(const StoredTask& task) {
+  const bool everyDayToOlderCopies = task.days == AllWeekDays && !task.usualTime && task.idleMinutes == 0;
+  return {everyDayToOlderCopies ? 1u : 0u, std::bit_cast<std::uint64_t>(task.lastTime),
+          static_cast<std::uint32_t>(task.action)};
+}
+
+std::vector<std::uint8_t> EncodeDetails(const StoredDetails& details) {
+  ByteWriter out;
+  out.Number(DetailsVersion);
+  WriteSide(out, details.written);
+  if (details.replaced) WriteSide(out, *details.replaced);
+  return std::move(out).Bytes();
+}
+
+std::optional<StoredDetails> DecodeDetails(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 4) Invalid();
+  ByteReader in(bytes);
+  if (in.Number() != DetailsVersion) return std::nullopt;
+  if (bytes.size() != 4 + SideSize && bytes.size() != 4 + 2 * SideSize) Invalid();
+  StoredDetails details;
+  details.written = ReadSide(in);
+  if (bytes.size() == 4 + 2 * SideSize) details.replaced = ReadSide(in);
+  return details;
+}
+
+std::optional<StoredTask> TaskOfDetails(const StoredDetails& details, const std::optional<StoredStamp>& stored) {
+  if (!stored) return std::nullopt;
+  if (*stored == details.written.stamp) return details.written.task;
+  const auto& replaced = details.replaced;
+  if (replaced && (*stored == replaced->stamp || PartWayFrom(*stored, replaced->stamp, details.written.stamp))) {
+    return replaced->task;
+  }
+  return std::nullopt;
+}
+
+TDateTime DateTimeFromBytes(const std::array<std::uint8_t, 8>& bytes) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
+  return std::bit_cast<double>(bits);
+}
+
+std::array<std::uint8_t, 8> BytesFromDateTime(TDateTime value) {
+  auto bits = std::bit_cast<std::uint64_t>(value);
+  std::array<std::uint8_t, 8> bytes{};
+  for (auto& byte : bytes) {
+    byte = static_cast<std::uint8_t>(bits);
+    bits >>= 8;
+  }
+  return bytes;
+}
