@@ -72,7 +72,7 @@ struct StoredTask {
   WeekDays days = 0;  // the days it repeats on; none: today only
   TDateTime lastTime = 0.0;
   std::int32_t action = 0;
-  std::optional<TDateTime> usualTime;  // the moment a postponed or skipped one stands in for
+  std::optional<TDateTime> usualTime{};  // the moment a postponed or skipped one stands in for
   int idleMinutes = 0;                 // nonzero: the quiet spell it waits for
   bool operator==(const StoredTask&) const = default;
 };

@@ -39,6 +39,9 @@ TEST(LocalTime, TheLastInputComesOnTheSteadyClockAcrossTheTickCountsWrap) {
       {"a minute ago", 100000, 160000, 5000000, 4940000},
       {"just now", 160000, 160000, 5000000, 5000000},
       {"a second ago, before the count wrapped", 4294967000u, 704, 9000000000, 8999999000},
+      {"stamped a millisecond after the count was read", 160001, 160000, 5000000, 5000000},
+      {"a millisecond after, across the wrap", 0, 4294967295u, 9000000000, 9000000000},
+      {"some 49 days ago", 160000 + 2 * 3600 * 1000, 160000, 9000000000, 9000000000 - 4294967296 + 7200000},
   };
   for (const auto& c : cases) EXPECT_EQ(SteadyMomentOfTicks(c.input, c.now, c.steadyNow), c.expected) << c.what;
 }

@@ -682,6 +682,160 @@ TEST_F(SchedulerTest, AnIdleTaskCountsOnlyOnItsDaysAndAfterSleepStartsAgain) {
   EXPECT_TRUE(Fired());
 }
 
+// However long the computer slept, and whether or not it said it woke, a
+// quiet spell starts again on waking: nobody could use a sleeping computer.
+TEST_F(SchedulerTest, AQuietSpellStartsAgainAfterAnySleep) {
+  for (const int minutes : {1, 29, 31, 32, 180}) {
+    for (const bool told : {true, false}) {
+      SCOPED_TRACE(testing::Message() << minutes << " minutes asleep, " << (told ? "told" : "a late tick only"));
+      Arm(At(10, 0), {.minutes = 30, .action = actShutdown, .whenIdle = true});
+      RunFor(10 * Minute);
+      clock.Pass(minutes * Minute);
+      sinceTick = 0;
+      if (told) scheduler.PowerResumed();
+      scheduler.TaskTick();
+      EXPECT_FALSE(Fired()) << "not as the lid opens";
+      EXPECT_EQ(display.timeLeft, u"0:30:00");
+      RunFor(30 * Minute - 2 * Second);
+      EXPECT_FALSE(Fired());
+      RunFor(3 * Second);
+      EXPECT_TRUE(Fired());
+    }
+  }
+}
+
+TEST_F(SchedulerTest, AnInputStampedAfterTheClockWasReadIsNow) {
+  Arm(At(10, 0), {.minutes = 30, .action = actShutdown, .whenIdle = true});
+  RunFor(20 * Minute);
+  EXPECT_EQ(display.timeLeft, u"0:10:00");
+  clock.lastInput = clock.steady + 1;
+  RunFor(Second);
+  EXPECT_EQ(display.timeLeft, u"0:29:59");  // from now: not before it, nor a wrap of the count ago
+  RunFor(30 * Minute);
+  EXPECT_TRUE(Fired());
+}
+
+// The computer is kept from sleeping only for an action that needs it awake
+// (turning the display off does not), and only on a day the task counts.
+TEST_F(SchedulerTest, KeepAwakeOnlyForAnActionThatNeedsItOnADayThatCounts) {
+  const TDateTime monday = At(20, 0, 0, 0, 6), saturday = At(20, 0, 0, 0, 4);
+  struct Case {
+    const char* what;
+    TDateTime armedAt;
+    bool whenIdle;
+  };
+  const Case cases[] = {
+      {"workdays at 22:00, on Monday", monday, false},
+      {"workdays with nobody there, on Monday", monday, true},
+      {"workdays with nobody there, on Saturday", saturday, true},
+  };
+  for (const auto& c : cases) {
+    for (std::int32_t action = actShutdown; action <= actMonitorOff; ++action) {
+      SCOPED_TRACE(testing::Message() << c.what << ", action " << action);
+      Arm(c.armedAt, {.everyDay = true, .useClockTime = !c.whenIdle, .clockValue = At(22, 0), .minutes = 30,
+                      .action = action, .days = Workdays, .whenIdle = c.whenIdle});
+      RunFor(Second);
+      EXPECT_EQ(power.awake, action != actMonitorOff && c.armedAt == monday);
+      (void)scheduler.CancelTask(CancelFrom::MainWindow);
+    }
+  }
+
+  // Let go at midnight into a day that does not count.
+  Arm(At(23, 50, 0, 0, 3), {.everyDay = true, .minutes = 30, .days = Workdays, .whenIdle = true});
+  EXPECT_TRUE(power.awake);
+  RunFor(15 * Minute);
+  EXPECT_FALSE(power.awake);
+  EXPECT_FALSE(Fired());
+}
+
+// A command or a policy change that arrives while a tick shows its hint
+// (sent messages run then) leaves what it leaves between two ticks, and
+// nothing of the tick is shown after it.
+TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
+  struct Outcome {
+    std::u16string dueTime, action, timeLeft, hint;
+    bool timerRunning, awake, enabed;
+    TDateTime lastTime;
+    bool operator==(const Outcome&) const = default;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TaskScheduler&)> change;
+  };
+  const Case cases[] = {
+      {"stopped", [](TaskScheduler& s) { (void)s.CancelTask(CancelFrom::MainWindow); }},
+      {"postponed", [](TaskScheduler& s) { (void)s.Postpone(10); }},
+      {"the administrator's task", [](TaskScheduler& s) { s.ApplyPolicy({.action = actMonitorOff, .at = {23, 0}}); }},
+      {"the administrator's task gone", [](TaskScheduler& s) { s.EndPolicy(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [&](bool duringTheTick) {
+      EventLog events;
+      RecordingDisplay shown(events);
+      RecordingPoster posted(events);
+      RecordingPower powered(events);
+      MemoryRegistry records;
+      TaskStore stored(records, windows);
+      TShutData armed;
+      TaskScheduler s(armed, TaskServices{clock, format, shown, posted, powered, stored});
+      clock.PassTo(At(21, 59, 30));
+      s.ApplyPolicy({.action = actReboot, .at = {22, 0}});
+      s.WMTaskStart();
+      if (duringTheTick) shown.duringHint = [&] { c.change(s); };
+      clock.Pass(Second);
+      s.TaskTick();
+      if (!duringTheTick) c.change(s);
+      const auto tick = std::find(events.begin(), events.end(), "hint 离【重启】还剩：0:00:29");
+      if (duringTheTick) {
+        EXPECT_NE(tick, events.end());
+        EXPECT_TRUE(std::none_of(tick + 1, events.end(), [](const std::string& e) { return e.find("即将") != e.npos; }))
+            << "no warning of the task as it was";
+      }
+      return Outcome{shown.dueTime, shown.action, shown.timeLeft, shown.hint, shown.timerRunning,
+                     powered.awake, armed.Enabed, armed.LastTime};
+    };
+    EXPECT_EQ(run(true), run(false));
+  }
+}
+
+// A skipped day is stored as a postponed one is: it stays skipped however
+// often the program starts, and an older copy reads a task of today.
+TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
+  Arm(At(19, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  (void)scheduler.SkipOnce();
+  EXPECT_EQ(registry.keys[std::u16string(TaskKeyPath)].at(u"EveryDay").data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+
+  struct Case {
+    const char* what;
+    TDateTime startedAt, due;
+    std::u16string_view said;
+  };
+  const Case cases[] = {
+      {"the same evening", At(19, 30), At(22, 0, 0, 0, 1), u"跳过的那一次仍然跳过"},
+      {"after midnight", At(0, 30, 0, 0, 1), At(22, 0, 0, 0, 1), u"跳过的那一次仍然跳过"},
+      {"the day after, its moment gone by unseen", At(23, 0, 0, 0, 1), At(22, 0, 0, 0, 2), u"已随系统启动恢复这一任务。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TShutData next = Stored();
+    ASSERT_TRUE(next.Enabed);
+    clock.PassTo(c.startedAt);
+    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store});
+    ASSERT_TRUE(resumed.ResumeTask());
+    EXPECT_NEAR(next.LastTime, c.due, OneMs);
+    EXPECT_EQ(display.notice.title, u"Sundrevel：每天 22:00:00 关机");
+    EXPECT_NE(display.notice.text.find(c.said), std::u16string::npos) << ToUtf8(display.notice.text);
+  }
+
+  // Skipping twice leaves out two days.
+  Arm(At(19, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  (void)scheduler.SkipOnce();
+  (void)scheduler.SkipOnce();
+  EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 2), OneMs);
+  EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 2), OneMs);
+}
+
 TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingIt) {
   // The user's own every-day sleep, stored.
   Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(23, 0), .action = actSleep});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "Utf.h"
 
@@ -75,6 +76,7 @@ void RecordingDisplay::ShowTimeLeft(std::u16string_view text) {
 void RecordingDisplay::ShowHint(std::u16string_view text) {
   hint = text;
   log_.push_back("hint " + ToUtf8(text));
+  if (const auto during = std::exchange(duringHint, nullptr)) during();
 }
 
 void RecordingDisplay::ShowNotice(const Notice& shown) {

@@ -75,6 +75,9 @@ class RecordingDisplay : public TaskDisplay {
   void StopTimer() override;
 
   std::u16string dueTime, action, timeLeft, hint, repeat;
+  // Runs inside the next showing of a hint, as a message sent meanwhile
+  // would; once.
+  std::function<void()> duringHint;
   Notice notice;
   int forgotten = 0;
   bool timerRunning = false;

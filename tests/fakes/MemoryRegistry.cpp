@@ -4,14 +4,15 @@ namespace {
 
 class MemoryKey : public RegistryKey {
  public:
-  MemoryKey(MemoryRegistry::Values* values, bool writable) : values_(values), writable_(writable) {}
+  MemoryKey(MemoryRegistry& registry, MemoryRegistry::Values* values, bool writable)
+      : registry_(registry), values_(values), writable_(writable) {}
 
   bool HasValue(std::u16string_view name) const override {
     return values_ && values_->contains(std::u16string(name));
   }
 
   void DeleteValue(std::u16string_view name) override {
-    if (values_ && writable_) values_->erase(std::u16string(name));
+    if (values_ && writable_ && Write()) values_->erase(std::u16string(name));
   }
 
  protected:
@@ -22,12 +23,19 @@ class MemoryKey : public RegistryKey {
 
   bool SetValue(std::u16string_view name, std::uint32_t type,
                 std::span<const std::uint8_t> data) override {
-    if (!values_ || !writable_) return false;
+    if (!values_ || !writable_ || !Write()) return false;
     (*values_)[std::u16string(name)] = RegistryValue{type, {data.begin(), data.end()}};
     return true;
   }
 
  private:
+  bool Write() {
+    if (registry_.writesLeft == 0) return false;
+    if (registry_.writesLeft > 0) --registry_.writesLeft;
+    return true;
+  }
+
+  MemoryRegistry& registry_;
   MemoryRegistry::Values* values_;  // null: the key is not open
   bool writable_;
 };
@@ -37,11 +45,11 @@ class MemoryKey : public RegistryKey {
 std::unique_ptr<RegistryKey> MemoryRegistry::OpenForReading(std::u16string_view path) {
   openings.push_back({std::u16string(path), RegistryAccess::Read, false});
   const auto key = keys.find(std::u16string(path));
-  return std::make_unique<MemoryKey>(key == keys.end() ? nullptr : &key->second, false);
+  return std::make_unique<MemoryKey>(*this, key == keys.end() ? nullptr : &key->second, false);
 }
 
 std::unique_ptr<RegistryKey> MemoryRegistry::OpenForWriting(std::u16string_view path,
                                                             std::uint32_t access) {
   openings.push_back({std::u16string(path), access, true});
-  return std::make_unique<MemoryKey>(refuseWriting ? nullptr : &keys[std::u16string(path)], true);
+  return std::make_unique<MemoryKey>(*this, refuseWriting ? nullptr : &keys[std::u16string(path)], true);
 }

@@ -23,4 +23,7 @@ class MemoryRegistry : public Registry {
   std::map<std::u16string, Values> keys;  // by full path
   std::vector<Opening> openings;
   bool refuseWriting = false;  // keys cannot be opened for writing
+  // How many more writes (values set or removed) are carried out: a store
+  // cut short. Negative: every one.
+  int writesLeft = -1;
 };

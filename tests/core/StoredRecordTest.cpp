@@ -1,0 +1,258 @@
+// The task's record against copies of the program built before its details,
+// and against a store cut short.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "StoredRecord.h"
+#include "Sundrevel_data.h"
+#include "Utf.h"
+#include "fakes/Bytes.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/MemoryRegistry.h"
+
+namespace {
+
+const TDateTime Due = EncodeDateTime(2026, 12, 15, 22, 0, 0, 0);  // a Tuesday
+constexpr WeekDays MondayWednesdayFriday = 1 | 4 | 16;
+
+struct Kind {
+  const char* name;
+  WeekDays days;  // none: today only
+  int idleMinutes;
+  std::optional<TDateTime> usualTime;
+  std::int32_t action;
+};
+
+// Every kind of task the record can hold.
+const Kind Kinds[] = {
+    {"today", 0, 0, {}, actShutdown},
+    {"every day", AllWeekDays, 0, {}, actReboot},
+    {"workdays", Workdays, 0, {}, actSleep},
+    {"Monday, Wednesday, Friday", MondayWednesdayFriday, 0, {}, actShutdown},
+    {"today, nobody there", 0, 30, {}, actMonitorOff},
+    {"every day, nobody there", AllWeekDays, 30, {}, actShutdown},
+    {"workdays, nobody there", Workdays, 45, {}, actSleep},
+    {"chosen days, nobody there", MondayWednesdayFriday, 5, {}, actReboot},
+    {"every day, postponed", AllWeekDays, 0, Due - 1.0 / 24, actShutdown},
+    {"every day, skipped", AllWeekDays, 0, Due - 1.0, actShutdown},
+    {"workdays, skipped", Workdays, 0, Due - 1.0, actReboot},
+};
+
+TShutData TaskOf(const Kind& kind, TDateTime lastTime = Due) {
+  TShutData task;
+  task.Take({kind.days, lastTime, kind.action, kind.usualTime, kind.idleMinutes});
+  return task;
+}
+
+bool SaidByTheThree(const Kind& kind) {
+  return !kind.usualTime && kind.idleMinutes == 0 && (kind.days == 0 || kind.days == AllWeekDays);
+}
+
+void Save(MemoryRegistry& registry, const TShutData& task) {
+  task.SaveSetting(registry, FixedWindowsVersion(6));
+}
+
+TShutData Load(MemoryRegistry& registry) {
+  TShutData task;
+  task.LoadSetting(registry);
+  return task;
+}
+
+MemoryRegistry::Values& Values(MemoryRegistry& registry) {
+  return registry.keys[std::u16string(TaskKeyPath)];
+}
+
+// A copy of the program built before the details: it reads the three values
+// alone, arms an every-day task whose moment and action are both there, and
+// writes the three values back at its end.
+struct OlderCopy {
+  bool armed = false;
+  TDateTime lastTime = 0.0;
+  std::int32_t action = 0;
+
+  static OlderCopy Reads(MemoryRegistry& registry) {
+    auto& values = Values(registry);
+    OlderCopy copy;
+    const auto number = [&](const char16_t* name) {
+      const auto& data = values.at(name).data;
+      return static_cast<std::uint32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24);
+    };
+    if (!values.contains(u"EveryDay") || !values.contains(u"LastTime") || !values.contains(u"Action")) return copy;
+    std::array<std::uint8_t, 8> bytes{};
+    std::copy(values.at(u"LastTime").data.begin(), values.at(u"LastTime").data.end(), bytes.begin());
+    copy.armed = number(u"EveryDay") != 0;
+    copy.lastTime = DateTimeFromBytes(bytes);
+    copy.action = static_cast<std::int32_t>(number(u"Action"));
+    return copy;
+  }
+
+  static void Writes(MemoryRegistry& registry, bool everyDay, TDateTime lastTime, std::int32_t action) {
+    auto& values = Values(registry);
+    values[u"EveryDay"] = {RegistryType::Dword, DwordBytes(everyDay ? 1 : 0)};
+    values[u"LastTime"] = {RegistryType::Binary, DoubleBytes(lastTime)};
+    values[u"Action"] = {RegistryType::Dword, DwordBytes(static_cast<std::uint32_t>(action))};
+  }
+};
+
+TEST(StoredRecord, EveryKindOfTaskComesBackAsItWasAndNoOlderCopyRepeatsMore) {
+  for (const Kind& kind : Kinds) {
+    SCOPED_TRACE(kind.name);
+    MemoryRegistry registry;
+    const TShutData task = TaskOf(kind);
+    Save(registry, task);
+    const TShutData loaded = Load(registry);
+    EXPECT_EQ(loaded.Described(), task.Described());
+    EXPECT_EQ(loaded.Enabed, kind.days != 0) << "a repeating task comes back armed; one of today never does";
+    EXPECT_EQ(Values(registry).contains(u"Details"), !SaidByTheThree(kind));
+
+    // An older copy repeats only what it can repeat as it is.
+    const OlderCopy older = OlderCopy::Reads(registry);
+    EXPECT_EQ(older.armed, kind.days == AllWeekDays && SaidByTheThree(kind));
+    EXPECT_EQ(older.lastTime, Due);
+    EXPECT_EQ(older.action, kind.action);
+  }
+}
+
+// What an older copy writes over the three values is what counts; what it
+// writes back unchanged leaves the task as it was.
+TEST(StoredRecord, DetailsCountOnlyBesideTheValuesTheyWereWrittenWith) {
+  const TDateTime later = Due + 1.0 / 24;
+  struct Write {
+    const char* what;
+    bool everyDay;
+    TDateTime lastTime;
+    std::int32_t action;
+  };
+  const Write writes[] = {
+      {"a task of today", false, later, actMonitorOff},
+      {"an every-day task", true, later, actMonitorOff},
+      {"an every-day task at the same moment", true, Due, actShutdown},
+  };
+  for (const Kind& kind : Kinds) {
+    if (SaidByTheThree(kind)) continue;
+    SCOPED_TRACE(kind.name);
+    for (const Write& write : writes) {
+      SCOPED_TRACE(write.what);
+      MemoryRegistry registry;
+      Save(registry, TaskOf(kind));
+      OlderCopy::Writes(registry, write.everyDay, write.lastTime, write.action);
+      const TShutData loaded = Load(registry);
+      EXPECT_EQ(loaded.Described(), (StoredTask{write.everyDay ? AllWeekDays : 0, write.lastTime, write.action}));
+      EXPECT_EQ(loaded.Enabed, write.everyDay);
+    }
+
+    // Its own end: the three values as it read them.
+    MemoryRegistry registry;
+    Save(registry, TaskOf(kind));
+    const OlderCopy older = OlderCopy::Reads(registry);
+    OlderCopy::Writes(registry, older.armed, older.lastTime, older.action);
+    EXPECT_EQ(Load(registry).Described(), TaskOf(kind).Described());
+  }
+}
+
+// A store stopped between any two of its writes leaves a record that this
+// copy reads as the task stored before or as the new one, and that an older
+// copy repeats only as one of them.
+TEST(StoredRecord, AStoreCutShortReadsAsTheOldTaskOrTheNew) {
+  const TDateTime newTime = Due + 0.5 / 24;
+  for (const Kind& oldKind : Kinds) {
+    for (const Kind& newKind : Kinds) {
+      SCOPED_TRACE(std::string(oldKind.name) + " to " + newKind.name);
+      const TShutData before = TaskOf(oldKind);
+      TShutData after = TaskOf(newKind, newTime);
+      after.Action = actMonitorOff;
+      bool whole = false;
+      for (int writes = 0; !whole; ++writes) {
+        SCOPED_TRACE(testing::Message() << writes << " writes");
+        MemoryRegistry registry;
+        Save(registry, before);
+        registry.writesLeft = writes;
+        try {
+          Save(registry, after);
+        } catch (const RegistryError&) {
+        }
+        whole = registry.writesLeft > 0;
+        registry.writesLeft = -1;
+
+        const StoredTask read = Load(registry).Described();
+        EXPECT_TRUE(read == before.Described() || read == after.Described());
+        const OlderCopy older = OlderCopy::Reads(registry);
+        if (older.armed) {
+          const bool asBefore = oldKind.days == AllWeekDays && SaidByTheThree(oldKind) && older.lastTime == Due &&
+                                older.action == before.Action;
+          const bool asAfter = newKind.days == AllWeekDays && SaidByTheThree(newKind) &&
+                               older.lastTime == newTime && older.action == actMonitorOff;
+          EXPECT_TRUE(asBefore || asAfter);
+        }
+        ASSERT_LT(writes, 20);
+      }
+    }
+  }
+}
+
+std::vector<std::uint8_t> DetailsOf(const TShutData& task) {
+  MemoryRegistry registry;
+  Save(registry, task);
+  return Values(registry).at(u"Details").data;
+}
+
+TEST(StoredRecord, DetailsInAnotherFormAreRefusedOrLeftToALaterBuild) {
+  const TShutData workdays = TaskOf(Kinds[2]);
+  const std::vector<std::uint8_t> good = DetailsOf(workdays);
+  ASSERT_EQ(good.size(), 4u + 44u);
+  const auto changed = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
+    std::vector<std::uint8_t> details = good;
+    std::copy(bytes.begin(), bytes.end(), details.begin() + static_cast<std::ptrdiff_t>(at));
+    return details;
+  };
+  constexpr std::size_t Days = 4 + 16, DueMoment = Days + 4, Usual = DueMoment + 12, Idle = Usual + 8;
+  const Bytes nan = DoubleBytes(std::numeric_limits<double>::quiet_NaN());
+  struct Case {
+    const char* what;
+    RegistryValue details;
+    std::u16string_view error;  // empty: read, as the three values alone where `alone`
+    bool alone;
+  };
+  const Case cases[] = {
+      {"as written", {RegistryType::Binary, good}, u"", false},
+      {"a later build's", {RegistryType::Binary, changed(0, DwordBytes(2))}, u"", true},
+      {"cut short", {RegistryType::Binary, {good.begin(), good.end() - 1}}, u"Invalid value for 'Details'", false},
+      {"no version", {RegistryType::Binary, {1, 0}}, u"Invalid value for 'Details'", false},
+      {"an eighth day", {RegistryType::Binary, changed(Days, DwordBytes(0xFF))}, u"Invalid value for 'Details'",
+       false},
+      {"a due moment not a number", {RegistryType::Binary, changed(DueMoment, nan)}, u"Invalid value for 'Details'",
+       false},
+      {"an infinite usual time",
+       {RegistryType::Binary, changed(Usual, DoubleBytes(std::numeric_limits<double>::infinity()))},
+       u"Invalid value for 'Details'", false},
+      {"four quiet minutes", {RegistryType::Binary, changed(Idle, DwordBytes(4))}, u"Invalid value for 'Details'",
+       false},
+      {"a number", {RegistryType::Dword, DwordBytes(1)}, u"Invalid data type for 'Details'", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRegistry registry;
+    Save(registry, workdays);
+    Values(registry)[u"Details"] = c.details;
+    TShutData loaded;
+    std::u16string error;
+    try {
+      loaded.LoadSetting(registry);
+    } catch (const RegistryError& e) {
+      error = e.Text();
+    }
+    EXPECT_EQ(error, c.error);
+    if (!error.empty()) {
+      EXPECT_FALSE(loaded.Enabed);
+    } else if (c.alone) {
+      EXPECT_EQ(loaded.Described(), (StoredTask{0, Due, actSleep}));
+    } else {
+      EXPECT_EQ(loaded.Described(), workdays.Described());
+    }
+  }
+}
+
+}  // namespace
