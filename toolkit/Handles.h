@@ -23,6 +23,22 @@ struct ComRelease {
 template <typename Interface>
 using ComPtr = std::unique_ptr<Interface, ComRelease>;
 
+// COM for this thread, as a single-threaded apartment (the accessibility
+// objects and the shell need one on every Windows version), for as long as
+// the owner lives.
+class ComApartment {
+ public:
+  ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (initialised_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool initialised_;
+};
+
 // Selects an object into a device context and puts the previous one back.
 class SelectedObject {
  public:

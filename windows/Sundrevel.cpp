@@ -15,6 +15,7 @@
 #include "ErrorReport.h"
 #include "Forms.h"
 #include "Gdiplus.h"
+#include "Handles.h"
 #include "OfflineCommand.h"
 #include "SingleInstance.h"
 #include "Sundrevel_main.h"
@@ -54,6 +55,7 @@ int CallFirst(HWND first, const std::vector<std::u16string>& args) {
 }
 
 int Run(const std::optional<Command>& command) {
+  const ComApartment com;
   const GdiplusSession gdiplus;
   TApplication application;
   Tfm_main& main = application.CreateForm<Tfm_main>();

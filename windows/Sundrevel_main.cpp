@@ -221,7 +221,7 @@ void Tfm_main::BuildTrayMenu() {
   }
   skipOnceItem_ = &pmenu.Add(std::u16string(texts.skipOnceItem), [this] { SayIfNotStored(scheduler_->SkipOnce()); });
   pmenu.Add(std::u16string(texts.showItem), [this] { N2Click(); });
-  pmenu.Add(std::u16string(texts.quitItem), [this] { N4Click(); });
+  quitItem_ = &pmenu.Add(std::u16string(texts.quitItem), [this] { N4Click(); });
   pmenu.OnPopup = [this] { pmenuPopup(); };
 }
 
@@ -237,6 +237,7 @@ void Tfm_main::pmenuPopup() {
   }
   skipOnceItem_->visible = movable && task_->EveryDay;
   skipOnceItem_->enabled = !locked;
+  quitItem_->enabled = !locked;
 }
 
 void Tfm_main::FormCreate() {
@@ -253,11 +254,19 @@ void Tfm_main::FormCreate() {
     store_.Load(*task_);
   } catch (...) {
     // The administrator's task holds even when the user's own record cannot
-    // be read; the window stays in sight with the error.
+    // be read, and can be reached as always; the window stays in sight with
+    // the error.
     TakeUpPolicy(false);
+    if (scheduler_->Policy()) MakeReachable();
     throw;
   }
+  MakeReachable();
+  // The user's own task waits while the administrator's holds.
+  TakeUpPolicy(true);
+  if (!scheduler_->Policy() && scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
+}
 
+void Tfm_main::MakeReachable() {
   // The region then belongs to the system.
   const int edge = Scaled(1), corner = Scaled(4);
   SetWindowRgn(Handle(), CreateRoundRectRgn(edge, edge, Width(), Height() - edge, corner, corner), TRUE);
@@ -269,9 +278,6 @@ void Tfm_main::FormCreate() {
   }
   BuildKeyboard();
   if (Application) Application->OnEndSession = [this] { EndSession(); };
-  // The user's own task waits while the administrator's holds.
-  TakeUpPolicy(true);
-  if (!scheduler_->Policy() && scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
 }
 
 void Tfm_main::TakeUpPolicy(bool atStart) {
@@ -339,7 +345,7 @@ void Tfm_main::ImgPanel1MouseMove(TShiftState shift, int, int) {
 // Without a tray icon the program could not be reached again once hidden:
 // it ends instead.
 void Tfm_main::btn_closeClick() {
-  if (TrayIcon1.Shown()) {
+  if (TrayIcon1.Shown() || scheduler_->Locked()) {
     Hide();
   } else {
     Close();
@@ -374,6 +380,14 @@ void Tfm_main::N3Click() {
 
 void Tfm_main::N4Click() {
   Close();
+}
+
+void Tfm_main::Close() {
+  if (scheduler_ && scheduler_->Locked()) {
+    Hide();
+  } else {
+    TForm::Close();
+  }
 }
 
 void Tfm_main::ShowDueTime(std::u16string_view text) {

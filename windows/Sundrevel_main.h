@@ -59,11 +59,18 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   // Shows a balloon in the window when the tray never took the icon.
   TBalloonHint& NoticeHint;
 
+  // While a locked policy's task holds, nothing the user does ends the
+  // program: closing only hides the window. The end of the session does.
+  void Close() override;
+
  protected:
   void FormShow() override;
 
  private:
   void BuildLayout();
+  // The window's shape, the tray icon, the keyboard and the end of the
+  // session: what a task needs to be seen and reached.
+  void MakeReachable();
   void BuildTrayMenu();
   // Tab reaches the three buttons, left to right; Esc hides the window.
   void BuildKeyboard();
@@ -107,6 +114,7 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   TMenuItem* stopItem_ = nullptr;
   std::vector<TMenuItem*> postponeItems_;
   TMenuItem* skipOnceItem_ = nullptr;
+  TMenuItem* quitItem_ = nullptr;
   std::u16string reportedPolicyError_;
   std::unique_ptr<AccessibleItems> accessible_;
   std::u16string spokenTimeLeft_;  // the time left to the minute, as last told

@@ -289,7 +289,10 @@ void Tfm_set::btn_setClick() {
   const TaskChoice choice = Choice();
   ShowButton(T().cancelButton);
   Close();
-  if (const NotStored notStored = scheduler_.StartTask(choice); !notStored.empty()) ShowWarning(notStored);
+  if (const NotStored notStored = scheduler_.StartTask(choice); !notStored.empty()) {
+    Hide();  // the word is of the task started, not of this window
+    ShowWarning(notStored);
+  }
 }
 
 // The buttons are looked at in this order; the last one checked wins.

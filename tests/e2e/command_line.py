@@ -1,6 +1,7 @@
 """The command line, and the task an administrator sets by policy."""
 
 import datetime
+import re
 import time
 
 from driver import *
@@ -21,7 +22,7 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
         assert main_window() is None, 'it starts in the tray'
         assert wait_for(lambda: '工作日 23:30:00 休眠，还剩' in program.output(), 'its answer'), program.output()
         stored = reg_values(TASK_KEY)
-        assert stored['Days'] == ('REG_DWORD', '0x1f') and stored['Action'] == ('REG_DWORD', '0x2'), stored
+        assert stored_details()['days'] == 0x1f and stored['Action'] == ('REG_DWORD', '0x2'), stored
 
         # A copy runs: later starts hand it their command and end.
         code, text = command('/status')
@@ -58,16 +59,38 @@ def set_policy(values):
         reg_add(POLICY_KEY, name, kind, data)
 
 
-def test_a_command_that_cannot_be_carried_out_is_answered_as_an_error():
+def test_a_task_that_cannot_be_stored_runs_and_both_windows_and_commands_say_it_will_not_come_back():
     store_every_day_task(3600, 1)
     with Program():
         wait_for(countdown_hint, 'the countdown')
+        choose_from_tray_menu('停止任务')
         assert wine(config.probe, 'readonly', TASK_PATH).returncode == 0
         try:
+            choose_from_tray_menu('显示主窗口')
+            start_minutes_task(20)
+            box = answer_dialog()
+            assert any('没能保存下来' in text for text in box['texts']), box
+            assert wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关机】还剩：0:') and h, 'armed')
             done = run(WINE_RUN, config.exe, '/shutdown', '/in', '30', timeout=60)
         finally:
             wine(config.probe, 'writable', TASK_PATH)
-    assert done.returncode == 1 and not done.stdout.strip() and done.stderr.strip(), done
+        # Carried out for this run, and said so: it will not come back.
+        assert done.returncode == 0 and re.search(r'关机，还剩 0:(30:00|29:5\d)', done.stdout), done
+        assert '没能保存下来' in done.stderr and '重新启动后，它不会恢复' in done.stderr, done
+        assert wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关机】') and h, 'the new task counting')
+
+
+def hides_only(program):
+    """With a locked task, the main window's close button and the taskbar
+    button's Close only hide the window: the program and its task go on."""
+    for close in (lambda: click(*main_point(wait_for(main_window, 'the main window'), 'btn_close')),
+                  lambda: wine(config.probe, 'close')):
+        choose_from_tray_menu('显示主窗口')
+        wait_for(main_window, 'the main window')
+        close()
+        wait_for(lambda: main_window() is None, 'the window to hide')
+        time.sleep(1)
+        assert not program.ended() and countdown_hint(), 'the program goes on'
 
 
 def remove_policy():
@@ -97,6 +120,9 @@ def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
             time.sleep(0.5)
             screenshot('tray-menu-locked', menu['rect'])
             assert tray_menu_window(), 'a greyed item does nothing'
+            click(menu['rect'][0] + 60, menu['rect'][1] + MENU_BORDER + MENU_ITEM_HEIGHT * items.index('退出程序') + 11)
+            time.sleep(0.5)
+            assert tray_menu_window() and not program.ended(), 'nor does a greyed 退出程序'
             click(900, 700)  # elsewhere
             wait_for(lambda: tray_menu_window() is None, 'the menu to close')
             assert countdown_hint().startswith('离【关机】'), 'still armed'
@@ -109,6 +135,8 @@ def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
             time.sleep(0.5)
             screenshot('settings-window-locked', settings['rect'])
             click(*settings_point(settings, 'imgbutton3'))
+            wait_for(lambda: settings_window() is None, 'the settings window to close')
+            hides_only(program)
 
             # A change that Windows announces applies at once.
             set_policy([('Action', 'REG_DWORD', '2'), ('At', 'REG_SZ', '23:58')])
@@ -134,15 +162,18 @@ def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
         assert reg_values(TASK_KEY) == users_own, "the administrator's task was never stored over the user's"
 
         # The user's own record cannot be read: the error is shown, and the
-        # administrator's task holds all the same.
-        reg_add(TASK_KEY, 'Days', 'REG_DWORD', '0')
+        # administrator's task holds all the same, in the tray as always.
+        reg_add(TASK_KEY, 'LastTime', 'REG_DWORD', '0')
         set_policy(locked_workdays_shutdown)
-        with Program():
+        with Program() as program:
             box = answer_dialog()
-            assert any("Invalid value for 'Days'" in text for text in box['texts']), box
+            assert any("Invalid data type for 'LastTime'" in text for text in box['texts']), box
             wait_for(main_window, 'the main window, in sight with the error')
             assert command('/cancel') == (3, '这一任务由管理员设置，不能停止或更改。')
             code, text = command('/status')
             assert code == 0 and '23:59:00 关机' in text and text.endswith('（由管理员设置）。'), text
+            wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关机】'), 'the tray icon, counting down')
+            hides_only(program)
+            end_session_during(program, 'a locked task')
     finally:
         remove_policy()

@@ -267,6 +267,19 @@ def stored_task():
                 action=int(values['Action'][1], 16))
 
 
+def stored_details():
+    """What the task's Details value holds of the task it was written with:
+    its days (0: today only), the usual time a postponed or skipped moment
+    stands in for, and the quiet spell; None when there is no such value."""
+    values = reg_values(TASK_KEY)
+    if 'Details' not in values:
+        return None
+    data = bytes.fromhex(values['Details'][1])
+    _, _, _, days, _, _, usual, idle = struct.unpack_from('<IdIIdidI', data, 4)
+    return dict(days=days, idle=idle,
+                usual=None if usual != usual else datetime.datetime(1899, 12, 30) + datetime.timedelta(days=usual))
+
+
 def near(moment, expected, seconds=3):
     return abs(moment - expected) < datetime.timedelta(seconds=seconds)
 
@@ -319,6 +332,7 @@ LABEL_AREAS = {
     'lb_lefttime': (200, 136, 323, 166),
 }
 ACTION_LABELS = ['关闭计算机', '重新启动', '自动休眠', '关闭显示器', '任务未设置']
+IDLE_LABELS = {'lb_lasttime': '00:00:00', 'lb_action': '任务未设置', 'lb_lefttime': '00:00:00'}
 
 
 def ocr(path, area, digits=False, language='chi_sim', whitelist=None):
@@ -345,10 +359,24 @@ def likeliest(text, candidates):
     return scores[0][1] if scores[0][0] > scores[1][0] else text
 
 
-def read_label(name):
-    """What a label of the visible main window shows: the digits of a time,
-    or which of the action labels. A window just shown may not have painted
-    all of itself yet: the same text read twice running."""
+def read_until(read, expected, timeout=10.0):
+    """Reads the screen until it shows what is expected, or the time is up;
+    what it last showed. A window just shown may not have painted all of
+    itself yet, so no single reading decides. With `expected` a function,
+    until it holds for what was read."""
+    matches = expected if callable(expected) else lambda shown: shown == expected
+    deadline = time.monotonic() + timeout
+    while True:
+        shown = read()
+        if matches(shown) or time.monotonic() > deadline:
+            return shown
+        time.sleep(0.3)
+
+
+def read_label(name, expected):
+    """What a label of the visible main window shows, once it shows what is
+    expected or the time is up: the digits of a time, or which of the action
+    labels."""
     main = wait_for(main_window, 'the main window')
     x0, y0, x1, y1 = LABEL_AREAS[name]
     area = (main['rect'][0] + x0, main['rect'][1] + y0, main['rect'][0] + x1, main['rect'][1] + y1)
@@ -359,20 +387,15 @@ def read_label(name):
             return ocr(shot, area, digits=True).replace(' ', '')
         return likeliest(ocr(shot, area), ACTION_LABELS)
 
-    last = read()
-    for _ in range(4):
-        time.sleep(0.2)
-        now = read()
-        if now == last:
-            break
-        last = now
-    return last
+    return read_until(read, expected)
 
 
-def read_start_button(settings):
-    """The settings window's button caption: 开始任务 or 取消任务."""
+def read_start_button(settings, expected):
+    """The settings window's button caption, 开始任务 or 取消任务, once it
+    shows what is expected or the time is up."""
     x, y = settings['rect'][0] + 104 + 6, settings['rect'][1] + SETTINGS_BOTTOM_BAR + 2 + 3
-    return likeliest(ocr(screenshot('start-button'), (x, y, x + 88, y + 16)), ['开始任务', '取消任务'])
+    return read_until(lambda: likeliest(ocr(screenshot('start-button'), (x, y, x + 88, y + 16)), ['开始任务', '取消任务']),
+                      expected)
 
 
 def clock_text(moment):

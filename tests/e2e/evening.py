@@ -42,20 +42,27 @@ def test_the_computer_is_kept_awake_until_the_moment():
 
     # A task falling due: let go before the action, and not held for the
     # next day's.
-    store_every_day_task(6, 3)
+    store_every_day_task(6, 2)
     with Program(trace_power=True) as program:
         wait_for(lambda: program.called(KEEP_AWAKE), 'kept awake')
-        wait_for(lambda: program.called(MONITOR_OFF_CALL), 'the display turned off', timeout=20)
-        assert re.search(LET_GO + '.*' + MONITOR_OFF_CALL, program.output(), re.IGNORECASE | re.DOTALL)
-        wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关闭显示器】还剩：23:59'), 'the next day')
+        sleep_call = r'Call KERNEL32\.SetSystemPowerState'
+        wait_for(lambda: program.called(sleep_call), 'the sleep', timeout=20)
+        assert re.search(LET_GO + '.*' + sleep_call, program.output(), re.IGNORECASE | re.DOTALL)
+        wait_for(lambda: (h := countdown_hint()) and h.startswith('离【休眠】还剩：23:59'), 'the next day')
         time.sleep(1.2)
         assert count(program, KEEP_AWAKE) == 1
 
+    # Turning the display off needs no computer kept awake.
+    store_every_day_task(6, 3)
+    with Program(trace_power=True) as program:
+        wait_for(lambda: program.called(MONITOR_OFF_CALL), 'the display turned off', timeout=20)
+        assert count(program, r'Call KERNEL32\.SetThreadExecutionState') == 0, 'nothing held for the display'
+
 
 def stored_values():
-    values = reg_values(TASK_KEY)
+    values, details = reg_values(TASK_KEY), stored_details()
     return dict(every_day=values['EveryDay'][1], due=date_time_of(values['LastTime'][1]),
-                usual=date_time_of(values['UsualTime'][1]) if 'UsualTime' in values else None)
+                usual=details and details['usual'])
 
 
 def test_the_moment_is_postponed_or_a_day_skipped_from_the_tray():
@@ -83,14 +90,25 @@ def test_the_moment_is_postponed_or_a_day_skipped_from_the_tray():
             left = hint_seconds(wait_for(countdown_hint, 'the countdown'))
             assert abs(left - (moved - local_now()).total_seconds()) <= 2, (item, left)
         choose_from_tray_menu('显示主窗口')
-        assert (shown := read_label('lb_lasttime')) == clock_text(moved), (shown, clock_text(moved))
+        assert (shown := read_label('lb_lasttime', clock_text(moved))) == clock_text(moved), (shown, clock_text(moved))
         screenshot('main-window-postponed', wait_for(main_window, 'the window')['rect'])
 
+        # Skipped, this day is left out for good: stored as a postponement
+        # is, so that neither this copy's next start nor an older copy's
+        # brings it back.
         choose_from_tray_menu('跳过本次')
-        stored = wait_for(lambda: (s := stored_values()) and s['usual'] is None and s, 'the next day stored')
-        assert stored['every_day'] == '0x1' and near(stored['due'], due + datetime.timedelta(days=1), 1), stored
+        tomorrow = due + datetime.timedelta(days=1)
+        stored = wait_for(lambda: (s := stored_values()) and near(s['due'], tomorrow, 1) and s, 'the next day stored')
+        assert stored['every_day'] == '0x0' and near(stored['usual'], due, 1), stored
         assert hint_seconds(countdown_hint()) > 23 * 3600
-        assert read_label('lb_lasttime') == clock_text(due), 'the usual time again'
+        assert (shown := read_label('lb_lasttime', clock_text(due))) == clock_text(due), 'the usual time again'
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+
+    with Program():
+        hint = wait_for(countdown_hint, 'the countdown after a new start')
+        assert hint_seconds(hint) > 23 * 3600, ('still to tomorrow', hint)
+        assert wait_for(lambda: balloon('跳过的那一次仍然跳过'), 'the balloon that says so')
 
 
 def test_a_stored_every_day_task_says_so_at_logon():

@@ -86,7 +86,7 @@ def test_the_keyboard_alone_arms_a_task_stops_it_and_hides_the_window():
         wait_for_keyboard('fm_main')
         press('Tab', 'Return')
         wait_for(lambda: countdown_hint() is None, 'the stop button to end the task')
-        assert read_label('lb_action') == '任务未设置'
+        assert (shown := read_label('lb_action', '任务未设置')) == '任务未设置', shown
         press('Escape')
         wait_for(lambda: main_window() is None, 'Esc to hide the main window')
 

@@ -21,7 +21,7 @@ def test_first_start_shows_the_idle_window_centred_and_registers_at_logon():
         assert (kind, data) == ('REG_SZ', f'"{windows_path(config.exe)}"'), (kind, data)
         assert countdown_hint() is None and 'Sundrevel' in hints(), hints()
         screenshot('main-window-idle')
-        assert [read_label(name) for name in LABEL_AREAS] == ['00:00:00', '任务未设置', '00:00:00']
+        assert (shown := [read_label(name, idle) for name, idle in IDLE_LABELS.items()]) == list(IDLE_LABELS.values()), shown
         xdotool('mousemove', *main_point(main, 'btn_stop'))
         wait_for(lambda: '停止任务' in hints(), "the stop button's hint")
         screenshot('button-hint')
@@ -46,8 +46,8 @@ def test_a_stored_every_day_task_starts_in_the_tray_and_counts_down():
         choose_from_tray_menu('显示主窗口')
         main = wait_for(main_window, 'the main window')
         screenshot('main-window-counting-down')
-        assert read_label('lb_lasttime') == clock_text(due), read_label('lb_lasttime')
-        assert read_label('lb_action') == '关闭显示器', read_label('lb_action')
+        assert (shown := read_label('lb_lasttime', clock_text(due))) == clock_text(due), shown
+        assert (shown := read_label('lb_action', '关闭显示器')) == '关闭显示器', shown
         xdotool('mousemove', *tray_icon_centre())
         time.sleep(1.5)
         screenshot('tray-hint')

@@ -24,7 +24,7 @@ def test_the_action_comes_after_five_minutes_with_nobody_at_the_computer():
         press_start_button(settings)  # someone is at the computer now
         armed = time.monotonic()
         wait_for(lambda: settings_window() is None, 'the settings window to close')
-        assert reg_values(TASK_KEY)['IdleMinutes'] == ('REG_DWORD', '0x5'), reg_values(TASK_KEY)
+        assert stored_details()['idle'] == 5, reg_values(TASK_KEY)
         assert countdown_hint().endswith('（无人操作 5 分钟）'), countdown_hint()
         xdotool('mousemove', 900, 700)  # off every window: no input
 

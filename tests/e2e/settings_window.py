@@ -37,12 +37,12 @@ def test_a_task_of_some_minutes_is_started_shown_and_cancelled():
         hint = wait_for(countdown_hint, 'the countdown')
         assert re.fullmatch(r'离【关机】还剩：0:4[45]:\d\d', hint), hint
         screenshot('main-window-armed')
-        assert read_label('lb_lasttime') == clock_text(task['due']), read_label('lb_lasttime')
-        assert read_label('lb_action') == '关闭计算机', read_label('lb_action')
-        left = read_label('lb_lefttime')
-        assert re.fullmatch(r'0:4[45]:\d\d', left), left
-        time.sleep(1.2)
-        assert read_label('lb_lefttime') != left, 'the time left counts down'
+        assert (shown := read_label('lb_lasttime', clock_text(task['due']))) == clock_text(task['due']), shown
+        assert (shown := read_label('lb_action', '关闭计算机')) == '关闭计算机', shown
+        counting = re.compile(r'0:4[45]:\d\d')
+        left = read_label('lb_lefttime', counting.fullmatch)
+        assert counting.fullmatch(left), left
+        assert read_label('lb_lefttime', lambda shown: shown != left) != left, 'the time left counts down'
 
         settings = open_settings()
         assert checked_choices() == sorted(['每天', '数分钟之后：', '关机']), checked_choices()
@@ -57,10 +57,10 @@ def test_a_task_of_some_minutes_is_started_shown_and_cancelled():
         assert not stored_task()['every_day'], 'a cancelled every-day task does not come back'
         screenshot('cancelled')
         assert wait_for(lambda: countdown_hint() is None and 'Sundrevel' in hints(), 'the hint as before any task')
-        assert read_start_button(settings) == '开始任务'
+        assert read_start_button(settings, '开始任务') == '开始任务'
         click(*settings_point(settings, 'imgbutton3'))
         wait_for(lambda: settings_window() is None, 'the settings window to close')
-        assert [read_label(name) for name in LABEL_AREAS] == ['00:00:00', '任务未设置', '00:00:00'], \
+        assert [read_label(name, idle) for name, idle in IDLE_LABELS.items()] == list(IDLE_LABELS.values()), \
             'the idle texts'
 
 
@@ -179,7 +179,7 @@ def test_each_action_button_arms_its_action_and_shows_again_for_a_stored_task():
             wait_for(lambda: settings_window() is None, 'the settings window to close')
             task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
             assert task['action'] == code, (button, task)
-            assert read_label('lb_action') == label, (button, read_label('lb_action'))
+            assert (shown := read_label('lb_action', label)) == label, (button, shown)
             choose_from_tray_menu('停止任务')
             wine('reg', 'delete', TASK_KEY, '/f')
 
@@ -191,7 +191,7 @@ def test_each_action_button_arms_its_action_and_shows_again_for_a_stored_task():
             choose_from_tray_menu('显示主窗口')
             settings = open_settings()
             assert checked_choices() == sorted(['每天', '指定时间：', button]), (code, checked_choices())
-            assert read_start_button(settings) == '取消任务', code
+            assert read_start_button(settings, '取消任务') == '取消任务', code
 
 
 def test_a_restart_chosen_in_the_settings_window_restarts_the_computer():
@@ -220,7 +220,7 @@ def test_workdays_and_days_of_ones_own_choosing_are_armed_from_the_settings_wind
         wait_for(lambda: settings_window() is None, 'the settings window to close')
         stored = wait_for(lambda: reg_values(TASK_KEY), 'the task')
         # A copy that knows nothing of days finds no every-day task.
-        assert stored['Days'] == ('REG_DWORD', '0x1f') and stored['EveryDay'] == ('REG_DWORD', '0x0'), stored
+        assert stored_details()['days'] == 0x1f and stored['EveryDay'] == ('REG_DWORD', '0x0'), stored
         assert wait_for(countdown_hint, 'the countdown').endswith('（工作日）'), countdown_hint()
         choose_from_tray_menu('停止任务')
 
@@ -234,12 +234,11 @@ def test_workdays_and_days_of_ones_own_choosing_are_armed_from_the_settings_wind
         screenshot('settings-window-days', settings['rect'])
         press_start_button(settings)
         wait_for(lambda: settings_window() is None, 'the settings window to close')
-        stored = wait_for(lambda: (v := reg_values(TASK_KEY)) and v.get('Days') == ('REG_DWORD', '0x44') and v,
-                          'Wednesday and Sunday stored')
+        wait_for(lambda: (d := stored_details()) and d['days'] == 0x44, 'Wednesday and Sunday stored')
         assert wait_for(countdown_hint, 'the countdown').endswith('（每周三、日）'), countdown_hint()
         screenshot('main-window-days', wait_for(main_window, 'the main window')['rect'])
 
         settings = open_settings()
         assert checked_choices() == sorted(['每周：', '数分钟之后：', '关机']), checked_choices()
         assert checked_days() == ['三', '日']
-        assert read_start_button(settings) == '取消任务'
+        assert read_start_button(settings, '取消任务') == '取消任务'
