@@ -136,10 +136,9 @@ def test_a_clock_format_with_letters_reads_right_in_the_window():
             wait_for(countdown_hint, 'the countdown')
             choose_from_tray_menu('显示主窗口')
             main = wait_for(main_window, 'the main window')
-            shot = screenshot('due-time-pm', main['rect'])
             x0, y0, x1, y1 = LABEL_AREAS['lb_lasttime']
-            text = ocr(shot, (x0 + 8, y0 + 8, x1 + 8, y1 + 8), language='eng',
-                       whitelist='0123456789:APM').replace(' ', '')
+            text = read_until(lambda: ocr(screenshot('due-time-pm', main['rect']), (x0 + 8, y0 + 8, x1 + 8, y1 + 8),
+                                          language='eng', whitelist='0123456789:APM').replace(' ', ''), '9:30:15PM')
             assert text == '9:30:15PM', text
     finally:
         wine('reg', 'add', INTERNATIONAL, '/v', 'sTimeFormat', '/d', 'H:mm:ss', '/f')

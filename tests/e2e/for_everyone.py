@@ -166,23 +166,26 @@ def test_outside_chinese_every_text_is_english():
             hint = wait_for(countdown_hint_in_english, 'the countdown in English')
             assert re.fullmatch(r'Shut down in 0:29:5\d', hint), hint
 
-            shot = screenshot('english-main-window', main['rect'])
-            read = {name: ocr(shot, in_window_shot(area), language='eng') for name, area in ENGLISH_LABEL_AREAS.items()}
-            assert read == {'Label2': 'Due at', 'lb_action': 'Shut down', 'Label3': 'Time left:'}, read
+            def labels():
+                shot = screenshot('english-main-window', main['rect'])
+                return {name: ocr(shot, in_window_shot(area), language='eng') for name, area in ENGLISH_LABEL_AREAS.items()}
+            expected = {'Label2': 'Due at', 'lb_action': 'Shut down', 'Label3': 'Time left:'}
+            assert (read := read_until(labels, expected)) == expected, read
 
             click(*tray_icon_centre(), button=3)
             menu = wait_for(tray_menu_window, 'the tray menu')
             left, top, right, bottom = menu['rect']
-            shot = screenshot('english-tray-menu', menu['rect'])
-            lines = ocr_lines(shot, in_window_shot((MENU_ICON_BAR, 0, right - left, bottom - top)))
+            lines = read_until(lambda: ocr_lines(screenshot('english-tray-menu', menu['rect']),
+                                                 in_window_shot((MENU_ICON_BAR, 0, right - left, bottom - top))),
+                               ENGLISH_MENU)
             assert lines == ENGLISH_MENU, lines
             close_tray_menu()
 
             settings = open_settings()
             buttons = [control['text'] for control in settings_controls().values() if control['kind'] == 'Button']
             assert buttons[:4] == ['&Today', '&Every day', '&Workdays', '&On:'], buttons
-            shot = screenshot('english-settings-window', settings['rect'])
-            title = ocr(shot, in_window_shot(SETTINGS_TITLE_AREA), language='eng')
+            title = read_until(lambda: ocr(screenshot('english-settings-window', settings['rect']),
+                                           in_window_shot(SETTINGS_TITLE_AREA), language='eng'), 'Settings')
             assert title == 'Settings', title
             press('Escape')
 
