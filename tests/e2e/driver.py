@@ -696,6 +696,16 @@ def keep_desktop_up():
         wait_for(lambda: any(w['title'] == 'probe_stay' for w in windows()), "the probe's small window")
 
 
+def screen_readers_reach_other_processes():
+    """Whether this Wine passes an accessible object from one process to
+    another, as a screen reader needs, judged by the probe's own small
+    window. Wine 8's 64-bit oleacc cannot (it marshals IAccessible with a
+    broken interface id, whichever program answers), so where the tests run
+    as 64-bit code what screen readers find is not checked."""
+    keep_desktop_up()
+    return bool(probe('accessible', 'probe_stay').stdout.strip())
+
+
 def fresh_start():
     """No program running, no task and no Run value: as on the first start."""
     keep_desktop_up()

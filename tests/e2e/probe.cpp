@@ -13,7 +13,8 @@
 //                   through the tray icon's callback message, to the icon's
 //                   own window
 //   probe stay      a small window in the screen's corner until it is
-//                   closed (title probe_stay): with it, Wine's desktop and
+//                   closed (title probe_stay), which screen readers find as
+//                   they find the program's windows: with it, Wine's desktop and
 //                   tray stay up between the programs of the tests, instead of
 //                   ending and starting again under them
 //   probe settingchange AREA
@@ -309,12 +310,25 @@ BOOL CALLBACK PrintFocusedControl(HWND window, LPARAM title) {
   return FALSE;
 }
 
+// Answers screen readers with an accessible object of its own, passed to
+// them as the program passes its own: whether they find it tells whether
+// this Wine can pass one from process to process at all.
 LRESULT CALLBACK StayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) PostQuitMessage(0);
+  if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+    IAccessible* object = nullptr;
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+      return 0;
+    }
+    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, object);
+    object->Release();
+    return result;
+  }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
 int Stay() {
+  CoInitialize(nullptr);
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = StayProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
