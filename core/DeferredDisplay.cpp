@@ -70,3 +70,12 @@ void DeferredDisplay::ScheduleTick(unsigned milliseconds) {
 void DeferredDisplay::StopTimer() {
   Hold([](TaskDisplay& d) { d.StopTimer(); });
 }
+void DeferredDisplay::ShowActionFailed(std::u16string_view text) {
+  Hold([text = std::u16string(text)](TaskDisplay& d) { d.ShowActionFailed(text); });
+}
+void DeferredDisplay::ShowWarning(const Warning& warning) {
+  Hold([warning](TaskDisplay& d) { d.ShowWarning(warning); });
+}
+void DeferredDisplay::EndWarning() {
+  Hold([](TaskDisplay& d) { d.EndWarning(); });
+}

@@ -39,6 +39,9 @@ class DeferredDisplay : public TaskDisplay {
   void ForgetNotice() override;
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
+  void ShowActionFailed(std::u16string_view text) override;
+  void ShowWarning(const Warning& warning) override;
+  void EndWarning() override;
 
  private:
   void Hold(std::function<void(TaskDisplay&)> show);

@@ -1,14 +1,23 @@
 #pragma once
 
-// The four things a task can do when it falls due. Each returns when the
-// request has been made; whether it took effect is not reported.
+#include <string>
+
+// What became of a request to Windows: carried, or refused with the
+// system's own words for why.
+struct PowerOutcome {
+  bool done = true;
+  std::u16string error;  // when not done
+};
+
+// The four things a task can do when it falls due. Each returns once the
+// request has been made, with whether Windows took it.
 class PowerActions {
  public:
   virtual ~PowerActions() = default;
-  virtual void PowerShutdown() = 0;
-  virtual void PowerReboot() = 0;
-  virtual void PowerSleep() = 0;
-  virtual void PowerMonitorOff() = 0;
+  virtual PowerOutcome PowerShutdown() = 0;
+  virtual PowerOutcome PowerReboot() = 0;
+  virtual PowerOutcome PowerSleep() = 0;
+  virtual PowerOutcome PowerMonitorOff() = 0;
 
   // Keeps the computer from going to sleep by itself (the display may still
   // turn off), or lets it again. Sleep asked for by the user still comes.

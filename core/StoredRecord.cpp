@@ -97,6 +97,12 @@ const StoredValue& StoredValueNamed(std::u16string_view name) {
   throw AppError(u"Not a stored value: " + std::u16string(name));
 }
 
+std::optional<int> ReadWarnMinutes(const RegistryKey& key) {
+  const StoredValue& value = StoredValueNamed(u"WarnMinutes");
+  if (!key.HasValue(value.name)) return std::nullopt;
+  return static_cast<int>(key.ReadDwordWithin(value.name, value.lowest, value.highest));
+}
+
 StoredStamp StampOf(const StoredTask& task) {
   const bool everyDayToOlderCopies = task.days == AllWeekDays && !task.usualTime && task.idleMinutes == 0;
   return {everyDayToOlderCopies ? 1u : 0u, std::bit_cast<std::uint64_t>(task.lastTime),

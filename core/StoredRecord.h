@@ -34,30 +34,40 @@ enum class StoredType {
   Details,   // REG_BINARY in the form below
 };
 
+enum class StoredRole {
+  Task,     // every copy, however old, reads and writes it
+  Details,  // this program writes it beside the three
+  Earlier,  // earlier builds wrote it: read where there are no Details, removed by the next store
+  Setting,  // the user or an administrator writes it; the program only reads it
+};
+
 struct StoredValue {
   std::u16string_view name;
   StoredType type;
   std::uint32_t lowest, highest;  // a number's range
-  bool olderCopiesRead;           // every copy reads and writes it
-  bool written;                   // false: only read, from records of earlier builds
+  StoredRole role;
 };
 
 constexpr std::uint32_t AnyNumber = 0xFFFFFFFF;
 
 // The values, in the order they are read.
 inline constexpr StoredValue StoredValues[] = {
-    {u"EveryDay", StoredType::Dword, 0, AnyNumber, true, true},   // nonzero: every day
-    {u"LastTime", StoredType::DateTime, 0, 0, true, true},        // when the action is due
-    {u"Action", StoredType::Dword, 0, AnyNumber, true, true},     // an unknown code shuts down
-    {u"Details", StoredType::Details, 0, 0, false, true},         // the rest of the task
-    // Earlier builds kept these beside the three, with EveryDay 0; they are
-    // read when there are no Details, and removed by the next store.
-    {u"UsualTime", StoredType::DateTime, 0, 0, false, false},     // a postponed every-day task's time
-    {u"Days", StoredType::Dword, 1, 127, false, false},           // a repeating task's days
-    {u"IdleMinutes", StoredType::Dword, 5, 360, false, false},    // the quiet spell
+    {u"EveryDay", StoredType::Dword, 0, AnyNumber, StoredRole::Task},      // nonzero: every day
+    {u"LastTime", StoredType::DateTime, 0, 0, StoredRole::Task},           // when the action is due
+    {u"Action", StoredType::Dword, 0, AnyNumber, StoredRole::Task},        // an unknown code shuts down
+    {u"Details", StoredType::Details, 0, 0, StoredRole::Details},          // the rest of the task
+    {u"UsualTime", StoredType::DateTime, 0, 0, StoredRole::Earlier},       // a postponed every-day task's time
+    {u"Days", StoredType::Dword, 1, 127, StoredRole::Earlier},             // a repeating task's days
+    {u"IdleMinutes", StoredType::Dword, 5, 360, StoredRole::Earlier},      // the quiet spell
+    {u"WarnMinutes", StoredType::Dword, 1, 30, StoredRole::Setting},       // how long before the action it is warned of
 };
 
 const StoredValue& StoredValueNamed(std::u16string_view name);
+
+// The minutes the warning window comes before a shutdown, restart or sleep,
+// as the user set them; none when they did not. A value out of its range or
+// of another type is an error naming it.
+std::optional<int> ReadWarnMinutes(const RegistryKey& key);
 
 // EveryDay, LastTime and Action exactly as stored.
 struct StoredStamp {

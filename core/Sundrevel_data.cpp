@@ -111,7 +111,7 @@ void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) c
   if (stamp.everyDay != 0) key->WriteDword(EveryDayValue, stamp.everyDay);
   if (saidByTheThree) key->DeleteValue(DetailsValue);
   for (const StoredValue& value : StoredValues) {
-    if (!value.written) key->DeleteValue(value.name);
+    if (value.role == StoredRole::Earlier) key->DeleteValue(value.name);
   }
 }
 

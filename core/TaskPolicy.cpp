@@ -70,6 +70,7 @@ PolicyReading ReadTaskPolicy(Registry& machine, Registry& user) {
     policy.at = ReadClockTime(*key, u"At");
     policy.days = ReadNumber(*key, u"Days");
     policy.locked = ReadNumber(*key, u"Locked") != 0;
+    policy.warnMinutes = static_cast<int>(ReadNumber(*key, u"WarnMinutes"));
     return {policy, u""};
   } catch (const RegistryError& error) {
     return {std::nullopt, error.Text()};

@@ -31,6 +31,7 @@ inline constexpr PolicyValue PolicyValues[] = {
     {u"At", PolicyValueKind::ClockTime, 0, 0, true, 0},      // its clock time
     {u"Days", PolicyValueKind::Number, 1, 127, false, 127},  // as the task's Days: every day when absent
     {u"Locked", PolicyValueKind::Number, 0, 1, false, 0},    // 1: the user cannot stop, postpone or change it
+    {u"WarnMinutes", PolicyValueKind::Number, 1, 30, false, 5},  // the warning window this many minutes before
 };
 
 // A clock time of the day, "HH:MM" (24-hour; the hour may have one digit).
@@ -51,6 +52,7 @@ struct TaskPolicy {
   ClockTime at;
   WeekDays days = AllWeekDays;
   bool locked = false;
+  int warnMinutes = 5;
   bool operator==(const TaskPolicy&) const = default;
 };
 

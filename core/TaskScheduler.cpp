@@ -92,6 +92,7 @@ void TaskScheduler::EndPolicy() {
     task_.Enabed = false;
     display_.StopTimer();
     display_.ForgetNotice();
+    EndWarningWindow();
     ShowIdle();
     SetAwake(false);
   });
@@ -120,6 +121,7 @@ NotStored TaskScheduler::CancelTask(CancelFrom origin) {
     task_.Stop();
     shownSeconds_ = -1;
     display_.ForgetNotice();
+    EndWarningWindow();
     SetAwake(false);
     return Store();
   });
@@ -218,7 +220,10 @@ void TaskScheduler::Tick(const ClockReading& now) {
   } else {
     ScheduleTick(remaining);
     // A tick a little early finds the same second still on display.
-    if (remaining / 1000 != shownSeconds_) ShowTimeLeft(remaining);
+    if (remaining / 1000 != shownSeconds_) {
+      ShowTimeLeft(remaining);
+      ShowWarningWindow(remaining);
+    }
     WarnIfSoon(remaining);
     SetAwake(remaining <= KeepAwakeAhead && task_.Action != actMonitorOff && CountsToday(now));
     FollowWallClock(now);
@@ -260,11 +265,19 @@ void TaskScheduler::WMTaskStop() {
 
 void TaskScheduler::Fire(Milliseconds remaining) {
   display_.ForgetNotice();
+  EndWarningWindow();
   SetAwake(false);
   const unsigned changesBefore = changes_;
-  RunAction();
+  const std::int32_t action = task_.Action;
+  const PowerOutcome outcome = RunAction();
   // The action's call may have let a command through that changed the task.
   if (changes_ != changesBefore) return;
+  if (!outcome.done) display_.ShowNotice(ActionFailedNotice(action, outcome.error));
+  FireDone(remaining);
+  if (!outcome.done) display_.ShowActionFailed(ActionFailedLine(action, outcome.error));
+}
+
+void TaskScheduler::FireDone(Milliseconds remaining) {
   if (task_.EveryDay && due_.Idle()) {
     // Again once someone is back and gone again.
     const ClockReading now = ReadClock(services_.clock);
@@ -290,6 +303,7 @@ void TaskScheduler::Fire(Milliseconds remaining) {
 void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   const std::u16string missed = TimeText(task_.LastTime, services_.timeFormat);
   display_.ForgetNotice();
+  EndWarningWindow();
   SetAwake(false);
   if (task_.EveryDay) {
     GoOnToNextDay(now);
@@ -307,12 +321,12 @@ void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   }
 }
 
-void TaskScheduler::RunAction() {
+PowerOutcome TaskScheduler::RunAction() {
   switch (task_.Action) {
-    case actReboot: services_.power.PowerReboot(); break;
-    case actSleep: services_.power.PowerSleep(); break;
-    case actMonitorOff: services_.power.PowerMonitorOff(); break;
-    default: services_.power.PowerShutdown(); break;
+    case actReboot: return services_.power.PowerReboot();
+    case actSleep: return services_.power.PowerSleep();
+    case actMonitorOff: return services_.power.PowerMonitorOff();
+    default: return services_.power.PowerShutdown();
   }
 }
 
@@ -373,6 +387,34 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
       WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.IdleMinutes > 0));
 }
 
+// From the second the time left shows the window's minutes, renewed with
+// each second shown; gone once the moment is further off again (postponed,
+// or the clock set back).
+void TaskScheduler::ShowWarningWindow(Milliseconds remaining) {
+  if (task_.Action == actMonitorOff || remaining / 1000 > warningWindowAhead_ / 1000) return EndWarningWindow();
+  const bool whenIdle = task_.IdleMinutes > 0;
+  const WarningWords words =
+      WarningWindowWords(task_.Action, TimeText(task_.LastTime, services_.timeFormat), whenIdle, Locked());
+  display_.ShowWarning({.action = task_.Action,
+                        .title = words.title,
+                        .text = words.text,
+                        .note = words.note,
+                        .timeLeft = TimeLeftText(remaining),
+                        .canPostpone = CanPostpone(),
+                        .canStop = !Locked()});
+  warningWindow_ = true;
+}
+
+void TaskScheduler::EndWarningWindow() {
+  if (!warningWindow_) return;
+  warningWindow_ = false;
+  display_.EndWarning();
+}
+
+void TaskScheduler::SetWarningMinutes(int minutes) {
+  warningWindowAhead_ = Milliseconds{minutes} * MinuteSpan;
+}
+
 // Just past the moment the time left crosses its next whole second.
 void TaskScheduler::ScheduleTick(Milliseconds remaining) {
   const Milliseconds toNextSecond = (remaining % 1000 + 1000) % 1000;
@@ -410,6 +452,7 @@ void TaskScheduler::Restart(const ClockReading& now) {
   shownSeconds_ = -1;
   warned_ = false;
   display_.ForgetNotice();
+  EndWarningWindow();
 }
 
 void TaskScheduler::SetAwake(bool awake) {

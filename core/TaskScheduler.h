@@ -101,19 +101,24 @@ class TaskScheduler {
   [[nodiscard]] NotStored SkipOnce();
   bool Armed() const { return task_.Enabed; }
   // A task that waits for nobody at the computer is put off by anyone who
-  // is there: it has no moment to move.
-  bool CanPostpone() const { return task_.Enabed && task_.IdleMinutes == 0 && !Locked(); }
-  bool CanSkipOnce() const { return CanPostpone() && task_.EveryDay; }
+  // is there: it has no moment to move. A locked policy's task has one, but
+  // the user may not move it.
+  bool HasMovableMoment() const { return task_.Enabed && task_.IdleMinutes == 0; }
+  bool HasSkippableMoment() const { return HasMovableMoment() && task_.EveryDay; }
+  bool CanPostpone() const { return HasMovableMoment() && !Locked(); }
+  bool CanSkipOnce() const { return HasSkippableMoment() && !Locked(); }
 
   // Each timer tick: shows the time left, and carries out the action once
   // due. A repeating task then goes on to its next day; a today-only one
   // stops. Each tick is aimed just past the next whole second of the time
   // left. A due moment noticed more than MissedBy late is skipped, with a
-  // balloon that says why. WarningAhead before a shutdown, restart or sleep
-  // (or at once when less is left) a balloon tells what is coming. While
-  // the moment is at most KeepAwakeAhead away, on a day the task counts,
-  // the computer does not go to sleep by itself, unless all the task does
-  // is turn the display off.
+  // balloon that says why. From the warning window's minutes before a
+  // shutdown, restart or sleep the warning window counts down; WarningAhead
+  // before it (or at once when less is left) a balloon tells what is
+  // coming. While the moment is at most KeepAwakeAhead away, on a day the
+  // task counts, the computer does not go to sleep by itself, unless all
+  // the task does is turn the display off. An action that Windows did not
+  // carry out is said, and the task goes on as after one it did.
   void TaskTick();
   // The clock was set: looked at at once.
   void TimeChanged();
@@ -123,6 +128,10 @@ class TaskScheduler {
 
   void WMTaskStart();
   void WMTaskStop();
+
+  // How long before a shutdown, restart or sleep the warning window comes.
+  void SetWarningMinutes(int minutes);
+  static constexpr int DefaultWarningMinutes = 5;
 
   static constexpr Milliseconds MissedBy = 2 * 60 * 1000;
   static constexpr Milliseconds WarningAhead = 60 * 1000;
@@ -141,8 +150,10 @@ class TaskScheduler {
   template <typename Body>
   auto Operation(Body body);
   void Fire(Milliseconds remaining);
+  // After the action: a repeating task goes on, a task of today ends.
+  void FireDone(Milliseconds remaining);
   void Skip(const ClockReading& now, SkipReason reason);
-  void RunAction();
+  PowerOutcome RunAction();
   void GoOnToNextDay(const ClockReading& now);
   // The task's next moment with the clock time of `due`: on one of its
   // days, for a task that repeats.
@@ -154,6 +165,8 @@ class TaskScheduler {
   void FollowWallClock(const ClockReading& now);
   void ShowTimeLeft(Milliseconds remaining);
   void WarnIfSoon(Milliseconds remaining);
+  void ShowWarningWindow(Milliseconds remaining);
+  void EndWarningWindow();
   void ScheduleTick(Milliseconds remaining);
   void ShowIdle();
   void Arm(const ClockReading& now, const TaskChoice& choice);
@@ -174,6 +187,8 @@ class TaskScheduler {
   Milliseconds lastLook_ = 0;  // steady time of the last tick
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
   bool warned_ = false;  // the balloon before the action was shown
+  bool warningWindow_ = false;  // the warning window is up
+  Milliseconds warningWindowAhead_ = DefaultWarningMinutes * 60 * 1000;
   bool awake_ = false;   // the computer is kept awake for the task
   std::optional<TaskPolicy> policy_;  // the task is the administrator's
   unsigned changes_ = 0;  // counts the changes made to the task from outside a tick

@@ -18,7 +18,7 @@ void TaskStore::Save(const TShutData& task) {
 void TaskStore::SaveAtExit(const TShutData& task) {
   if (!seen_ || ReadStored() != *seen_) return;
   for (std::size_t i = 0; i < seen_->size(); ++i) {
-    if (StoredValues[i].olderCopiesRead && !(*seen_)[i]) return;
+    if (StoredValues[i].role == StoredRole::Task && !(*seen_)[i]) return;
   }
   Save(task);
 }
@@ -26,6 +26,8 @@ void TaskStore::SaveAtExit(const TShutData& task) {
 TaskStore::Snapshot TaskStore::ReadStored() {
   const auto key = registry_.OpenForReading(TaskKeyPath);
   Snapshot snapshot;
-  for (const StoredValue& value : StoredValues) snapshot.push_back(key->ReadRaw(value.name));
+  for (const StoredValue& value : StoredValues) {
+    if (value.role != StoredRole::Setting) snapshot.push_back(key->ReadRaw(value.name));
+  }
   return snapshot;
 }

@@ -22,7 +22,7 @@ class TaskStore {
   void SaveAtExit(const TShutData& task);
 
  private:
-  // Every stored value as it is, in the order of StoredValues.
+  // Every value of the record as it is, in the order of StoredValues.
   using Snapshot = std::vector<std::optional<RegistryValue>>;
   Snapshot ReadStored();
 

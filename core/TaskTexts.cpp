@@ -88,6 +88,21 @@ Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle
           Format(T().warningText, {due, ActionName(action), HowToAnswer(whenIdle)})};
 }
 
+WarningWords WarningWindowWords(std::int32_t action, std::u16string_view due, bool whenIdle, bool locked) {
+  std::u16string text = Format(T().warningText, {due, ActionName(action), u""});
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  const std::u16string_view note = locked ? T().policyLocked : whenIdle ? T().stayToPutOff : u"";
+  return {Format(T().warningTitle, {ActionName(action)}), std::move(text), std::u16string(note)};
+}
+
+Notice ActionFailedNotice(std::int32_t action, std::u16string_view error) {
+  return {Format(T().actionFailedTitle, {ActionName(action)}), Format(T().actionFailedText, {ActionName(action), error})};
+}
+
+std::u16string ActionFailedLine(std::int32_t action, std::u16string_view error) {
+  return Format(T().actionFailedLine, {ActionName(action), error});
+}
+
 Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool whenIdle,
                      HeldMoment held, std::u16string_view postponedTo) {
   std::u16string text;

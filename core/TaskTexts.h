@@ -67,6 +67,19 @@ struct Notice {
 // for nobody at the computer is put off by anyone there.
 Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle = false);
 
+// The warning window's title and text, before a shutdown, restart or sleep:
+// what will happen and when, and, where it offers no buttons for it, what
+// the user can do (or that the administrator set the task).
+struct WarningWords {
+  std::u16string title, text, note;
+};
+WarningWords WarningWindowWords(std::int32_t action, std::u16string_view due, bool whenIdle, bool locked);
+
+// The balloon and the main window's line when Windows did not carry out
+// the action; `error` is the system's message.
+Notice ActionFailedNotice(std::int32_t action, std::u16string_view error);
+std::u16string ActionFailedLine(std::int32_t action, std::u16string_view error);
+
 // The balloon that tells of a skipped task. `nextDue` is the every-day
 // task's next time; empty for a task that has ended.
 Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason reason, std::u16string_view nextDue);

@@ -43,6 +43,10 @@ struct Texts {
   std::u16string_view warningTitle;  // {0} action name
   std::u16string_view warningText;   // {0} time, {1} action name, {2} what can be done
   std::u16string_view postponeOrStop, stayOrStop;
+  std::u16string_view stayToPutOff;  // the warning window's word for a task that waits for nobody
+  std::u16string_view actionFailedTitle;  // {0} action name
+  std::u16string_view actionFailedText;   // {0} action name, {1} the system's message
+  std::u16string_view actionFailedLine;   // {0} action name, {1} the system's message
   std::u16string_view skippedTitle;
   std::u16string_view skippedText;  // {0} action name, {1} time, {2} why, {3} what follows
   std::u16string_view skippedAsleep, skippedClockSet, taskEnded;

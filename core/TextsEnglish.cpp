@@ -49,6 +49,10 @@ const Texts EnglishTexts{
                       u"choose \"Stop task\".",
     .stayOrStop = u"Moving the mouse or pressing a key puts it off; to cancel it, choose \"Stop task\" in the tray "
                   u"icon's menu.",
+    .stayToPutOff = u"Moving the mouse or pressing a key puts it off.",
+    .actionFailedTitle = u"Sundrevel: {0} failed",
+    .actionFailedText = u"Windows did not carry out \"{0}\": {1}",
+    .actionFailedLine = u"{0} failed: {1}",
     .skippedTitle = u"Sundrevel: task skipped",
     .skippedText = u"\"{0}\" was due at {1}, when {2}. It was skipped rather than carried out at a moment you did not "
                    u"expect. {3}",

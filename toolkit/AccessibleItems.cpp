@@ -135,7 +135,14 @@ class PaintedClient final : public IAccessible {
     return Text(u"", text);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (IsSelf(child)) return standard_->get_accRole(child, role);
+    if (IsSelf(child)) {
+      const AccessibleItems* source = SourceOf(window_);
+      if (!source || !source->Role()) return standard_->get_accRole(child, role);
+      if (!role) return E_INVALIDARG;
+      role->vt = VT_I4;
+      role->lVal = source->Role();
+      return S_OK;
+    }
     const auto item = Item(child);
     if (!item || !role) return E_INVALIDARG;
     role->vt = VT_I4;
@@ -238,8 +245,8 @@ class PaintedClient final : public IAccessible {
 
 }  // namespace
 
-AccessibleItems::AccessibleItems(TWinControl& window, std::u16string name, Source items)
-    : window_(window), name_(std::move(name)), items_(std::move(items)) {
+AccessibleItems::AccessibleItems(TWinControl& window, std::u16string name, Source items, long role)
+    : window_(window), name_(std::move(name)), items_(std::move(items)), role_(role) {
   window_.OnMessage(PressMessage(), [this](TMessage& message) {
     const std::vector<AccessibleItem> now = items_();
     const auto index = static_cast<std::size_t>(message.WParam);

@@ -23,12 +23,13 @@ struct AccessibleItem {
 
 // Answers WM_GETOBJECT for a window whose controls are painted rather than
 // windows of their own: screen readers (MSAA, through oleacc) find the
-// window's client area by `name`, and `items` as its children.
+// window's client area by `name`, in the role of a client area or `role`
+// (ROLE_SYSTEM_ALERT, say), and `items` as its children.
 class AccessibleItems {
  public:
   using Source = std::function<std::vector<AccessibleItem>()>;
 
-  AccessibleItems(TWinControl& window, std::u16string name, Source items);
+  AccessibleItems(TWinControl& window, std::u16string name, Source items, long role = 0);
   ~AccessibleItems();
   AccessibleItems(const AccessibleItems&) = delete;
   AccessibleItems& operator=(const AccessibleItems&) = delete;
@@ -38,12 +39,14 @@ class AccessibleItems {
   void NameChanged(int item);
 
   const std::u16string& Name() const { return name_; }
+  long Role() const { return role_; }
   std::vector<AccessibleItem> Items() const { return items_(); }
 
  private:
   TWinControl& window_;
   std::u16string name_;
   Source items_;
+  long role_;  // 0: the system's role for a client area
 };
 
 // Answers WM_GETOBJECT for a window of the toolkit's own that acts as a

@@ -275,7 +275,7 @@ void TForm::VisibleChanged() {
       const POINT place = FirstPlace();
       SetBounds(place.x, place.y, Width(), Height());
     }
-    if (Application) Application->ShowTaskbarButton();
+    if (Application && ShowsTaskbarButton()) Application->ShowTaskbarButton();
     Guarded([this] { FormShow(); });
   }
   const bool wasActive = !Visible() && HandleAllocated() && GetActiveWindow() == Handle();

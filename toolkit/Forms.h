@@ -138,6 +138,8 @@ class TForm : public TCustomControl {
   void CreateParams(TCreateParams& params) override;
   void VisibleChanged() override;
   void WndProc(TMessage& message) override;
+  // Whether showing the form brings the program's taskbar button back.
+  virtual bool ShowsTaskbarButton() const { return true; }
 
  private:
   void DialogKey(bool enter);

@@ -185,7 +185,7 @@ void TWinControl::BoundsChanged(const TRect& old) {
 }
 
 void TWinControl::VisibleChanged() {
-  if (HandleAllocated()) ShowWindow(window_.Handle(), Visible() ? SW_SHOW : SW_HIDE);
+  if (HandleAllocated()) ShowWindow(window_.Handle(), Visible() ? ShowCommand() : SW_HIDE);
   TControl::VisibleChanged();
 }
 

@@ -63,6 +63,9 @@ class TWinControl : public TControl, private WindowTarget {
   void DefaultHandler(TMessage& message) override;
   void BoundsChanged(const TRect& old) override;
   void VisibleChanged() override;
+  // How the window is shown when it becomes visible: activated, unless a
+  // window that must not take the focus says otherwise.
+  virtual int ShowCommand() const { return SW_SHOW; }
   // A disabled control's window takes no input at all.
   void EnabledChanged() override;
   void TextChanged() override;

@@ -20,6 +20,7 @@
 #include "SingleInstance.h"
 #include "Sundrevel_main.h"
 #include "Sundrevel_set.h"
+#include "Sundrevel_warn.h"
 #include "WideText.h"
 
 namespace {
@@ -66,12 +67,14 @@ int Run(const std::optional<Command>& command) {
     if (!settings) settings = &application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
     settings->ShowModal();
   };
+  // The warning window, likewise, when a warning first comes.
+  main.Host().MakeWarningView = [&] { application.CreateForm<Tfm_warn>(main.Host()); };
   application.OnCopyData = [&](TMessage& message) {
-    return ReceiveCommand(message, [&](const std::vector<std::u16string>& received) { return main.RunCommand(received); });
+    return ReceiveCommand(message, [&](const std::vector<std::u16string>& received) { return main.Host().RunCommand(received); });
   };
   if (command) {
     // Started to arm a task: it waits in the tray.
-    const CommandReply reply = main.RunCommand(*command);
+    const CommandReply reply = main.Host().RunCommand(*command);
     Answer(reply);
     if (reply.outcome != CommandOutcome::Done) return static_cast<int>(reply.outcome);
     application.ShowMainForm = false;

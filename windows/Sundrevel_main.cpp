@@ -72,8 +72,7 @@ Tfm_main::Tfm_main(TComponent* owner)
       Timer1(Make<TTimer>()),
       TrayIcon1(Make<TTrayIcon>()),
       pmenu(Make<TPopupMenu>()),
-      NoticeHint(Make<TBalloonHint>()),
-      power_(powerCalls_, Application ? Application->Handle() : nullptr) {
+      NoticeHint(Make<TBalloonHint>()) {
   BuildLayout();
   Guarded([this] { FormCreate(); });
 }
@@ -138,7 +137,7 @@ void Tfm_main::BuildLayout() {
 
   Timer1.SetEnabled(false);
   Timer1.SetInterval(1000);
-  Timer1.OnTimer = [this] { scheduler_->TaskTick(); };
+  Timer1.OnTimer = [this] { Scheduler().TaskTick(); };
 
   TrayIcon1.SetHint(std::u16string(InitialHint));
   TrayIcon1.PopupMenu = &pmenu;
@@ -217,9 +216,9 @@ void Tfm_main::BuildTrayMenu() {
   stopItem_ = &pmenu.Add(std::u16string(texts.stopItem), [this] { N1Click(); });
   for (std::size_t i = 0; i < std::size(PostponeMinutes); ++i) {
     postponeItems_.push_back(&pmenu.Add(std::u16string(texts.postponeItems[i]),
-                                        [this, minutes = PostponeMinutes[i]] { SayIfNotStored(scheduler_->Postpone(minutes)); }));
+                                        [this, minutes = PostponeMinutes[i]] { host_->Postpone(minutes); }));
   }
-  skipOnceItem_ = &pmenu.Add(std::u16string(texts.skipOnceItem), [this] { SayIfNotStored(scheduler_->SkipOnce()); });
+  skipOnceItem_ = &pmenu.Add(std::u16string(texts.skipOnceItem), [this] { host_->SkipOnce(); });
   pmenu.Add(std::u16string(texts.showItem), [this] { N2Click(); });
   quitItem_ = &pmenu.Add(std::u16string(texts.quitItem), [this] { N4Click(); });
   pmenu.OnPopup = [this] { pmenuPopup(); };
@@ -227,43 +226,40 @@ void Tfm_main::BuildTrayMenu() {
 
 // A locked policy's task shows what could be done, greyed.
 void Tfm_main::pmenuPopup() {
-  if (!scheduler_) return;
-  const bool locked = scheduler_->Locked();
-  const bool movable = scheduler_->Armed() && task_->IdleMinutes == 0;
+  if (!host_) return;
+  const TaskScheduler& scheduler = Scheduler();
+  const bool locked = scheduler.Locked();
   stopItem_->enabled = !locked;
   for (TMenuItem* item : postponeItems_) {
-    item->visible = movable;
-    item->enabled = !locked;
+    item->visible = scheduler.HasMovableMoment();
+    item->enabled = scheduler.CanPostpone();
   }
-  skipOnceItem_->visible = movable && task_->EveryDay;
-  skipOnceItem_->enabled = !locked;
+  skipOnceItem_->visible = scheduler.HasSkippableMoment();
+  skipOnceItem_->enabled = scheduler.CanSkipOnce();
   quitItem_->enabled = !locked;
 }
 
 void Tfm_main::FormCreate() {
-  task_ = std::make_unique<TShutData>();
-  ShutData = task_.get();
-  scheduler_ = std::make_unique<TaskScheduler>(*task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_});
-  HandleTaskMessages(*this, *scheduler_);
+  host_ = std::make_unique<TaskHost>(*this);
+  host_->AddView(*this);
+  HandleTaskMessages(*this, Scheduler());
   // Group Policy tells every window when it has applied a change.
   OnMessage(WM_SETTINGCHANGE, [this](TMessage& message) {
     const auto* area = reinterpret_cast<const wchar_t*>(message.LParam);
-    if (area && std::wstring_view(area) == L"Policy") Guarded([this] { TakeUpPolicy(false); });
+    if (area && std::wstring_view(area) == L"Policy") Guarded([this] { host_->PolicyChanged(); });
   });
+  bool inTheTray = false;
   try {
-    store_.Load(*task_);
+    inTheTray = host_->Start();
   } catch (...) {
     // The administrator's task holds even when the user's own record cannot
     // be read, and can be reached as always; the window stays in sight with
     // the error.
-    TakeUpPolicy(false);
-    if (scheduler_->Policy()) MakeReachable();
+    if (Scheduler().Policy()) MakeReachable();
     throw;
   }
   MakeReachable();
-  // The user's own task waits while the administrator's holds.
-  TakeUpPolicy(true);
-  if (!scheduler_->Policy() && scheduler_->ResumeTask() && Application) Application->ShowMainForm = false;
+  if (inTheTray && Application) Application->ShowMainForm = false;
 }
 
 void Tfm_main::MakeReachable() {
@@ -280,34 +276,6 @@ void Tfm_main::MakeReachable() {
   if (Application) Application->OnEndSession = [this] { EndSession(); };
 }
 
-void Tfm_main::TakeUpPolicy(bool atStart) {
-  const PolicyReading reading = ReadTaskPolicy(machineRegistry_, registry_);
-  if (reading.policy) {
-    if (scheduler_->Policy() != reading.policy) scheduler_->ApplyPolicy(*reading.policy);
-    if (atStart && Application) Application->ShowMainForm = false;
-  } else if (scheduler_->Policy()) {
-    scheduler_->EndPolicy();
-    *task_ = TShutData{};
-    store_.Load(*task_);
-    (void)scheduler_->ResumeTask(true);
-  }
-  if (!reading.error.empty() && reading.error != reportedPolicyError_) ShowNotice(PolicyRefusedNotice(reading.error));
-  reportedPolicyError_ = reading.error;
-}
-
-CommandReply Tfm_main::RunCommand(const std::vector<std::u16string>& args) {
-  const ParsedCommand parsed = ParseCommandLine(args);
-  return parsed.command ? RunCommand(*parsed.command) : BadCommandLine(parsed.error);
-}
-
-CommandReply Tfm_main::RunCommand(const ::Command& command) {
-  try {
-    return CarryOut(command, *scheduler_, clock_);
-  } catch (const std::exception& error) {
-    return {CommandOutcome::NoTask, ErrorReportText(error), true};
-  }
-}
-
 // Windows ends the session and then the process: the task is kept as at
 // exit, first of all, and the icon taken away.
 void Tfm_main::EndSession() {
@@ -315,21 +283,26 @@ void Tfm_main::EndSession() {
     TTrayIcon& icon;
     ~RemoveIcon() { icon.SetVisible(false); }
   } removeIcon{TrayIcon1};
-  if (task_ && !scheduler_->Policy()) store_.SaveAtExit(*task_);
+  if (host_) host_->StoreAtExit();
 }
 
-// An administrator's task is never stored over the user's own.
 void Tfm_main::FormDestroy() {
-  if (task_ && !scheduler_->Policy()) store_.SaveAtExit(*task_);
-  ShutData = nullptr;
-  task_.reset();
+  if (!host_) return;
+  struct Free {
+    std::unique_ptr<TaskHost>& host;
+    ~Free() { host.reset(); }
+  } free{host_};
+  host_->RemoveView(*this);
+  host_->StoreAtExit();
 }
 
 void Tfm_main::FormShow() {
   if (showonce) return;
   showonce = true;
   // The start-at-logon value once the window is on the screen.
-  const auto ensureAutoRun = [this] { EnsureAutoRun(registry_, machineRegistry_, AutoRunName, ExecutablePath()); };
+  const auto ensureAutoRun = [this] {
+    EnsureAutoRun(host_->UserRegistry(), host_->MachineRegistry(), AutoRunName, ExecutablePath());
+  };
   if (Application) {
     Application->HideTaskbarButton();
     Application->AfterFirstPaint(ensureAutoRun);
@@ -345,7 +318,7 @@ void Tfm_main::ImgPanel1MouseMove(TShiftState shift, int, int) {
 // Without a tray icon the program could not be reached again once hidden:
 // it ends instead.
 void Tfm_main::btn_closeClick() {
-  if (TrayIcon1.Shown() || scheduler_->Locked()) {
+  if (TrayIcon1.Shown() || (host_ && Scheduler().Locked())) {
     Hide();
   } else {
     Close();
@@ -357,7 +330,7 @@ void Tfm_main::btn_setClick() {
 }
 
 void Tfm_main::btn_stopClick() {
-  SayIfNotStored(scheduler_->CancelTask(CancelFrom::MainWindow));
+  host_->Stop();
 }
 
 void Tfm_main::TrayIcon1DblClick() {
@@ -383,7 +356,7 @@ void Tfm_main::N4Click() {
 }
 
 void Tfm_main::Close() {
-  if (scheduler_ && scheduler_->Locked()) {
+  if (host_ && Scheduler().Locked()) {
     Hide();
   } else {
     TForm::Close();
@@ -393,6 +366,19 @@ void Tfm_main::Close() {
 void Tfm_main::ShowDueTime(std::u16string_view text) {
   lb_lasttime.SetCaption(std::u16string(text));
   FitDueTime();
+  if (actionFailed_) {
+    actionFailed_ = false;
+    Label3.SetCaption(std::u16string(CurrentTexts().timeLeftLabel));
+    lb_lefttime.SetVisible(true);
+  }
+}
+
+// In place of the time left, until the task is next shown anew.
+void Tfm_main::ShowActionFailed(std::u16string_view text) {
+  actionFailed_ = true;
+  Label3.SetCaption(std::u16string(text));
+  lb_lefttime.SetVisible(false);
+  if (accessible_) accessible_->NameChanged(3);
 }
 
 // A long clock format ("10:17:15 PM") is drawn smaller rather than run into
@@ -434,10 +420,6 @@ void Tfm_main::ShowNotice(const Notice& notice) {
   if (!TrayIcon1.ShowBalloon(notice.title, notice.text)) ShowNoticeHere({notice.title, notice.text});
 }
 
-void Tfm_main::SayIfNotStored(const NotStored& notStored) {
-  if (!notStored.empty()) ShowNotice({std::u16string(CurrentTexts().notStoredTitle), notStored});
-}
-
 void Tfm_main::ForgetNotice() {
   TrayIcon1.ForgetBalloon();
 }
@@ -456,7 +438,3 @@ void Tfm_main::StopTimer() {
   Timer1.SetEnabled(false);
 }
 
-void Tfm_main::PostToMainWindow(unsigned message) {
-  TForm* main = Application && Application->MainForm() ? Application->MainForm() : this;
-  PostMessageW(main->Handle(), message, 0, 0);
-}

@@ -10,31 +10,24 @@
 #include "Forms.h"
 #include "Label.h"
 #include "PopupMenu.h"
-#include "Registry.h"
-#include "SystemServices.h"
-#include "TaskScheduler.h"
+#include "TaskHost.h"
 #include "Timer.h"
 #include "TrayIcon.h"
-#include "WinPowerActions.h"
-#include "WinRegistry.h"
 #include "ug_ImgButton.h"
 #include "ug_imgPanel.h"
 
 // The main window: a small skinned card showing when the task is due, what
 // it does and how long is left; with the tray icon, its menu and the
-// one-second countdown timer. It owns the task record.
-class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
+// one-second countdown timer. It owns the task's side of the program, and
+// with it the task record, and is a view of it.
+class Tfm_main : public TForm, private TaskDisplay {
  public:
   explicit Tfm_main(TComponent* owner);
   ~Tfm_main() override;
 
-  TaskScheduler& Scheduler() { return *scheduler_; }
-  const Clock& TaskClock() const { return clock_; }
-
-  // Carries out a command line handed over by another start of the
-  // program, or the command this copy was started with.
-  CommandReply RunCommand(const std::vector<std::u16string>& args);
-  CommandReply RunCommand(const ::Command& command);  // ::, as a window has a Command() of its own
+  TaskHost& Host() { return *host_; }
+  TaskScheduler& Scheduler() { return host_->Scheduler(); }
+  const Clock& TaskClock() const { return host_->TaskClock(); }
 
   // Shows the settings window; the program sets it once that exists.
   std::function<void()> ShowSettings;
@@ -76,13 +69,8 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void BuildKeyboard();
   // What screen readers find of the painted texts.
   std::vector<AccessibleItem> AccessibleTexts() const;
-  // Arms the administrator's task when there is one, or gives the user's
-  // own back when it went; a policy that cannot be taken is reported once.
-  void TakeUpPolicy(bool atStart);
   void FitDueTime();
   void ShowNoticeHere(const TBalloon& notice);
-  // A change from the window or the tray menu that could not be stored.
-  void SayIfNotStored(const NotStored& notStored);
   void FormCreate();
   void FormDestroy();
   void EndSession();
@@ -103,11 +91,11 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   void ShowTimeLeft(std::u16string_view text) override;
   void ShowHint(std::u16string_view text) override;
   void ShowRepeat(std::u16string_view text) override;
+  void ShowActionFailed(std::u16string_view text) override;
   void ShowNotice(const Notice& notice) override;
   void ForgetNotice() override;
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
-  void PostToMainWindow(unsigned message) override;
 
   bool showonce = false;
   // The tray menu's items for an armed task.
@@ -115,18 +103,9 @@ class Tfm_main : public TForm, private TaskDisplay, private MessagePoster {
   std::vector<TMenuItem*> postponeItems_;
   TMenuItem* skipOnceItem_ = nullptr;
   TMenuItem* quitItem_ = nullptr;
-  std::u16string reportedPolicyError_;
   std::unique_ptr<AccessibleItems> accessible_;
   std::u16string spokenTimeLeft_;  // the time left to the minute, as last told
+  bool actionFailed_ = false;  // the time left's line says why the action did not happen
 
-  LocalClock clock_;
-  LocaleTimeFormat timeFormat_;
-  WinRegistry registry_;
-  WinRegistry machineRegistry_{HKEY_LOCAL_MACHINE};
-  SystemWindowsVersion windows_;
-  SystemPowerCalls powerCalls_;
-  WinPowerActions power_;
-  TaskStore store_{registry_, windows_};
-  std::unique_ptr<TShutData> task_;
-  std::unique_ptr<TaskScheduler> scheduler_;
+  std::unique_ptr<TaskHost> host_;
 };

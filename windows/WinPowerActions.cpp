@@ -1,6 +1,10 @@
 #include "WinPowerActions.h"
 
+#include <memory>
+#include <string>
+
 #include "Handles.h"
+#include "TaskTexts.h"
 
 namespace {
 
@@ -11,7 +15,30 @@ constexpr LPARAM MonitorOff = 2;
 // hibernate), forced.
 constexpr BOOL AllBitsSet = -1;
 
+// A shutdown the user planned, for a reason of no particular kind: what the
+// system's shutdown event records. (0 would record an unplanned one.)
+constexpr DWORD PlannedReason = SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED;
+
+PowerOutcome Outcome(BOOL done) {
+  if (done) return {};
+  return {false, SystemMessage(GetLastError())};
+}
+
 }  // namespace
+
+std::u16string SystemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(text, &LocalFree);
+  std::u16string message(reinterpret_cast<const char16_t*>(text), length);
+  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u' ')) {
+    message.pop_back();
+  }
+  if (message.empty()) message = u"Error " + Digits(error, 1);
+  return message;
+}
 
 bool SetProcessPrivilege(const wchar_t* privilegeName, bool enable) {
   HANDLE rawToken = nullptr;
@@ -59,24 +86,27 @@ WinPowerActions::~WinPowerActions() {
   KeepAwake(false);
 }
 
-void WinPowerActions::PowerShutdown() {
+PowerOutcome WinPowerActions::PowerShutdown() {
   EnableShutdownPrivilege(true);
-  calls_.ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0);
+  return Outcome(calls_.ExitWindowsEx(EWX_SHUTDOWN | EWX_POWEROFF | EWX_FORCE, PlannedReason));
 }
 
-void WinPowerActions::PowerReboot() {
+PowerOutcome WinPowerActions::PowerReboot() {
   EnableShutdownPrivilege(true);
-  calls_.ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0);
+  const PowerOutcome outcome = Outcome(calls_.ExitWindowsEx(EWX_REBOOT | EWX_FORCE, PlannedReason));
   EnableShutdownPrivilege(false);
+  return outcome;
 }
 
-void WinPowerActions::PowerSleep() {
+PowerOutcome WinPowerActions::PowerSleep() {
   EnableShutdownPrivilege(true);
-  calls_.SetSystemPowerState(AllBitsSet, AllBitsSet);
+  return Outcome(calls_.SetSystemPowerState(AllBitsSet, AllBitsSet));
 }
 
-void WinPowerActions::PowerMonitorOff() {
+// Windows answers nothing that tells whether the display went off.
+PowerOutcome WinPowerActions::PowerMonitorOff() {
   calls_.SendMessageW(applicationWindow_, WM_SYSCOMMAND, SC_MONITORPOWER, MonitorOff);
+  return {};
 }
 
 // The state holds for this thread until it is set again: continuous, with

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "PowerActions.h"
 
 // Sets the state of a privilege in the process's own token. True when the
@@ -31,8 +33,13 @@ class SystemPowerCalls : public PowerCalls {
   EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) override;
 };
 
+// The system's message for an error code, in the user's language.
+std::u16string SystemMessage(DWORD error);
+
 // Shutdown and restart are forced: other programs are ended without asking.
-// The computer kept awake is let go when this object goes.
+// Both are recorded as planned (reason "other"), and a shutdown turns the
+// power off. A call that Windows refuses reports the system's message. The
+// computer kept awake is let go when this object goes.
 class WinPowerActions : public PowerActions {
  public:
   // `applicationWindow` takes the display-off command; its default handling
@@ -42,10 +49,10 @@ class WinPowerActions : public PowerActions {
   WinPowerActions(const WinPowerActions&) = delete;
   WinPowerActions& operator=(const WinPowerActions&) = delete;
 
-  void PowerShutdown() override;
-  void PowerReboot() override;
-  void PowerSleep() override;
-  void PowerMonitorOff() override;
+  PowerOutcome PowerShutdown() override;
+  PowerOutcome PowerReboot() override;
+  PowerOutcome PowerSleep() override;
+  PowerOutcome PowerMonitorOff() override;
   void KeepAwake(bool awake) override;
 
  private:

@@ -255,4 +255,41 @@ TEST(StoredRecord, DetailsInAnotherFormAreRefusedOrLeftToALaterBuild) {
   }
 }
 
+TEST(StoredRecord, TheWarningsMinutesAreTheUsersOwnWithinTheirRange) {
+  struct Case {
+    const char* what;
+    std::optional<RegistryValue> stored;
+    std::optional<int> minutes;
+    std::u16string_view error;
+  };
+  const Case cases[] = {
+      {"not set", std::nullopt, std::nullopt, u""},
+      {"a minute", RegistryValue{RegistryType::Dword, DwordBytes(1)}, 1, u""},
+      {"half an hour", RegistryValue{RegistryType::Dword, DwordBytes(30)}, 30, u""},
+      {"none", RegistryValue{RegistryType::Dword, DwordBytes(0)}, std::nullopt, u"Invalid value for 'WarnMinutes'"},
+      {"31", RegistryValue{RegistryType::Dword, DwordBytes(31)}, std::nullopt, u"Invalid value for 'WarnMinutes'"},
+      {"text", RegistryValue{RegistryType::String, TextBytes(u"5")}, std::nullopt,
+       u"Invalid data type for 'WarnMinutes'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRegistry registry;
+    Save(registry, TaskOf(Kinds[1]));
+    if (c.stored) Values(registry)[u"WarnMinutes"] = *c.stored;
+    std::optional<int> minutes;
+    std::u16string error;
+    try {
+      minutes = ReadWarnMinutes(*registry.OpenForReading(TaskKeyPath));
+    } catch (const RegistryError& e) {
+      error = e.Text();
+    }
+    EXPECT_EQ(minutes, c.minutes);
+    EXPECT_EQ(error, c.error);
+    // The task is read all the same, and a store leaves the setting alone.
+    EXPECT_TRUE(Load(registry).Enabed);
+    Save(registry, TaskOf(Kinds[2]));
+    EXPECT_EQ(Values(registry).contains(u"WarnMinutes"), c.stored.has_value());
+  }
+}
+
 }  // namespace

@@ -836,6 +836,87 @@ TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
   EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 2), OneMs);
 }
 
+// The warning window comes the set minutes before a shutdown, restart or
+// sleep, counts the time down, offers what the user may do, and goes once
+// the moment is put off, the task stopped or the action carried out.
+TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMoment) {
+  scheduler.SetWarningMinutes(5);
+  Arm(At(21, 54), {.useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  EXPECT_FALSE(display.warning) << "not six minutes before";
+  RunFor(Minute);
+  ASSERT_TRUE(display.warning);
+  EXPECT_EQ(*display.warning, (Warning{.action = actShutdown,
+                                       .title = u"Sundrevel：即将关机",
+                                       .text = u"计算机将于 22:00:00 关机。",
+                                       .timeLeft = u"0:05:00",
+                                       .canPostpone = true,
+                                       .canStop = true}));
+  RunFor(Second);
+  EXPECT_EQ(display.warning->timeLeft, u"0:04:59");
+
+  struct Case {
+    const char* what;
+    std::function<void()> answer;
+  };
+  const Case answers[] = {
+      {"postponed", [&] { (void)scheduler.Postpone(10); }},
+      {"stopped", [&] { (void)scheduler.CancelTask(CancelFrom::MainWindow); }},
+      {"carried out", [&] { RunFor(5 * Minute); }},
+  };
+  for (const auto& c : answers) {
+    SCOPED_TRACE(c.what);
+    Arm(At(21, 56), {.useClockTime = true, .clockValue = At(22, 0), .action = actReboot});
+    ASSERT_TRUE(display.warning);
+    c.answer();
+    EXPECT_FALSE(display.warning);
+  }
+  // Postponed, it comes again before the new moment.
+  Arm(At(21, 56), {.useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  (void)scheduler.Postpone(10);
+  EXPECT_FALSE(display.warning);
+  RunFor(8 * Minute + 58 * Second);
+  EXPECT_FALSE(display.warning);
+  RunFor(3 * Second);
+  EXPECT_TRUE(display.warning);
+
+  // Not before the display goes off; a wait for nobody offers no postponing;
+  // a locked task offers nothing and says who set it.
+  Arm(At(21, 58), {.useClockTime = true, .clockValue = At(22, 0), .action = actMonitorOff});
+  EXPECT_FALSE(display.warning);
+  Arm(At(21, 58), {.minutes = 5, .action = actSleep, .whenIdle = true});
+  ASSERT_TRUE(display.warning);
+  EXPECT_EQ(display.warning->text, u"计算机将于 22:03:00 休眠。");
+  EXPECT_EQ(display.warning->note, u"动一下鼠标或键盘即可推迟。");
+  EXPECT_FALSE(display.warning->canPostpone);
+  EXPECT_TRUE(display.warning->canStop);
+  clock.PassTo(At(21, 55));
+  scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 0}, .locked = true});
+  scheduler.WMTaskStart();
+  ASSERT_TRUE(display.warning);
+  EXPECT_EQ(display.warning->note, u"这一任务由管理员设置，不能停止或更改。");
+  EXPECT_FALSE(display.warning->canPostpone);
+  EXPECT_FALSE(display.warning->canStop);
+}
+
+// When Windows does not carry the action out, the user hears of it, and the
+// task goes on as after an action that was carried out.
+TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
+  power.refusal = u"客户端没有所需的特权。";
+  Arm(At(21, 59), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  RunFor(Minute + Second);
+  EXPECT_TRUE(Fired());
+  EXPECT_EQ(display.notice.title, u"Sundrevel：未能关机");
+  EXPECT_EQ(display.notice.text, u"Windows 没有执行【关机】：客户端没有所需的特权。");
+  EXPECT_NE(std::find(log.begin(), log.end(), "failed 未能关机：客户端没有所需的特权。"), log.end());
+  EXPECT_TRUE(task.Enabed) << "every day: on to the next";
+  EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
+
+  Arm(At(21, 59), {.useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  RunFor(Minute + Second);
+  EXPECT_EQ(display.notice.title, u"Sundrevel：未能休眠");
+  EXPECT_FALSE(task.Enabed) << "today only: ended";
+}
+
 TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingIt) {
   // The user's own every-day sleep, stored.
   Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(23, 0), .action = actSleep});

@@ -6,9 +6,6 @@ import time
 
 from driver import *
 
-POLICY_KEY = r'HKLM\Software\Policies\MORVANTEKA\SUNDREVEL'
-
-
 def test_each_form_of_the_command_line_answers_with_its_exit_code():
     fresh_start()
     assert command('/status') == (1, 'Sundrevel 没有在运行，没有任务。')
@@ -53,12 +50,6 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
         assert not program.ended(), 'the running copy runs on'
 
 
-def set_policy(values):
-    wine('reg', 'delete', POLICY_KEY, '/f')
-    for name, kind, data in values:
-        reg_add(POLICY_KEY, name, kind, data)
-
-
 def test_a_task_that_cannot_be_stored_runs_and_both_windows_and_commands_say_it_will_not_come_back():
     store_every_day_task(3600, 1)
     with Program():
@@ -91,10 +82,6 @@ def hides_only(program):
         wait_for(lambda: main_window() is None, 'the window to hide')
         time.sleep(1)
         assert not program.ended() and countdown_hint(), 'the program goes on'
-
-
-def remove_policy():
-    wine('reg', 'delete', POLICY_KEY, '/f')
 
 
 def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():

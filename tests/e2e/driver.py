@@ -22,6 +22,7 @@ WINE_SESSION = os.path.join(ROOT, 'tools', 'wine-session.sh')
 TASK_KEY = r'HKCU\Software\MORVANTEKA\SUNDREVEL'
 TASK_PATH = TASK_KEY.split('\\', 1)[1]
 RUN_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+POLICY_KEY = r'HKLM\Software\Policies\MORVANTEKA\SUNDREVEL'
 DEBUG_KEY = r'HKCU\Software\Wine\Debug'
 SCREEN = (1024, 768)
 MAIN_SIZE = (323, 175)
@@ -155,7 +156,7 @@ def logon():
 # ---- what the screen and the registry show ----
 
 WINDOW_LINE = re.compile(r'window class=(.*?) title=(.*?) visible=(\d) rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) '
-                         r'owner=(.*?) region=(.*)$')
+                         r'owner=(.*?) region=(.*) topmost=(\d)$')
 
 
 def windows(visible_only=True):
@@ -163,10 +164,10 @@ def windows(visible_only=True):
     for line in probe('windows').stdout.splitlines():
         match = WINDOW_LINE.match(line)
         if match:
-            kind, title, visible, left, top, right, bottom, owner, region = match.groups()
+            kind, title, visible, left, top, right, bottom, owner, region, topmost = match.groups()
             if visible == '1' or not visible_only:
                 found.append(dict(kind=kind, title=title, rect=tuple(map(int, (left, top, right, bottom))),
-                                  owner=owner, region=region))
+                                  owner=owner, region=region, topmost=topmost == '1'))
     return found
 
 
@@ -177,6 +178,15 @@ def program_running():
 def main_window():
     """The main window while it is visible."""
     return next((w for w in windows() if w['kind'] == 'SundrevelControl' and w['title'] == 'fm_main'), None)
+
+
+def warning_window():
+    """The warning window while it is visible."""
+    return next((w for w in windows() if w['kind'] == 'SundrevelControl' and w['title'] == 'fm_warn'), None)
+
+
+def foreground_title():
+    return probe('foreground').stdout.partition('title=')[2].strip()
 
 
 def taskbar_button_shown():
@@ -228,6 +238,17 @@ def reg_values(key):
 
 def reg_add(key, name, kind, data):
     wine('reg', 'add', key, '/v', name, '/t', kind, '/d', data, '/f')
+
+
+def set_policy(values):
+    """The administrator's task, as Group Policy writes it: (name, type, data)."""
+    wine('reg', 'delete', POLICY_KEY, '/f')
+    for name, kind, data in values:
+        reg_add(POLICY_KEY, name, kind, data)
+
+
+def remove_policy():
+    wine('reg', 'delete', POLICY_KEY, '/f')
 
 
 def windows_path(unix_path):
@@ -618,7 +639,8 @@ def start_minutes_task(minutes, every_day=False):
 
 # ---- the program ----
 
-POWER_CALLS = 'kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW;kernel32.SetThreadExecutionState'
+POWER_CALLS = ('kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW;kernel32.SetThreadExecutionState;'
+               'user32.MessageBeep')
 MONITOR_OFF_CALL = r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,00000002\)'
 
 

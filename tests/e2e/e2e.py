@@ -18,14 +18,15 @@ import driver
 import evening
 import for_everyone
 import journey
+import last_minutes
 import main_window
 import no_surprises
 import nobody_there
 import settings_window
 import time_jumps
 
-SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, command_line, time_jumps, nobody_there,
-                    for_everyone, journey]
+SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, time_jumps,
+                    nobody_there, for_everyone, journey]
 
 
 def scenarios(only, without):

@@ -193,6 +193,23 @@ def test_outside_chinese_every_text_is_english():
             assert title == 'Settings', title
             press('Escape')
 
+            # The warning window, five minutes before a sleep.
+            assert command('/sleep', '/in', '5')[0] == 0
+            warning = wait_for(warning_window, 'the warning window')
+            expected = {'title': 'Sundrevel: Sleep soon', 'postpone10': 'Postpone 10 minutes',
+                        'postpone60': 'Postpone 1 hour', 'stop': 'Stop task'}
+
+            def warning_words():
+                shot = screenshot('english-warning-window', warning['rect'])
+                return {name: ocr(shot, in_window_shot(area), language='eng')
+                        for name, area in ENGLISH_WARNING_AREAS.items()}
+            assert (read := read_until(warning_words, expected)) == expected, read
+            assert command('/cancel')[0] == 0
+
+
+# The warning window's title and its band of buttons.
+ENGLISH_WARNING_AREAS = {'title': (10, 2, 300, 30), 'postpone10': (13, 107, 127, 127),
+                         'postpone60': (137, 107, 251, 127), 'stop': (261, 107, 375, 127)}
 
 HIGH_DPI = 144
 

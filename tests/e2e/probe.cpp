@@ -17,6 +17,8 @@
 //                   they find the program's windows: with it, Wine's desktop and
 //                   tray stay up between the programs of the tests, instead of
 //                   ending and starting again under them
+//   probe foreground
+//                   the title of the window that has the focus, if any
 //   probe settingchange AREA
 //                   tells every window that a setting changed, as Windows
 //                   does when it has applied Group Policy ("Policy")
@@ -105,10 +107,11 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
   RECT rect{};
   GetWindowRect(window, &rect);
   const HWND owner = GetWindow(window, GW_OWNER);
-  std::printf("window class=%s title=%s visible=%d rect=%ld,%ld,%ld,%ld owner=%s region=%s\n",
+  const bool topmost = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  std::printf("window class=%s title=%s visible=%d rect=%ld,%ld,%ld,%ld owner=%s region=%s topmost=%d\n",
               Utf8(ClassOf(window)).c_str(), Utf8(TitleOf(window)).c_str(), IsWindowVisible(window) ? 1 : 0,
               rect.left, rect.top, rect.right, rect.bottom, owner ? Utf8(ClassOf(owner)).c_str() : "-",
-              RegionOf(window).c_str());
+              RegionOf(window).c_str(), topmost ? 1 : 0);
   return TRUE;
 }
 
@@ -357,6 +360,11 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (what == L"stay") return Stay();
+  if (what == L"foreground") {
+    const HWND window = GetForegroundWindow();
+    std::printf("foreground title=%s\n", window ? Utf8(TitleOf(window)).c_str() : "");
+    return 0;
+  }
   if (what == L"settingchange" && argc > 2) {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(argv[2]), SMTO_ABORTIFHUNG, 5000,
@@ -380,6 +388,6 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY\n");
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|foreground|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY\n");
   return 2;
 }

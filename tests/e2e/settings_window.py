@@ -202,7 +202,8 @@ def test_a_restart_chosen_in_the_settings_window_restarts_the_computer():
         target = local_now().replace(microsecond=0) + datetime.timedelta(seconds=20)
         assert set_picker(target).time() == target.time()
         press_start_button(settings)
-        wait_for(lambda: program.called(r'Call user32\.ExitWindowsEx\(00000006,00000000\)'), 'the restart',
+        # Forced, and recorded as planned.
+        wait_for(lambda: program.called(r'Call user32\.ExitWindowsEx\(00000006,80000000\)'), 'the restart',
                  timeout=45)
         wait_for(program.ended, 'the forced restart to end every program')
 

@@ -100,7 +100,12 @@ void RecordingPoster::PostToMainWindow(unsigned message) {
                                           : "post " + std::to_string(message));
 }
 
-void RecordingPower::Record(const char* action) {
+PowerOutcome RecordingPower::Record(const char* action) {
   log_.push_back(std::string("power ") + action);
   if (during) during();
+  return {refusal.empty(), refusal};
+}
+
+void RecordingDisplay::ShowActionFailed(std::u16string_view text) {
+  log_.push_back("failed " + ToUtf8(text));
 }

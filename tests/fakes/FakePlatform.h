@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,13 @@ class RecordingDisplay : public TaskDisplay {
   // Not logged: every tick does it.
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
+  void ShowActionFailed(std::u16string_view text) override;
+  // Not logged: renewed every second; the window as it stands.
+  void ShowWarning(const Warning& shown) override { warning = shown; }
+  void EndWarning() override { warning.reset(); }
 
   std::u16string dueTime, action, timeLeft, hint, repeat;
+  std::optional<Warning> warning;
   // Runs inside the next showing of a hint, as a message sent meanwhile
   // would; once.
   std::function<void()> duringHint;
@@ -99,10 +105,10 @@ class RecordingPoster : public MessagePoster {
 class RecordingPower : public PowerActions {
  public:
   explicit RecordingPower(EventLog& log) : log_(log) {}
-  void PowerShutdown() override { Record("shutdown"); }
-  void PowerReboot() override { Record("reboot"); }
-  void PowerSleep() override { Record("sleep"); }
-  void PowerMonitorOff() override { Record("monitor off"); }
+  PowerOutcome PowerShutdown() override { return Record("shutdown"); }
+  PowerOutcome PowerReboot() override { return Record("reboot"); }
+  PowerOutcome PowerSleep() override { return Record("sleep"); }
+  PowerOutcome PowerMonitorOff() override { return Record("monitor off"); }
   // Not logged: the calls are kept apart, in order.
   void KeepAwake(bool on) override {
     awake = on;
@@ -110,10 +116,11 @@ class RecordingPower : public PowerActions {
   }
 
   std::function<void()> during;  // runs inside each action
+  std::u16string refusal;        // not empty: each action fails with this message
   bool awake = false;
   std::vector<bool> awakeCalls;
 
  private:
-  void Record(const char* action);
+  PowerOutcome Record(const char* action);
   EventLog& log_;
 };

@@ -112,6 +112,8 @@ constexpr SkinCase kSkins[] = {
     {"settings_group_frame", 240, 81, false},
     {"settings_bottom_bar", 303, 25, false},
     {"settings_start_button", 100, 22, true},
+    {"warning_background", 388, 140, false},
+    {"warning_button", 116, 22, true},
 };
 
 // The system DPIs the windows are laid out at, each with a drawing of every

@@ -43,12 +43,12 @@ const HWND ApplicationWindow = reinterpret_cast<HWND>(0x1234);
 class RecordingCalls : public PowerCalls {
  public:
   BOOL ExitWindowsEx(UINT flags, DWORD reason) override {
-    Record("ExitWindowsEx(%u, %lu)", flags, reason);
-    return TRUE;
+    Record("ExitWindowsEx(0x%x, 0x%lx)", flags, static_cast<unsigned long>(reason));
+    return Answer();
   }
   BOOL SetSystemPowerState(BOOL suspend, BOOL force) override {
     Record("SetSystemPowerState(%d, %d)", suspend, force);
-    return TRUE;
+    return Answer();
   }
   LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     Record(window == ApplicationWindow ? "SendMessageW(app, 0x%x, 0x%x, %ld)"
@@ -62,8 +62,14 @@ class RecordingCalls : public PowerCalls {
   }
 
   std::vector<std::string> calls;
+  DWORD refusal = 0;  // not 0: the calls that act fail with this error
 
  private:
+  BOOL Answer() const {
+    SetLastError(refusal);
+    return refusal == 0;
+  }
+
   template <typename... Args>
   void Record(const char* form, Args... args) {
     char text[128];
@@ -79,15 +85,17 @@ TEST(PowerActions, TheTokenHoldsTheShutdownPrivilege) {
 TEST(PowerActions, EachActionMakesItsCallAndLeavesThePrivilegeAsDue) {
   struct Case {
     const char* what;
-    void (WinPowerActions::*action)();
+    PowerOutcome (WinPowerActions::*action)();
     bool enabledBefore;
     const char* call;
     bool enabledAfter;
   };
   const Case cases[] = {
-      {"shutdown", &WinPowerActions::PowerShutdown, false, "ExitWindowsEx(5, 0) privilege on", true},
-      {"reboot", &WinPowerActions::PowerReboot, false, "ExitWindowsEx(6, 0) privilege on", false},
-      {"reboot, enabled before", &WinPowerActions::PowerReboot, true, "ExitWindowsEx(6, 0) privilege on", false},
+      // Power off, forced; planned, for another reason.
+      {"shutdown", &WinPowerActions::PowerShutdown, false, "ExitWindowsEx(0xd, 0x80000000) privilege on", true},
+      {"reboot", &WinPowerActions::PowerReboot, false, "ExitWindowsEx(0x6, 0x80000000) privilege on", false},
+      {"reboot, enabled before", &WinPowerActions::PowerReboot, true, "ExitWindowsEx(0x6, 0x80000000) privilege on",
+       false},
       {"sleep", &WinPowerActions::PowerSleep, false, "SetSystemPowerState(-1, -1) privilege on", true},
       {"display off", &WinPowerActions::PowerMonitorOff, false,
        "SendMessageW(app, 0x112, 0xf170, 2) privilege off", false},
@@ -100,10 +108,27 @@ TEST(PowerActions, EachActionMakesItsCallAndLeavesThePrivilegeAsDue) {
     ASSERT_EQ(ShutdownPrivilegeEnabled(), c.enabledBefore);
     RecordingCalls calls;
     WinPowerActions actions(calls, ApplicationWindow);
-    (actions.*c.action)();
+    EXPECT_TRUE((actions.*c.action)().done);
     EXPECT_EQ(calls.calls, std::vector<std::string>{c.call});
     EXPECT_EQ(ShutdownPrivilegeEnabled(), c.enabledAfter);
   }
+}
+
+// A call Windows refuses is reported with the system's message; the
+// privilege is left as after one it took.
+TEST(PowerActions, ARefusedCallReportsTheSystemsMessage) {
+  for (const auto action : {&WinPowerActions::PowerShutdown, &WinPowerActions::PowerReboot,
+                            &WinPowerActions::PowerSleep}) {
+    RecordingCalls calls;
+    calls.refusal = ERROR_PRIVILEGE_NOT_HELD;
+    WinPowerActions actions(calls, ApplicationWindow);
+    const PowerOutcome outcome = (actions.*action)();
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.error, SystemMessage(ERROR_PRIVILEGE_NOT_HELD));
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(outcome.error.find(u'\n'), std::u16string::npos);
+  }
+  EXPECT_EQ(SystemMessage(0xDEADBEEF), u"Error 3735928559");
 }
 
 TEST(PowerActions, TheComputerIsKeptAwakeOnceAndLetGoAtTheEnd) {

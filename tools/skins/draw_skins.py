@@ -6,7 +6,7 @@
 
 writes, relative to the repository (whatever the current directory):
 
-    resources/skin/*.png         the eleven skin pictures (8-bit RGBA PNG)
+    resources/skin/*.png         the thirteen skin pictures (8-bit RGBA PNG)
     resources/skin/*@125.png     the same drawn for 125, 150 and 200 %, each
     resources/skin/*@150.png     as small as it could be written: an 8-bit
     resources/skin/*@200.png     palette PNG when it has at most 256 colours,
@@ -282,11 +282,11 @@ SCALES = tuple(Scale(percent) for percent in (100, 125, 150, 200))
 
 # --- Main window ---------------------------------------------------------------
 
-def draw_main_background(k):
-    """The main window: a white card with a grey border one line inside the
-    edge, a faint shadow round it (two lines deep at the bottom), two light
-    rules and a light-grey bottom band."""
-    width, height, t = k.px(323), k.px(175), k.line
+def card(k, width, height, top_rule, band_rule):
+    """A white card with a grey border one line inside the edge, a faint
+    shadow round it (two lines deep at the bottom), two light rules (at 100 %
+    rows top_rule and band_rule) and a light-grey band below the second."""
+    width, height, t = k.px(width), k.px(height), k.line
     surface, ctx = canvas(width, height)
     fill_rounded(ctx, 0, 0, width, height, k(6), HALO)
     fill_rounded(ctx, 0, 0, width, height - t, k(6), HALO)
@@ -297,11 +297,17 @@ def draw_main_background(k):
     ctx.clip_preserve()
     set_paint(ctx, CARD_WHITE)
     ctx.fill()
-    fill_rect(ctx, 0, k.px(129) + t, width, height, CARD_BOTTOM_BAND)
-    fill_rect(ctx, 0, k.px(42), width, t, CARD_RULE)
-    fill_rect(ctx, 0, k.px(129), width, t, CARD_RULE)
+    fill_rect(ctx, 0, k.px(band_rule) + t, width, height, CARD_BOTTOM_BAND)
+    fill_rect(ctx, 0, k.px(top_rule), width, t, CARD_RULE)
+    fill_rect(ctx, 0, k.px(band_rule), width, t, CARD_RULE)
     ctx.restore()
     return surface
+
+
+def draw_main_background(k):
+    """The main window: the card, its title band above the rule at 42, the
+    time left in the band below the rule at 129."""
+    return card(k, 323, 175, 42, 129)
 
 
 def draw_main_button_tray(k):
@@ -458,9 +464,13 @@ def draw_settings_group_frame(k):
 
 
 def draw_settings_start_button(k):
+    return answer_button(k, 100)
+
+
+def answer_button(k, width):
     """Rounded rectangle buttons: glossy white, glossy light blue when the
     mouse is over, grey-blue darker at the top when pressed."""
-    width, height, t = k.px(100), k.px(22), k.line
+    width, height, t = k.px(width), k.px(22), k.line
 
     def gloss(colours):
         top, upper, lower, bottom = colours
@@ -480,6 +490,23 @@ def draw_settings_start_button(k):
     return strip(width, height, frame)
 
 
+# --- Warning window ------------------------------------------------------------
+
+WARNING_SIZE = (388, 140)
+WARNING_BUTTON = 116  # room for "Postpone 10 minutes"
+
+
+def draw_warning_background(k):
+    """The warning window: the main window's card, its title band above the
+    rule at 32, the buttons in the band below the rule at 96."""
+    return card(k, *WARNING_SIZE, 32, 96)
+
+
+def draw_warning_button(k):
+    """The settings window's start button, wider."""
+    return answer_button(k, WARNING_BUTTON)
+
+
 # name -> (drawing function taking a Scale, frame width at 100 % for strips
 # or None)
 SKINS = {
@@ -494,6 +521,8 @@ SKINS = {
     "settings_group_frame.png": (draw_settings_group_frame, None),
     "settings_bottom_bar.png": (draw_settings_bottom_bar, None),
     "settings_start_button.png": (draw_settings_start_button, 100),
+    "warning_background.png": (draw_warning_background, None),
+    "warning_button.png": (draw_warning_button, WARNING_BUTTON),
 }
 
 
@@ -959,6 +988,19 @@ def settings_window_preview(skins):
     return surface
 
 
+def warning_window_preview(skins):
+    """The warning window's pictures put together at their places and sizes,
+    with the main window's close button."""
+    surface, ctx = canvas(*WARNING_SIZE)
+    stretched(ctx, skins["warning_background.png"], 0, 0, *WARNING_SIZE)
+    ctx.set_source_surface(frame_of(skins["main_button_close.png"], 0, 20), 356, 7)
+    ctx.paint()
+    for x in (12, 136, 260):
+        ctx.set_source_surface(frame_of(skins["warning_button.png"], 0, WARNING_BUTTON), x, 106)
+        ctx.paint()
+    return surface
+
+
 def write_contact_sheet(skins, icon_images):
     entries = []  # (caption, surface, scale)
     for name, (_, frame_width) in SKINS.items():
@@ -975,6 +1017,7 @@ def write_contact_sheet(skins, icon_images):
                     main_window_preview(skins), 2))
     entries.append(("settings window put together, pictures scaled to their controls (2x)",
                     settings_window_preview(skins), 2))
+    entries.append(("warning window put together (2x)", warning_window_preview(skins), 2))
 
     label_height = 26
     gap = 22

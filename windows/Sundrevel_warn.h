@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "AccessibleItems.h"
+#include "Forms.h"
+#include "Label.h"
+#include "TaskHost.h"
+#include "ug_ImgButton.h"
+#include "ug_imgPanel.h"
+
+// The warning window. Some minutes before a shutdown, restart or sleep, a
+// small skinned card at the corner of the work area by the notification
+// area says what is coming, counts the time down and offers the tray
+// menu's answers: "推迟 10 分钟", "推迟 1 小时", "停止任务". It stays on top
+// and comes without taking the focus, with the system's warning sound;
+// screen readers hear of it as an alert. Its close button hides it for this
+// moment only. It is a view of the task: it goes once the moment is
+// postponed, the task stopped or the action carried out.
+class Tfm_warn : public TForm, private TaskDisplay {
+ public:
+  Tfm_warn(TComponent* owner, TaskHost& host);
+  ~Tfm_warn() override;
+
+  TImgPanel& ImgPanel1;
+  TLabel& lb_title;
+  Timgbutton& btn_close;
+  TLabel& lb_text;
+  TLabel& lb_note;
+  TLabel& lb_lefttime;
+  Timgbutton& btn_postpone10;
+  Timgbutton& btn_postpone60;
+  Timgbutton& btn_stop;
+
+ protected:
+  // At the corner of the work area by the notification area.
+  POINT FirstPlace() const override;
+  void CreateParams(TCreateParams& params) override;
+  int ShowCommand() const override { return SW_SHOWNOACTIVATE; }
+  bool ShowsTaskbarButton() const override { return false; }
+
+ private:
+  void BuildLayout();
+  void BuildKeyboard();
+  void ShowWarning(const Warning& warning) override;
+  void EndWarning() override;
+  void Appear();
+  void ShowButtons(const Warning& warning);
+  std::vector<AccessibleItem> AccessibleTexts() const;
+  void btn_closeClick();
+
+  TaskHost& host_;
+  bool dismissed_ = false;  // closed by the user until this warning ends
+  std::unique_ptr<AccessibleItems> accessible_;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Forms.h"
+#include "SystemServices.h"
+#include "TaskScheduler.h"
+#include "WinPowerActions.h"
+#include "WinRegistry.h"
+
+// The task's side of the program: the record and its store, the scheduler
+// and the system's services it runs on, the administrator's policy,
+// commands from other starts of the program, and the store at the end. The
+// windows are views of it: each shows its part of what the scheduler shows
+// (the main window its labels, the tray and the timer; the warning window
+// the warning).
+class TaskHost : private TaskDisplay, private MessagePoster {
+ public:
+  // `mainWindow` hears of tasks armed and cancelled; the application window
+  // turns the display off.
+  explicit TaskHost(TForm& mainWindow);
+  ~TaskHost() override;
+  TaskHost(const TaskHost&) = delete;
+  TaskHost& operator=(const TaskHost&) = delete;
+
+  void AddView(TaskDisplay& view);
+  void RemoveView(TaskDisplay& view);
+  // Makes the warning window when it is first wanted.
+  std::function<void()> MakeWarningView;
+
+  TaskScheduler& Scheduler() { return *scheduler_; }
+  const TShutData& Task() const { return *task_; }
+  const Clock& TaskClock() const { return clock_; }
+  Registry& UserRegistry() { return registry_; }
+  Registry& MachineRegistry() { return machineRegistry_; }
+
+  // Loads the user's task and takes up the administrator's, or resumes the
+  // user's own when there is none. True when a task was taken up: the
+  // program then starts in the tray. When the user's own record cannot be
+  // read, the administrator's task is taken up all the same and the load's
+  // error thrown.
+  bool Start();
+  // Windows says that Group Policy changed.
+  void PolicyChanged();
+
+  // What the user does from a window or the tray menu. A change that could
+  // not be stored is said in a balloon.
+  void Postpone(int minutes);
+  void SkipOnce();
+  void Stop();
+
+  // Carries out a command line handed over by another start of the
+  // program, or the command this copy was started with.
+  CommandReply RunCommand(const std::vector<std::u16string>& args);
+  CommandReply RunCommand(const ::Command& command);
+
+  // The program ends, or the session: the user's own task is kept as it
+  // stands; the administrator's never is.
+  void StoreAtExit();
+
+ private:
+  // Arms the administrator's task when there is one, or gives the user's
+  // own back when it went; a policy that cannot be taken is reported once.
+  // True while a policy holds.
+  bool TakeUpPolicy();
+  // The policy's minutes, or the user's own (a bad value is reported), or
+  // the default.
+  void SetWarningMinutes();
+  void SayIfNotStored(const NotStored& notStored);
+
+  // What the scheduler shows goes to every view.
+  void ShowDueTime(std::u16string_view text) override;
+  void ShowAction(std::u16string_view text) override;
+  void ShowTimeLeft(std::u16string_view text) override;
+  void ShowHint(std::u16string_view text) override;
+  void ShowRepeat(std::u16string_view text) override;
+  void ShowActionFailed(std::u16string_view text) override;
+  void ShowNotice(const Notice& notice) override;
+  void ForgetNotice() override;
+  void ScheduleTick(unsigned milliseconds) override;
+  void StopTimer() override;
+  void ShowWarning(const Warning& warning) override;
+  void EndWarning() override;
+  void PostToMainWindow(unsigned message) override;
+  template <typename Show>
+  void ToViews(Show show);
+
+  TForm& mainWindow_;
+  std::vector<TaskDisplay*> views_;
+  std::u16string reportedPolicyError_;
+
+  LocalClock clock_;
+  LocaleTimeFormat timeFormat_;
+  WinRegistry registry_;
+  WinRegistry machineRegistry_{HKEY_LOCAL_MACHINE};
+  SystemWindowsVersion windows_;
+  SystemPowerCalls powerCalls_;
+  WinPowerActions power_;
+  TaskStore store_{registry_, windows_};
+  std::unique_ptr<TShutData> task_;
+  std::unique_ptr<TaskScheduler> scheduler_;
+};
