@@ -26,6 +26,7 @@ void Timgbutton::SetPicture(const TPicture* picture) {
 }
 
 void Timgbutton::SetEnabled(bool enabled) {
+  if (enabled == FEnabled) return;
   FEnabled = enabled;
   // A disabled button is passed over by Tab, and screen readers say so.
   if (Fproxy) Fproxy->SetEnabled(enabled);

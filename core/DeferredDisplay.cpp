@@ -29,53 +29,33 @@ void DeferredDisplay::ShowHeld() {
     }
   } done{*this};
   while (!held_.empty()) {
-    const auto show = std::move(held_.front());
+    const Shown shown = std::move(held_.front());
     held_.pop_front();
-    show(display_);
+    Show(display_, shown);
   }
 }
 
-void DeferredDisplay::Hold(std::function<void(TaskDisplay&)> show) {
+void DeferredDisplay::Hold(Shown shown) {
   if (depth_ == 0 && !showing_) {
-    show(display_);  // not within an operation
+    Show(display_, shown);  // not within an operation
   } else {
-    held_.push_back(std::move(show));
+    held_.push_back(std::move(shown));
   }
 }
 
-void DeferredDisplay::ShowDueTime(std::u16string_view text) {
-  Hold([text = std::u16string(text)](TaskDisplay& d) { d.ShowDueTime(text); });
-}
-void DeferredDisplay::ShowAction(std::u16string_view text) {
-  Hold([text = std::u16string(text)](TaskDisplay& d) { d.ShowAction(text); });
-}
-void DeferredDisplay::ShowTimeLeft(std::u16string_view text) {
-  Hold([text = std::u16string(text)](TaskDisplay& d) { d.ShowTimeLeft(text); });
-}
-void DeferredDisplay::ShowHint(std::u16string_view text) {
-  Hold([text = std::u16string(text)](TaskDisplay& d) { d.ShowHint(text); });
-}
-void DeferredDisplay::ShowRepeat(std::u16string_view text) {
-  Hold([text = std::u16string(text)](TaskDisplay& d) { d.ShowRepeat(text); });
-}
-void DeferredDisplay::ShowNotice(const Notice& notice) {
-  Hold([notice](TaskDisplay& d) { d.ShowNotice(notice); });
-}
-void DeferredDisplay::ForgetNotice() {
-  Hold([](TaskDisplay& d) { d.ForgetNotice(); });
-}
-void DeferredDisplay::ScheduleTick(unsigned milliseconds) {
-  Hold([milliseconds](TaskDisplay& d) { d.ScheduleTick(milliseconds); });
-}
-void DeferredDisplay::StopTimer() {
-  Hold([](TaskDisplay& d) { d.StopTimer(); });
-}
-void DeferredDisplay::ShowActionFailed(std::u16string_view text) {
-  Hold([text = std::u16string(text)](TaskDisplay& d) { d.ShowActionFailed(text); });
-}
-void DeferredDisplay::ShowWarning(const Warning& warning) {
-  Hold([warning](TaskDisplay& d) { d.ShowWarning(warning); });
-}
-void DeferredDisplay::EndWarning() {
-  Hold([](TaskDisplay& d) { d.EndWarning(); });
+void DeferredDisplay::Show(TaskDisplay& display, const Shown& shown) {
+  switch (shown.kind) {
+    case Kind::DueTime: return display.ShowDueTime(shown.text);
+    case Kind::Action: return display.ShowAction(shown.text);
+    case Kind::TimeLeft: return display.ShowTimeLeft(shown.text);
+    case Kind::Hint: return display.ShowHint(shown.text);
+    case Kind::Repeat: return display.ShowRepeat(shown.text);
+    case Kind::ActionFailed: return display.ShowActionFailed(shown.text);
+    case Kind::Notice: return display.ShowNotice(shown.notice);
+    case Kind::ForgetNotice: return display.ForgetNotice();
+    case Kind::ScheduleTick: return display.ScheduleTick(shown.milliseconds);
+    case Kind::StopTimer: return display.StopTimer();
+    case Kind::Warning: return display.ShowWarning(shown.warning);
+    case Kind::EndWarning: return display.EndWarning();
+  }
 }

@@ -109,62 +109,87 @@ void TaskHost::StoreAtExit() {
   if (!scheduler_->Policy()) store_.SaveAtExit(*task_);
 }
 
-// A view may come or go while another shows.
-template <typename Show>
-void TaskHost::ToViews(Show show) {
-  const std::vector<TaskDisplay*> views = views_;
-  for (TaskDisplay* view : views) {
-    if (std::find(views_.begin(), views_.end(), view) != views_.end()) show(*view);
-  }
+// A view may come or go while another shows: each one there when the
+// showing began, while it is still there.
+std::vector<TaskDisplay*> TaskHost::Views() const {
+  return views_;
+}
+
+bool TaskHost::Still(TaskDisplay* view) const {
+  return std::find(views_.begin(), views_.end(), view) != views_.end();
 }
 
 void TaskHost::ShowDueTime(std::u16string_view text) {
-  ToViews([&](TaskDisplay& view) { view.ShowDueTime(text); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ShowDueTime(text);
+  }
 }
 
 void TaskHost::ShowAction(std::u16string_view text) {
-  ToViews([&](TaskDisplay& view) { view.ShowAction(text); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ShowAction(text);
+  }
 }
 
 void TaskHost::ShowTimeLeft(std::u16string_view text) {
-  ToViews([&](TaskDisplay& view) { view.ShowTimeLeft(text); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ShowTimeLeft(text);
+  }
 }
 
 void TaskHost::ShowHint(std::u16string_view text) {
-  ToViews([&](TaskDisplay& view) { view.ShowHint(text); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ShowHint(text);
+  }
 }
 
 void TaskHost::ShowRepeat(std::u16string_view text) {
-  ToViews([&](TaskDisplay& view) { view.ShowRepeat(text); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ShowRepeat(text);
+  }
 }
 
 void TaskHost::ShowActionFailed(std::u16string_view text) {
-  ToViews([&](TaskDisplay& view) { view.ShowActionFailed(text); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ShowActionFailed(text);
+  }
 }
 
 void TaskHost::ShowNotice(const Notice& notice) {
-  ToViews([&](TaskDisplay& view) { view.ShowNotice(notice); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ShowNotice(notice);
+  }
 }
 
 void TaskHost::ForgetNotice() {
-  ToViews([](TaskDisplay& view) { view.ForgetNotice(); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ForgetNotice();
+  }
 }
 
 void TaskHost::ScheduleTick(unsigned milliseconds) {
-  ToViews([&](TaskDisplay& view) { view.ScheduleTick(milliseconds); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ScheduleTick(milliseconds);
+  }
 }
 
 void TaskHost::StopTimer() {
-  ToViews([](TaskDisplay& view) { view.StopTimer(); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->StopTimer();
+  }
 }
 
 void TaskHost::ShowWarning(const Warning& warning) {
   if (MakeWarningView) std::exchange(MakeWarningView, nullptr)();
-  ToViews([&](TaskDisplay& view) { view.ShowWarning(warning); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->ShowWarning(warning);
+  }
 }
 
 void TaskHost::EndWarning() {
-  ToViews([](TaskDisplay& view) { view.EndWarning(); });
+  for (TaskDisplay* view : Views()) {
+    if (Still(view)) view->EndWarning();
+  }
 }
 
 void TaskHost::PostToMainWindow(unsigned message) {

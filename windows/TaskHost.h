@@ -86,8 +86,8 @@ class TaskHost : private TaskDisplay, private MessagePoster {
   void ShowWarning(const Warning& warning) override;
   void EndWarning() override;
   void PostToMainWindow(unsigned message) override;
-  template <typename Show>
-  void ToViews(Show show);
+  std::vector<TaskDisplay*> Views() const;
+  bool Still(TaskDisplay* view) const;
 
   TForm& mainWindow_;
   std::vector<TaskDisplay*> views_;

@@ -40,13 +40,13 @@ def wine(*args, env=ENV):
                           timeout=60)
 
 
-def store_every_day_task(due_ms, work_dir):
-    """An every-day display-off task due at `due_ms` (local ms since
-    1899-12-30), in one registry import."""
+def store_every_day_task(due_ms, work_dir, action=3):
+    """An every-day task due at `due_ms` (local ms since 1899-12-30), by
+    default turning the display off, in one registry import."""
     days = struct.pack('<d', due_ms / MS_PER_DAY).hex(',')
     text = ('Windows Registry Editor Version 5.00\r\n\r\n'
             f'[-{TASK_KEY}]\r\n\r\n[{TASK_KEY}]\r\n'
-            f'"EveryDay"=dword:00000001\r\n"LastTime"=hex:{days}\r\n"Action"=dword:00000003\r\n')
+            f'"EveryDay"=dword:00000001\r\n"LastTime"=hex:{days}\r\n"Action"=dword:{action:08x}\r\n')
     path = os.path.join(work_dir, 'task.reg')
     with open(path, 'wb') as out:
         out.write(b'\xff\xfe' + text.encode('utf-16-le'))
