@@ -132,6 +132,15 @@ def test_a_screen_reader_finds_the_main_windows_texts_and_buttons():
         assert re.fullmatch(r'剩余时间： 0:4[45]', time_left[1]) and re.fullmatch(r'0:4[45]:\d\d', time_left[2]), \
             time_left
 
+        # The warning window is an alert, with its words and buttons.
+        assert command('/sleep', '/in', '5')[0] == 0
+        wait_for(warning_window, 'the warning window')
+        items = wait_for(lambda: accessible('fm_warn'), 'the warning window to be read')
+        assert items[0][0] == '警告', items
+        assert items[1][1] == 'Sundrevel：即将休眠' and items[2][1].startswith('计算机将于'), items
+        assert [item[1] for item in items if item[0] == '按钮'] == ['推迟 10 分钟', '推迟 1 小时', '停止任务', '关闭窗口'], items
+        assert command('/cancel')[0] == 0
+
 
 # Where the main window's texts stand in its client area (96 DPI).
 ENGLISH_LABEL_AREAS = {
