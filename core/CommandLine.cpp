@@ -64,6 +64,7 @@ class Parser {
     if (name == u"cancel") return Alone(arg, CommandKind::Cancel);
     if (name == u"postpone") return Postpone(arg);
     if (name == u"status") return Alone(arg, CommandKind::Status);
+    if (name == u"tray") return Alone(arg, CommandKind::Tray);
     if (name == u"?" || name == u"help") return Alone(arg, CommandKind::Help);
     Fail(Format(T().unknownOption, {arg}));
   }
@@ -169,6 +170,8 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
   switch (command.kind) {
     case CommandKind::Help:
       return {Done, std::u16string(CommandLineHelp())};
+    case CommandKind::Tray:
+      return {Done, u""};
     case CommandKind::Status:
       return {scheduler.Armed() ? Done : NoTask, scheduler.Describe()};
     case CommandKind::Cancel: {
@@ -194,6 +197,14 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
 
 CommandReply BadCommandLine(std::u16string_view error) {
   return {CommandOutcome::BadCommandLine, Format(T().seeHelp, {error})};
+}
+
+CommandReply ReplyWithoutText(CommandOutcome outcome, bool failed) {
+  std::u16string_view text = T().notDoneAnswer;
+  if (!failed && outcome == CommandOutcome::Done) text = T().doneAnswer;
+  if (!failed && outcome == CommandOutcome::NoTask) text = T().noTaskAnswer;
+  if (!failed && outcome == CommandOutcome::RefusedByPolicy) text = T().lockedAnswer;
+  return {outcome, std::u16string(text), failed};
 }
 
 std::u16string_view CommandLineHelp() {

@@ -11,9 +11,11 @@
 // What a start of the program with options asks for:
 //   sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in MINUTES | /idle MINUTES)
 //             [/everyday | /workdays | /days mon,tue,...]
-//   sundrevel /cancel | /postpone MINUTES | /status | /?
+//   sundrevel /cancel | /postpone MINUTES | /status | /tray | /?
 // Options begin with / or - and are told apart without regard to case.
-enum class CommandKind { Arm, Cancel, Postpone, Status, Help };
+// /tray starts the program in the notification area, its window hidden; a
+// copy already running is left as it is.
+enum class CommandKind { Arm, Cancel, Postpone, Status, Tray, Help };
 
 struct Command {
   CommandKind kind = CommandKind::Help;
@@ -53,6 +55,10 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
 
 // What a bad command line is answered: its error, and where help is.
 CommandReply BadCommandLine(std::u16string_view error);
+
+// The answer to a command whose text did not come back (an elevated prompt
+// may not hear the running copy): the outcome alone, in words.
+CommandReply ReplyWithoutText(CommandOutcome outcome, bool failed);
 
 // The text of /?.
 std::u16string_view CommandLineHelp();

@@ -51,11 +51,48 @@ void DeferredDisplay::Show(TaskDisplay& display, const Shown& shown) {
     case Kind::Hint: return display.ShowHint(shown.text);
     case Kind::Repeat: return display.ShowRepeat(shown.text);
     case Kind::ActionFailed: return display.ShowActionFailed(shown.text);
-    case Kind::Notice: return display.ShowNotice(shown.notice);
+    case Kind::Notice: return display.ShowNotice(*shown.notice);
     case Kind::ForgetNotice: return display.ForgetNotice();
     case Kind::ScheduleTick: return display.ScheduleTick(shown.milliseconds);
     case Kind::StopTimer: return display.StopTimer();
-    case Kind::Warning: return display.ShowWarning(shown.warning);
+    case Kind::Warning: return display.ShowWarning(*shown.warning);
     case Kind::EndWarning: return display.EndWarning();
   }
+}
+
+void DeferredDisplay::ShowDueTime(std::u16string_view text) {
+  Hold({Kind::DueTime, std::u16string(text)});
+}
+void DeferredDisplay::ShowAction(std::u16string_view text) {
+  Hold({Kind::Action, std::u16string(text)});
+}
+void DeferredDisplay::ShowTimeLeft(std::u16string_view text) {
+  Hold({Kind::TimeLeft, std::u16string(text)});
+}
+void DeferredDisplay::ShowHint(std::u16string_view text) {
+  Hold({Kind::Hint, std::u16string(text)});
+}
+void DeferredDisplay::ShowRepeat(std::u16string_view text) {
+  Hold({Kind::Repeat, std::u16string(text)});
+}
+void DeferredDisplay::ShowActionFailed(std::u16string_view text) {
+  Hold({Kind::ActionFailed, std::u16string(text)});
+}
+void DeferredDisplay::ShowNotice(const Notice& notice) {
+  Hold({Kind::Notice, {}, std::make_unique<Notice>(notice)});
+}
+void DeferredDisplay::ForgetNotice() {
+  Hold({Kind::ForgetNotice});
+}
+void DeferredDisplay::ScheduleTick(unsigned milliseconds) {
+  Hold({Kind::ScheduleTick, {}, {}, {}, milliseconds});
+}
+void DeferredDisplay::StopTimer() {
+  Hold({Kind::StopTimer});
+}
+void DeferredDisplay::ShowWarning(const Warning& warning) {
+  Hold({Kind::Warning, {}, {}, std::make_unique<Warning>(warning)});
+}
+void DeferredDisplay::EndWarning() {
+  Hold({Kind::EndWarning});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "TaskDisplay.h"
@@ -29,18 +30,18 @@ class DeferredDisplay : public TaskDisplay {
     bool finished_ = false;
   };
 
-  void ShowDueTime(std::u16string_view text) override { Hold({Kind::DueTime, std::u16string(text)}); }
-  void ShowAction(std::u16string_view text) override { Hold({Kind::Action, std::u16string(text)}); }
-  void ShowTimeLeft(std::u16string_view text) override { Hold({Kind::TimeLeft, std::u16string(text)}); }
-  void ShowHint(std::u16string_view text) override { Hold({Kind::Hint, std::u16string(text)}); }
-  void ShowRepeat(std::u16string_view text) override { Hold({Kind::Repeat, std::u16string(text)}); }
-  void ShowActionFailed(std::u16string_view text) override { Hold({Kind::ActionFailed, std::u16string(text)}); }
-  void ShowNotice(const Notice& notice) override { Hold({Kind::Notice, {}, notice}); }
-  void ForgetNotice() override { Hold({Kind::ForgetNotice}); }
-  void ScheduleTick(unsigned milliseconds) override { Hold({Kind::ScheduleTick, {}, {}, {}, milliseconds}); }
-  void StopTimer() override { Hold({Kind::StopTimer}); }
-  void ShowWarning(const Warning& warning) override { Hold({Kind::Warning, {}, {}, warning}); }
-  void EndWarning() override { Hold({Kind::EndWarning}); }
+  void ShowDueTime(std::u16string_view text) override;
+  void ShowAction(std::u16string_view text) override;
+  void ShowTimeLeft(std::u16string_view text) override;
+  void ShowHint(std::u16string_view text) override;
+  void ShowRepeat(std::u16string_view text) override;
+  void ShowActionFailed(std::u16string_view text) override;
+  void ShowNotice(const Notice& notice) override;
+  void ForgetNotice() override;
+  void ScheduleTick(unsigned milliseconds) override;
+  void StopTimer() override;
+  void ShowWarning(const Warning& warning) override;
+  void EndWarning() override;
 
  private:
   enum class Kind {
@@ -51,8 +52,8 @@ class DeferredDisplay : public TaskDisplay {
   struct Shown {
     Kind kind;
     std::u16string text{};
-    Notice notice{};
-    Warning warning{};
+    std::unique_ptr<Notice> notice{};
+    std::unique_ptr<Warning> warning{};
     unsigned milliseconds = 0;
   };
   void Hold(Shown shown);

@@ -62,6 +62,8 @@ struct Texts {
   // The command line and its answers.
   std::u16string_view status, statusByAdministrator;  // {0} days, {1} time, {2} action name, {3} time left
   std::u16string_view noTaskAnswer, taskStopped, lockedAnswer, idleNotPostponed, notRunning, noAnswer;
+  std::u16string_view doneAnswer, notDoneAnswer;  // what the outcome alone says
+  std::u16string_view notStarted;  // {0} the system's message
   std::u16string_view seeHelp;  // {0} the error
   std::u16string_view help;
   std::u16string_view notAnOption, unknownOption;   // {0} the argument

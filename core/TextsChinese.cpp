@@ -76,6 +76,9 @@ const Texts ChineseTexts{
     .idleNotPostponed = u"无人操作的任务不能推迟：动一下鼠标或键盘即可。",
     .notRunning = u"Sundrevel 没有在运行，没有任务。",
     .noAnswer = u"正在运行的 Sundrevel 没有回应。",
+    .doneAnswer = u"已完成。",
+    .notDoneAnswer = u"没有完成。",
+    .notStarted = u"无法启动 Sundrevel：{0}",
     .seeHelp = u"{0}\n输入 sundrevel /? 查看用法。",
     .help = u"用法：\n"
             u"  sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in 分钟 | /idle 分钟)\n"
@@ -86,6 +89,7 @@ const Texts ChineseTexts{
             u"  sundrevel /cancel          停止任务\n"
             u"  sundrevel /postpone 分钟   推迟任务（1 到 360 分钟）\n"
             u"  sundrevel /status          显示任务\n"
+            u"  sundrevel /tray            在通知区域启动，不显示窗口\n"
             u"  sundrevel /?               显示本说明\n"
             u"退出码：0 完成（/status：有任务），1 没有任务，2 命令行有误，3 被管理员的策略拒绝。",
     .notAnOption = u"不明白的参数：{0}",

@@ -79,6 +79,9 @@ const Texts EnglishTexts{
     .idleNotPostponed = u"A task that waits for nobody at the computer cannot be postponed: move the mouse or press a key.",
     .notRunning = u"Sundrevel is not running; there is no task.",
     .noAnswer = u"The running Sundrevel does not answer.",
+    .doneAnswer = u"Done.",
+    .notDoneAnswer = u"Not carried out.",
+    .notStarted = u"Sundrevel could not be started: {0}",
     .seeHelp = u"{0}\nType sundrevel /? for help.",
     .help = u"Usage:\n"
             u"  sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in MINUTES | /idle MINUTES)\n"
@@ -89,6 +92,7 @@ const Texts EnglishTexts{
             u"  sundrevel /cancel             stops the task\n"
             u"  sundrevel /postpone MINUTES   postpones the task (1 to 360 minutes)\n"
             u"  sundrevel /status             shows the task\n"
+            u"  sundrevel /tray               starts in the notification area, without the window\n"
             u"  sundrevel /?                  shows this help\n"
             u"Exit codes: 0 done (/status: a task is armed), 1 no task, 2 a bad command line,\n"
             u"3 refused by your administrator's policy.",

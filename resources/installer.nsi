@@ -1,12 +1,16 @@
 ; The installer of Sundrevel. By default per user: no administrator rights,
-; the program under the user's programs folder, a Start-menu entry, and an
-; uninstaller that also takes away the Run value and the stored task.
-; With /ALLUSERS, run as an administrator, per machine: the program under
-; Program Files, a Start-menu entry for all users, the Run value under
-; HKLM, and an uninstaller that takes those away again (the users' tasks
-; stay).
+; the program and sundrevel.com under the user's programs folder, a
+; Start-menu entry, and an uninstaller that also takes away the Run value
+; and the stored task (unless told /KEEPTASK). With /ALLUSERS, run as an
+; administrator, per machine: the program under Program Files, a Start-menu
+; entry for all users, the Run value under HKLM (a start in the tray), and
+; an uninstaller that asks for an administrator's rights itself and takes
+; those away again (the users' tasks stay); the installing user's own
+; per-user copy goes. Files in use (a copy running for another user) are
+; replaced or removed at the next restart, and the installer says so.
 ;
-;   makensis -DEXE=sundrevel.exe -DVERSION=1.0.0 -DOUTFILE=setup.exe [-DTARGET=amd64-unicode] installer.nsi
+;   makensis -DEXE=sundrevel.exe -DCOMPANION=sundrevel.com -DVERSION=1.0.0 -DOUTFILE=setup.exe
+;            [-DTARGET=amd64-unicode] installer.nsi
 ;   setup.exe [/S] [/ALLUSERS] [/D=folder]
 
 Unicode true
@@ -45,6 +49,25 @@ Var AllUsers ; 1 when installed per machine
   ${EndIf}
 !macroend
 
+; A file that cannot be replaced now (a copy of the program running for
+; another user holds it) is replaced when the computer restarts.
+!macro PutFile source name
+  SetOverwrite try
+  ClearErrors
+  File "/oname=${name}" "${source}"
+  ${If} ${Errors}
+    File "/oname=${name}.new" "${source}"
+    Rename /REBOOTOK "$INSTDIR\${name}.new" "$INSTDIR\${name}"
+  ${EndIf}
+  SetOverwrite on
+!macroend
+
+!macro SayIfRestartNeeded
+  ${If} ${RebootFlag}
+    MessageBox MB_ICONINFORMATION "Sundrevel is running for another user: some of its files are replaced or removed when the computer restarts." /SD IDOK
+  ${EndIf}
+!macroend
+
 Function .onInit
   ${GetParameters} $0
   ClearErrors
@@ -58,7 +81,9 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; Only the per-machine install records its folder under HKLM.
+; Only the per-machine install records its folder under HKLM. Its
+; uninstaller, started from Programs and Features by a user without
+; administrator rights, starts itself again asking for them.
 Function un.onInit
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
@@ -66,8 +91,29 @@ Function un.onInit
     GetFullPathName $1 $INSTDIR
     ${If} $0 == $1
       StrCpy $AllUsers 1
-      !insertmacro RequireAdministrator "Removing Sundrevel"
+      UserInfo::GetAccountType
+      Pop $0
+      ${If} $0 != "Admin"
+        ${GetParameters} $0
+        ExecShell "runas" '"$EXEPATH"' '$0'
+        Quit
+      ${EndIf}
     ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The installing user's own per-user copy, replaced by the per-machine one:
+; its uninstaller takes it away and leaves the user's task.
+Function RemovePerUserCopy
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "UninstallExe"
+  ${If} $0 == ""
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "UninstallString" ; an earlier version's: quoted
+  ${Else}
+    StrCpy $0 '"$0"'
+  ${EndIf}
+  ${If} $0 != ""
+    ExecWait '$0 /S /KEEPTASK'
+    DeleteRegValue HKCU "${RUN_KEY}" "SundrevelCN"
   ${EndIf}
 FunctionEnd
 
@@ -86,8 +132,12 @@ Section "Sundrevel"
     SetShellVarContext current
   ${EndIf}
   !insertmacro CloseRunningSundrevel
+  ${If} $AllUsers == 1
+    Call RemovePerUserCopy
+  ${EndIf}
   SetOutPath "$INSTDIR"
-  File "/oname=sundrevel.exe" "${EXE}"
+  !insertmacro PutFile "${EXE}" "sundrevel.exe"
+  !insertmacro PutFile "${COMPANION}" "sundrevel.com"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateDirectory "$SMPROGRAMS\Sundrevel"
   CreateShortcut "$SMPROGRAMS\Sundrevel\Sundrevel.lnk" "$INSTDIR\sundrevel.exe"
@@ -101,8 +151,13 @@ Section "Sundrevel"
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${If} $AllUsers == 1
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${RUN_KEY}" "SundrevelCN" '"$INSTDIR\sundrevel.exe"'
+    ; In the tray: a start at logon never brings a window forward.
+    WriteRegStr HKLM "${RUN_KEY}" "SundrevelCN" '"$INSTDIR\sundrevel.exe" /tray'
+  ${Else}
+    ; Found by a per-machine install (NSIS or MSI), which removes this one.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallExe" "$INSTDIR\uninstall.exe"
   ${EndIf}
+  !insertmacro SayIfRestartNeeded
 SectionEnd
 
 Section "Uninstall"
@@ -112,17 +167,24 @@ Section "Uninstall"
     SetShellVarContext current
   ${EndIf}
   !insertmacro CloseRunningSundrevel
-  Delete "$INSTDIR\sundrevel.exe"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  Delete /REBOOTOK "$INSTDIR\sundrevel.exe"
+  Delete /REBOOTOK "$INSTDIR\sundrevel.com"
+  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  RMDir /REBOOTOK "$INSTDIR"
   Delete "$SMPROGRAMS\Sundrevel\Sundrevel.lnk"
   RMDir "$SMPROGRAMS\Sundrevel"
   ${If} $AllUsers == 1
     DeleteRegValue HKLM "${RUN_KEY}" "SundrevelCN"
   ${Else}
     DeleteRegValue HKCU "${RUN_KEY}" "SundrevelCN"
-    DeleteRegKey HKCU "Software\MORVANTEKA\SUNDREVEL"
-    DeleteRegKey /ifempty HKCU "Software\MORVANTEKA"
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/KEEPTASK" $1
+    ${If} ${Errors}
+      DeleteRegKey HKCU "Software\MORVANTEKA\SUNDREVEL"
+      DeleteRegKey /ifempty HKCU "Software\MORVANTEKA"
+    ${EndIf}
   ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  !insertmacro SayIfRestartNeeded
 SectionEnd

@@ -28,6 +28,12 @@ HWND SingleInstance::FindFirst(DWORD milliseconds) {
   return nullptr;
 }
 
+void SingleInstance::GiveUp() {
+  if (first_ && mutex_) ReleaseMutex(mutex_.get());
+  mutex_.reset();
+  first_ = false;
+}
+
 // A first copy that ends leaves the mutex released, or abandoned.
 bool SingleInstance::WaitToBeFirst(DWORD milliseconds) {
   const DWORD outcome = WaitForSingleObject(mutex_.get(), milliseconds);

@@ -26,6 +26,8 @@ class SingleInstance {
   // Waits up to `milliseconds` for the first copy to end; true when this
   // one is the first now.
   bool WaitToBeFirst(DWORD milliseconds);
+  // The first copy leaves its place to a copy it starts, for good.
+  void GiveUp();
 
  private:
   UniqueKernelHandle mutex_;

@@ -17,6 +17,8 @@ packages=(
   # redrawing the skin pictures and the icon (tools/skins/draw_skins.py)
   python3 python3-cairo python3-pil icoutils
   nsis zip unzip
+  # the Windows Installer package (tools/build-msi.sh) and its checks
+  wixl msitools
   # 32-bit X libraries that Wine loads; without them it warns on every start
   libxrender1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386
   libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386 libxxf86vm1:i386

@@ -49,6 +49,25 @@ bool Send(HWND to, HWND from, ULONG_PTR tag, const std::u16string& packed, LRESU
   return true;
 }
 
+// Under Windows' integrity levels a program started as administrator hears
+// nothing from one that was not, unless it lets the message through; the
+// functions that do so are not on XP, which has no such levels.
+void LetRepliesThrough(HWND window) {
+  constexpr DWORD Allow = 1;  // MSGFLT_ALLOW for the window, MSGFLT_ADD for the process
+  using ForWindow = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);  // Windows 7
+  using ForProcess = BOOL(WINAPI*)(UINT, DWORD);              // Vista
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  const auto forWindow =
+      reinterpret_cast<ForWindow>(reinterpret_cast<void (*)()>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")));
+  const auto forProcess =
+      reinterpret_cast<ForProcess>(reinterpret_cast<void (*)()>(GetProcAddress(user32, "ChangeWindowMessageFilter")));
+  if (forWindow) {
+    forWindow(window, WM_COPYDATA, Allow, nullptr);
+  } else if (forProcess) {
+    forProcess(WM_COPYDATA, Allow);
+  }
+}
+
 bool InThisSession(HWND window) {
   DWORD process = 0, theirs = 0, ours = 0;
   GetWindowThreadProcessId(window, &process);
@@ -73,10 +92,18 @@ std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std:
     message.Result = TRUE;
     return true;
   });
+  LetRepliesThrough(replies.Handle());
   LRESULT answer = 0;
   if (!Send(runningCopy, replies.Handle(), RequestTag, Packed(args), &answer)) return std::nullopt;
-  if ((answer & ~LRESULT{0xFF}) != Answered || !answerText) return std::nullopt;
-  return CommandReply{static_cast<CommandOutcome>(answer & 0x7F), *answerText, (answer & Failed) != 0, warning};
+  if ((answer & ~LRESULT{0xFF}) != Answered) return std::nullopt;
+  const auto outcome = static_cast<CommandOutcome>(answer & 0x7F);
+  const bool failed = (answer & Failed) != 0;
+  if (!answerText) return ReplyWithoutText(outcome, failed);
+  return CommandReply{outcome, *answerText, failed, warning};
+}
+
+LRESULT AnsweredResult(const CommandReply& reply) {
+  return Answered | static_cast<LRESULT>(reply.outcome) | (reply.failed ? Failed : 0);
 }
 
 bool ReceiveCommand(TMessage& message,
@@ -90,8 +117,8 @@ bool ReceiveCommand(TMessage& message,
   const CommandReply reply = run(*args);
   std::vector<std::u16string> texts{reply.text};
   if (!reply.warning.empty()) texts.push_back(reply.warning);
-  if (Send(sender, nullptr, ReplyTag, Packed(texts), nullptr)) {
-    message.Result = Answered | static_cast<LRESULT>(reply.outcome) | (reply.failed ? Failed : 0);
-  }
+  // The outcome goes back as the result even when the text could not.
+  Send(sender, nullptr, ReplyTag, Packed(texts), nullptr);
+  message.Result = AnsweredResult(reply);
   return true;
 }

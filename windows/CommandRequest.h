@@ -14,8 +14,14 @@
 // WM_COPYDATA message, and its answer handed back the same way.
 
 // Sends the arguments to the running copy's application window and waits
-// for its answer; none when it did not take them.
+// for its answer; none when it did not take them. The outcome comes back as
+// the message's result and the answer's text as a message of its own, which
+// a sender with higher rights than the running copy lets through; should
+// the text not come, the outcome is said in words.
 std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std::u16string>& args);
+
+// The result with which the running copy answers a command.
+LRESULT AnsweredResult(const CommandReply& reply);
 
 // In the running copy, for a WM_COPYDATA to its application window: one
 // that carries a command line (its size and form checked, from a window of

@@ -39,7 +39,23 @@ void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_vie
   }
 }
 
+namespace {
+
+// The quoted path, alone or with the installers' start in the tray.
+bool StartsProgram(Registry& registry, std::u16string_view name, std::u16string_view path) {
+  const auto key = registry.OpenForReading(RunKeyPath);
+  if (!key->HasValue(name)) return false;
+  const std::u16string value = FoldAsciiCase(key->ReadText(name));
+  const std::u16string quoted = FoldAsciiCase(Quoted(path));
+  return value == quoted || value == quoted + u" /tray";
+}
+
+}  // namespace
+
 void EnsureAutoRun(Registry& user, Registry& machine, std::u16string_view name, std::u16string_view path) {
-  if (IsAutoRunSet(machine, name, path)) return;
+  if (StartsProgram(machine, name, path)) {
+    if (user.OpenForReading(RunKeyPath)->HasValue(name)) SetAutoRun(user, name, path, false);
+    return;
+  }
   if (!IsAutoRunSet(user, name, path)) SetAutoRun(user, name, path, true);
 }

@@ -21,5 +21,7 @@ bool IsAutoRunSet(Registry& registry, std::u16string_view name, std::u16string_v
 void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path, bool enable);
 
 // Writes the user's value unless it, or the machine's (a per-machine
-// install's), already names `path`.
+// install's, which may ask for a start in the tray: "/tray" after the
+// path), already names `path`. Where the machine's does, a value of the
+// user's own goes: it would start the program a second time at logon.
 void EnsureAutoRun(Registry& user, Registry& machine, std::u16string_view name, std::u16string_view path);

@@ -1,6 +1,7 @@
 // The program: one copy per user session. Starts GDI+, makes the main
 // window and runs until it is closed. A start with a command line hands it
-// to the running copy, or carries it out itself.
+// to the running copy (started first, when a task is to be armed and none
+// runs), or carries it out itself, and ends with the answer.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -13,6 +14,7 @@
 #include "CommandRequest.h"
 #include "ConsoleReport.h"
 #include "ErrorReport.h"
+#include "ExecutableName.h"
 #include "Forms.h"
 #include "Gdiplus.h"
 #include "Handles.h"
@@ -21,6 +23,7 @@
 #include "Sundrevel_main.h"
 #include "Sundrevel_set.h"
 #include "Sundrevel_warn.h"
+#include "SystemMessage.h"
 #include "WideText.h"
 
 namespace {
@@ -42,8 +45,10 @@ int Answer(const CommandReply& reply) {
   return static_cast<int>(reply.outcome);
 }
 
-// The running copy comes forward, or takes the command.
-int CallFirst(HWND first, const std::vector<std::u16string>& args) {
+// The running copy comes forward, or takes the command; a start for the
+// tray alone (a Run value's) leaves it as it is.
+int CallFirst(HWND first, const std::optional<Command>& command, const std::vector<std::u16string>& args) {
+  if (command && command->kind == CommandKind::Tray) return 0;
   if (args.empty()) {
     DWORD process = 0;
     GetWindowThreadProcessId(first, &process);
@@ -55,7 +60,48 @@ int CallFirst(HWND first, const std::vector<std::u16string>& args) {
   return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
 }
 
-int Run(const std::optional<Command>& command) {
+// Starts the program in the tray as a process of its own: it inherits no
+// handle, so that whoever waits on this process's output (a batch file, a
+// pipe) is not kept waiting on it, and it works in the program's folder.
+// Its standard handles are named as the NUL device, which it never uses:
+// Wine would otherwise give it this process's error output underneath.
+std::optional<std::u16string> StartTrayCopy() {
+  const std::wstring path = Wide(ExecutablePath());
+  std::wstring commandLine = L"\"" + path + L"\" /tray";
+  const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+  const UniqueKernelHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (nul.get() != INVALID_HANDLE_VALUE) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
+  }
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                      &startup, &started)) {
+    return SystemMessage(GetLastError());
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return std::nullopt;
+}
+
+// No copy runs: one is started in the tray and takes the command as a
+// running copy takes one, and this process answers and ends.
+int HandOver(SingleInstance& instance, const std::vector<std::u16string>& args) {
+  instance.GiveUp();
+  if (const auto error = StartTrayCopy()) {
+    return Answer({CommandOutcome::NoTask, Format(CurrentTexts().notStarted, {*error}), true});
+  }
+  for (int tries = 0; tries < 100; ++tries) {
+    if (const HWND first = RunningCopyWindow()) return CallFirst(first, std::nullopt, args);
+    Sleep(100);
+  }
+  return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
+}
+
+int Run(bool inTheTray) {
   const ComApartment com;
   const GdiplusSession gdiplus;
   TApplication application;
@@ -72,13 +118,7 @@ int Run(const std::optional<Command>& command) {
   application.OnCopyData = [&](TMessage& message) {
     return ReceiveCommand(message, [&](const std::vector<std::u16string>& received) { return main.Host().RunCommand(received); });
   };
-  if (command) {
-    // Started to arm a task: it waits in the tray.
-    const CommandReply reply = main.Host().RunCommand(*command);
-    Answer(reply);
-    if (reply.outcome != CommandOutcome::Done) return static_cast<int>(reply.outcome);
-    application.ShowMainForm = false;
-  }
+  if (inTheTray) application.ShowMainForm = false;
   application.Run();
   return 0;
 }
@@ -93,17 +133,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (parsed.command && parsed.command->kind == CommandKind::Help) {
     return Answer({CommandOutcome::Done, std::u16string(CommandLineHelp())});
   }
+  const bool tray = parsed.command && parsed.command->kind == CommandKind::Tray;
   SingleInstance instance(L"Sundrevel.Running");
   if (!instance.IsFirst()) {
     // A first copy that was ending leaves this one to carry on.
-    if (const HWND first = instance.FindFirst(5000)) return CallFirst(first, args);
+    if (const HWND first = instance.FindFirst(5000)) return CallFirst(first, parsed.command, args);
     if (!instance.IsFirst()) {
-      return args.empty() ? 0 : Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
+      return args.empty() || tray ? 0
+                                  : Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
     }
   }
   try {
-    if (parsed.command && parsed.command->kind != CommandKind::Arm) return Answer(OfflineCommand(*parsed.command));
-    return Run(parsed.command);
+    if (parsed.command && parsed.command->kind == CommandKind::Arm) return HandOver(instance, args);
+    if (parsed.command && !tray) return Answer(OfflineCommand(*parsed.command));
+    return Run(tray);
   } catch (...) {
     HandleCurrentException();
     return 1;

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "PowerActions.h"
 
 // Sets the state of a privilege in the process's own token. True when the
@@ -32,9 +30,6 @@ class SystemPowerCalls : public PowerCalls {
   LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) override;
 };
-
-// The system's message for an error code, in the user's language.
-std::u16string SystemMessage(DWORD error);
 
 // Shutdown and restart are forced: other programs are ended without asking.
 // Both are recorded as planned (reason "other"), and a shutdown turns the

@@ -29,6 +29,7 @@ TEST(CommandLine, EachFormMakesItsCommand) {
       {{"/cancel"}, CommandKind::Cancel, 0, false, false, false, AllWeekDays, 30},
       {{"-status"}, CommandKind::Status, 0, false, false, false, AllWeekDays, 30},
       {{"/?"}, CommandKind::Help, 0, false, false, false, AllWeekDays, 30},
+      {{"/Tray"}, CommandKind::Tray, 0, false, false, false, AllWeekDays, 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(*c.args.begin());
@@ -48,6 +49,27 @@ TEST(CommandLine, EachFormMakesItsCommand) {
   EXPECT_EQ(ParseCommandLine(Args({"/postpone", "1"})).command->postponeMinutes, 1);
   EXPECT_FALSE(ParseCommandLine({}).command);
   EXPECT_EQ(ParseCommandLine({}).error, u"");
+}
+
+// An elevated prompt may hear the outcome of a command but not its text.
+TEST(CommandLine, AnAnswerWithoutItsTextSaysTheOutcome) {
+  struct Case {
+    CommandOutcome outcome;
+    bool failed;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {CommandOutcome::Done, false, u"已完成。"},
+      {CommandOutcome::NoTask, false, u"没有任务。"},
+      {CommandOutcome::RefusedByPolicy, false, u"这一任务由管理员设置，不能停止或更改。"},
+      {CommandOutcome::NoTask, true, u"没有完成。"},
+  };
+  for (const auto& c : cases) {
+    const CommandReply reply = ReplyWithoutText(c.outcome, c.failed);
+    EXPECT_EQ(reply.outcome, c.outcome);
+    EXPECT_EQ(reply.failed, c.failed);
+    EXPECT_EQ(reply.text, c.text);
+  }
 }
 
 TEST(CommandLine, ABadFormIsRefusedNamingTheOption) {

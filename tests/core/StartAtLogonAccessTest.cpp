@@ -28,16 +28,23 @@ TEST(StartAtLogonAccess, AWriteThatIsRefusedNamesTheValue) {
   }
 }
 
-// A per-machine install starts the program for everyone: the user's own
-// Run value would start it twice.
-TEST(StartAtLogonAccess, NothingIsWrittenForTheUserWhenTheMachineStartsThisProgram) {
-  MemoryRegistry user, machine;
-  machine.keys[std::u16string(RunKeyPath)][std::u16string(AutoRunName)] =
-      RegistryValue{RegistryType::String, TextBytes(u"\"C:\\Program Files\\Sundrevel\\sundrevel.exe\"")};
-  EnsureAutoRun(user, machine, AutoRunName, u"C:\\Program Files\\Sundrevel\\sundrevel.exe");
-  EXPECT_TRUE(user.keys.empty());
-  EnsureAutoRun(user, machine, AutoRunName, u"D:\\Portable\\sundrevel.exe");  // another copy
-  EXPECT_EQ(user.keys.at(std::u16string(RunKeyPath)).size(), 1u);
+// A per-machine install starts the program for everyone, in the tray or
+// not: the user's own Run value would start it twice, and goes.
+TEST(StartAtLogonAccess, TheUsersValueGoesWhereTheMachineStartsThisProgram) {
+  for (const char16_t* machineValue : {u"\"C:\\Program Files\\Sundrevel\\sundrevel.exe\"",
+                                       u"\"C:\\Program Files\\Sundrevel\\sundrevel.exe\" /tray"}) {
+    MemoryRegistry user, machine;
+    machine.keys[std::u16string(RunKeyPath)][std::u16string(AutoRunName)] =
+        RegistryValue{RegistryType::String, TextBytes(machineValue)};
+    EnsureAutoRun(user, machine, AutoRunName, u"C:\\Program Files\\Sundrevel\\sundrevel.exe");
+    EXPECT_TRUE(user.keys.empty());
+    user.keys[std::u16string(RunKeyPath)][std::u16string(AutoRunName)] =
+        RegistryValue{RegistryType::String, TextBytes(u"\"C:\\Users\\a\\Sundrevel\\sundrevel.exe\"")};
+    EnsureAutoRun(user, machine, AutoRunName, u"C:\\Program Files\\Sundrevel\\sundrevel.exe");
+    EXPECT_TRUE(user.keys.at(std::u16string(RunKeyPath)).empty()) << "a per-user copy's value";
+    EnsureAutoRun(user, machine, AutoRunName, u"D:\\Portable\\sundrevel.exe");  // another copy
+    EXPECT_EQ(user.keys.at(std::u16string(RunKeyPath)).size(), 1u);
+  }
 }
 
 }  // namespace

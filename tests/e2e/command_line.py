@@ -1,6 +1,7 @@
 """The command line, and the task an administrator sets by policy."""
 
 import datetime
+import os
 import re
 import time
 
@@ -12,42 +13,88 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     code, text = command('/?')
     assert code == 0 and text.startswith('用法：') and '/postpone' in text, text
 
-    # No copy runs: one starts, hidden in the tray with the task, and says so.
-    with Program('/sleep', '/at', '23:30', '/workdays', log='armed-at-start') as program:
-        hint = wait_for(countdown_hint, 'the countdown in the tray')
-        assert hint.endswith('（工作日）'), hint
-        assert main_window() is None, 'it starts in the tray'
-        assert wait_for(lambda: '工作日 23:30:00 休眠，还剩' in program.output(), 'its answer'), program.output()
-        stored = reg_values(TASK_KEY)
-        assert stored_details()['days'] == 0x1f and stored['Action'] == ('REG_DWORD', '0x2'), stored
+    # No copy runs: one starts by itself, hidden in the tray with the task,
+    # and the command answers and ends at once.
+    started = time.monotonic()
+    code, text = command('/sleep', '/at', '23:30', '/workdays')
+    assert code == 0 and text.startswith('工作日 23:30:00 休眠，还剩'), (code, text)
+    assert time.monotonic() - started < 20, 'the answer came and the command ended'
+    hint = wait_for(countdown_hint, 'the countdown in the tray')
+    assert hint.endswith('（工作日）'), hint
+    assert main_window() is None, 'it starts in the tray'
+    stored = reg_values(TASK_KEY)
+    assert stored_details()['days'] == 0x1f and stored['Action'] == ('REG_DWORD', '0x2'), stored
 
-        # A copy runs: later starts hand it their command and end.
-        code, text = command('/status')
-        assert code == 0 and text.startswith('工作日 23:30:00 休眠，还剩'), (code, text)
-        code, text = command('/postpone', '20')
-        assert code == 0 and text.startswith('工作日 23:50:00 休眠'), (code, text)
-        code, text = command('-RESTART', '-in', '45')
-        assert code == 0 and text.startswith('今天 ') and '重启，还剩 0:4' in text, (code, text)
-        assert wait_for(countdown_hint, 'the countdown').startswith('离【重启】'), countdown_hint()
+    # A copy runs: later starts hand it their command and end.
+    code, text = command('/status')
+    assert code == 0 and text.startswith('工作日 23:30:00 休眠，还剩'), (code, text)
+    code, text = command('/postpone', '20')
+    assert code == 0 and text.startswith('工作日 23:50:00 休眠'), (code, text)
+    code, text = command('-RESTART', '-in', '45')
+    assert code == 0 and text.startswith('今天 ') and '重启，还剩 0:4' in text, (code, text)
+    assert wait_for(countdown_hint, 'the countdown').startswith('离【重启】'), countdown_hint()
 
-        # Bad forms change nothing and name what is wrong.
-        before = reg_values(TASK_KEY)
-        for args, error in [
-            (('/reboot', '/in', '30'), '未知的选项：/reboot'),
-            (('/shutdown', '/in', '4'), '/in 需要 5 到 360 的分钟数，而不是：4'),
-            (('/shutdown', '/idle', '361'), '/idle 需要 5 到 360 的分钟数，而不是：361'),
-            (('/shutdown', '/at', '25:00'), '/at 需要 24 小时制的时间 HH:MM，而不是：25:00'),
-            (('/shutdown', '/in', '30', '/days', ''), '/days 需要星期几，如 mon,wed,fri，而不是：'),
-            (('/shutdown', '/sleep', '/in', '30'), '只能有一个动作：/sleep'),
-        ]:
-            code, text = command(*args)
-            assert code == 2 and text.startswith(error) and '/?' in text, (args, code, text)
-        assert reg_values(TASK_KEY) == before
-        assert countdown_hint().startswith('离【重启】')
+    # Bad forms change nothing and name what is wrong.
+    before = reg_values(TASK_KEY)
+    for args, error in [
+        (('/reboot', '/in', '30'), '未知的选项：/reboot'),
+        (('/shutdown', '/in', '4'), '/in 需要 5 到 360 的分钟数，而不是：4'),
+        (('/shutdown', '/idle', '361'), '/idle 需要 5 到 360 的分钟数，而不是：361'),
+        (('/shutdown', '/at', '25:00'), '/at 需要 24 小时制的时间 HH:MM，而不是：25:00'),
+        (('/shutdown', '/in', '30', '/days', ''), '/days 需要星期几，如 mon,wed,fri，而不是：'),
+        (('/shutdown', '/sleep', '/in', '30'), '只能有一个动作：/sleep'),
+    ]:
+        code, text = command(*args)
+        assert code == 2 and text.startswith(error) and '/?' in text, (args, code, text)
+    assert reg_values(TASK_KEY) == before
+    assert countdown_hint().startswith('离【重启】')
 
-        assert command('/cancel') == (0, '任务已停止。')
-        assert command('/status') == (1, '没有任务。')
-        assert not program.ended(), 'the running copy runs on'
+    assert command('/cancel') == (0, '任务已停止。')
+    assert command('/status') == (1, '没有任务。')
+    assert program_running(), 'the running copy runs on'
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'the running copy to end')
+
+
+def run_batch(name, lines):
+    """A batch file run as a logon script runs it, by cmd; what it printed."""
+    path = os.path.join(config.shots, name + '.bat')
+    os.makedirs(config.shots, exist_ok=True)
+    with open(path, 'w', newline='\r\n') as batch:
+        batch.write('@echo off\n' + '\n'.join(lines) + '\n')
+    started = time.monotonic()
+    done = run_to_its_end(WINE_RUN, 'cmd', '/c', windows_path(path))
+    return done, time.monotonic() - started
+
+
+def test_a_batch_file_gets_the_answer_and_the_exit_code_at_once():
+    # No copy runs: the command starts one in the tray, which keeps none of
+    # the batch file's handles, so the batch file goes on at once.
+    fresh_start()
+    exe = windows_path(config.exe)
+    done, took = run_batch('arm', [f'"{exe}" /displayoff /in 30', 'echo code %ERRORLEVEL%'])
+    assert took < 20, f'the batch file waited {took:.0f} s'
+    assert re.search(r'今天 .+ 关闭显示器，还剩 0:(30:00|29:5\d)。', done.stdout), done.stdout
+    assert done.stdout.rstrip().endswith('code 0'), done.stdout
+    assert wait_for(countdown_hint, 'a copy counting down in the tray').startswith('离【关闭显示器】')
+
+    # Through a pipe, as "for /f" and PowerShell read it: the pipe ends with the answer.
+    code, text = command('/status')
+    assert code == 0 and '关闭显示器，还剩 0:' in text, (code, text)
+
+    # Typed without ".exe", the console companion answers in the console,
+    # and %ERRORLEVEL% holds its code on the next line.
+    folder = windows_path(os.path.dirname(config.exe))
+    done, _ = run_batch('companion', [f'cd /d "{folder}"', 'sundrevel /status', 'echo code %ERRORLEVEL%',
+                                      'sundrevel /cancel', 'sundrevel /status', 'echo code %ERRORLEVEL%',
+                                      'sundrevel /in 30', 'echo code %ERRORLEVEL%'])
+    lines = [line.strip() for line in done.stdout.splitlines() if line.strip()]
+    assert len(lines) >= 6, done
+    assert '关闭显示器，还剩 0:' in lines[0] and lines[1] == 'code 0', lines
+    assert lines[2:5] == ['任务已停止。', '没有任务。', 'code 1'], lines
+    assert lines[-1] == 'code 2' and '缺少动作' in done.stdout + done.stderr, done
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'the tray copy to end')
 
 
 def test_a_task_that_cannot_be_stored_runs_and_both_windows_and_commands_say_it_will_not_come_back():
@@ -62,7 +109,7 @@ def test_a_task_that_cannot_be_stored_runs_and_both_windows_and_commands_say_it_
             box = answer_dialog()
             assert any('没能保存下来' in text for text in box['texts']), box
             assert wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关机】还剩：0:') and h, 'armed')
-            done = run(WINE_RUN, config.exe, '/shutdown', '/in', '30', timeout=60)
+            done = run_to_its_end(WINE_RUN, config.exe, '/shutdown', '/in', '30')
         finally:
             wine(config.probe, 'writable', TASK_PATH)
         # Carried out for this run, and said so: it will not come back.

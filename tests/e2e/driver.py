@@ -13,6 +13,7 @@ import os
 import re
 import struct
 import subprocess
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -694,10 +695,24 @@ class Program:
         return re.search(pattern, self.output(), re.IGNORECASE)
 
 
+def run_to_its_end(*args, timeout=60):
+    """A program's run, read through a pipe as a script reads it: its output
+    and exit code once it ends; its error output read from a file. (Under
+    Wine a process that a program starts keeps the program's error output
+    open underneath, whatever it was told: the Sundrevel that a command
+    starts in the tray would keep a pipe open.)"""
+    with tempfile.TemporaryFile() as errors:
+        done = subprocess.run(list(args), env=session.env, stdout=subprocess.PIPE, stderr=errors, timeout=timeout)
+        errors.seek(0)
+        done.stdout = done.stdout.decode('utf-8', errors='replace')
+        done.stderr = errors.read().decode('utf-8', errors='replace')
+    return done
+
+
 def command(*args):
     """A start of the program with a command line that ends with its
     answer: (exit code, what it printed)."""
-    done = run(WINE_RUN, config.exe, *args, timeout=60)
+    done = run_to_its_end(WINE_RUN, config.exe, *args)
     return done.returncode, (done.stdout + done.stderr).strip()
 
 

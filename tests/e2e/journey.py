@@ -93,7 +93,7 @@ def test_the_installer_installs_runs_and_uninstalls_cleanly():
     uninstall_key = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'
     run(WINE_RUN, os.environ['SUNDREVEL_INSTALLER'], '/S', timeout=120)
     files = sorted(os.path.basename(path) for path in installed())
-    assert files == ['sundrevel.exe', 'uninstall.exe'], files
+    assert files == ['sundrevel.com', 'sundrevel.exe', 'uninstall.exe'], files
     assert shortcut(), 'a Start-menu entry'
     assert reg_values(uninstall_key)['DisplayName'] == ('REG_SZ', 'Sundrevel')
 
@@ -112,23 +112,54 @@ def test_the_installer_installs_runs_and_uninstalls_cleanly():
     assert not reg_values(TASK_KEY) and not reg_values(uninstall_key), 'no registry key is left'
 
 
+MACHINE_RUN_KEY = r'HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+USER_UNINSTALL_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'
+
+
+def per_user_copy():
+    users = os.path.join(session.env['WINEPREFIX'], 'drive_c', 'users')
+    return glob.glob(os.path.join(users, '*', 'AppData', 'Local', 'Programs', 'Sundrevel', '*'))
+
+
+def install_per_user_copy_with_a_task():
+    """The per-user install, with a task of the user's own stored."""
+    run(WINE_RUN, os.environ['SUNDREVEL_INSTALLER'], '/S', timeout=120)
+    assert per_user_copy() and reg_values(USER_UNINSTALL_KEY), 'a per-user copy'
+    reg_add(RUN_KEY, 'SundrevelCN', 'REG_SZ', 'x')
+    store_task(1, local_now() + datetime.timedelta(hours=3), 2)
+    return reg_values(TASK_KEY)
+
+
 def test_a_silent_per_machine_install_and_uninstall_leave_nothing_behind():
     fresh_start()
+    task = install_per_user_copy_with_a_task()
     drive_c = os.path.join(session.env['WINEPREFIX'], 'drive_c')
     installed = lambda: glob.glob(os.path.join(drive_c, 'Program Files*', 'Sundrevel', '*'))
     shortcut = lambda: glob.glob(os.path.join(drive_c, 'ProgramData', 'Microsoft', 'Windows', 'Start Menu',
                                               'Programs', 'Sundrevel', 'Sundrevel.lnk'))
-    machine_run_key = r'HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
     uninstall_key = r'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'
     setup = run(WINE_RUN, os.environ['SUNDREVEL_INSTALLER'], '/S', '/ALLUSERS', timeout=120)
     assert setup.returncode == 0, (setup.returncode, setup.stderr[-2000:])
     files = sorted(os.path.basename(path) for path in installed())
-    assert files == ['sundrevel.exe', 'uninstall.exe'], files
+    assert files == ['sundrevel.com', 'sundrevel.exe', 'uninstall.exe'], files
     assert shortcut(), 'a Start-menu entry for all users'
     exe = next(path for path in installed() if path.endswith('sundrevel.exe'))
-    assert reg_values(machine_run_key).get('SundrevelCN') == ('REG_SZ', f'"{windows_path(exe)}"')
+    assert reg_values(MACHINE_RUN_KEY).get('SundrevelCN') == ('REG_SZ', f'"{windows_path(exe)}" /tray')
     assert reg_values(uninstall_key)['DisplayName'] == ('REG_SZ', 'Sundrevel')
-    assert not reg_values(r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'), 'nothing per user'
+    # The installing user's own copy went, with its Run value; not the task.
+    wait_for(lambda: not per_user_copy() and not reg_values(USER_UNINSTALL_KEY), 'the per-user copy to go',
+             timeout=30)
+    assert 'SundrevelCN' not in reg_values(RUN_KEY), "the user's Run value is gone"
+    assert reg_values(TASK_KEY) == task, "the user's task stays"
+
+    # Started at logon while it runs already, it brings no window forward.
+    with Program(exe=exe, log='per-machine'):
+        wait_for(countdown_hint, 'the per-machine program with the task')
+        assert main_window() is None
+        assert command('/status')[0] == 0
+        run(WINE_RUN, exe, '/tray', timeout=60)
+        time.sleep(1)
+        assert main_window() is None, 'a start in the tray leaves the running copy as it is'
 
     uninstaller = os.path.join(os.path.dirname(exe), 'uninstall.exe')
     run(WINE_RUN, uninstaller, '/S', timeout=120)
@@ -137,4 +168,59 @@ def test_a_silent_per_machine_install_and_uninstall_leave_nothing_behind():
     wait_for(lambda: not reg_values(uninstall_key), 'the uninstall key to be removed')
     assert not glob.glob(os.path.join(drive_c, 'Program Files*', 'Sundrevel')), 'the folder is gone'
     assert not shortcut(), 'the Start-menu entry is gone'
-    assert 'SundrevelCN' not in reg_values(machine_run_key), 'the Run value is gone'
+    assert 'SundrevelCN' not in reg_values(MACHINE_RUN_KEY), 'the Run value is gone'
+    assert reg_values(TASK_KEY) == task, "the users' tasks stay"
+
+
+def installed_products():
+    """The display names of the products under the machine's Uninstall key."""
+    listing = wine('reg', 'query', r'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall', '/s').stdout
+    return [line.split('REG_SZ', 1)[1].strip() for line in listing.splitlines()
+            if 'DisplayName' in line and 'REG_SZ' in line and 'Sundrevel' in line]
+
+
+def msiexec(*args):
+    done = run(WINE_RUN, 'msiexec', *args, timeout=180)
+    assert done.returncode == 0, (args, done.returncode, done.stdout[-1000:], done.stderr[-2000:])
+
+
+def test_the_windows_installer_package_installs_upgrades_and_uninstalls_for_everyone():
+    fresh_start()
+    for package in ('SUNDREVEL_MSI', 'SUNDREVEL_MSI_EARLIER'):  # left by an earlier run that failed
+        run(WINE_RUN, 'msiexec', '/x', windows_path(os.environ[package]), '/qn', timeout=180)
+    task = install_per_user_copy_with_a_task()
+    drive_c = os.path.join(session.env['WINEPREFIX'], 'drive_c')
+    installed = lambda: sorted(os.path.relpath(path, os.path.join(drive_c)) for path in
+                               glob.glob(os.path.join(drive_c, 'Program Files*', 'Sundrevel', '**', '*'),
+                                         recursive=True) if os.path.isfile(path))
+    # The package puts it in the Start menu's programs folder of a per-machine
+    # install (msi_tables checks that); Wine's msi takes that to be the
+    # installing user's.
+    shortcut = lambda: glob.glob(os.path.join(drive_c, '*', '**', 'Start Menu', 'Programs', 'Sundrevel.lnk'),
+                                 recursive=True)
+
+    # An earlier version, then this one over it: one product.
+    msiexec('/i', windows_path(os.environ['SUNDREVEL_MSI_EARLIER']), '/qn')
+    assert installed_products() == ['Sundrevel'], installed_products()
+    msiexec('/i', windows_path(os.environ['SUNDREVEL_MSI']), '/qn')
+    assert installed_products() == ['Sundrevel'], installed_products()
+
+    files = [os.path.basename(path) for path in installed()]
+    assert sorted(files) == ['sundrevel.adml', 'sundrevel.adml', 'sundrevel.admx', 'sundrevel.com', 'sundrevel.exe'], \
+        installed()
+    assert shortcut(), 'a Start-menu entry for all users'
+    exe = next(os.path.join(drive_c, path) for path in installed() if path.endswith('sundrevel.exe'))
+    assert reg_values(MACHINE_RUN_KEY).get('SundrevelCN') == ('REG_SZ', f'"{windows_path(exe)}" /tray')
+    wait_for(lambda: not per_user_copy() and not reg_values(USER_UNINSTALL_KEY), 'the per-user copy to go',
+             timeout=30)
+    assert reg_values(TASK_KEY) == task, "the user's task stays"
+
+    with Program(exe=exe, log='from-msi') as program:
+        wait_for(countdown_hint, 'the installed program with the task')
+        program.close()
+
+    msiexec('/x', windows_path(os.environ['SUNDREVEL_MSI']), '/qn')
+    assert not installed() and not shortcut(), 'the files and the Start-menu entry are gone'
+    assert 'SundrevelCN' not in reg_values(MACHINE_RUN_KEY), 'the Run value is gone'
+    assert installed_products() == []
+    assert reg_values(TASK_KEY) == task, "the users' tasks stay"

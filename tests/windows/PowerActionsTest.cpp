@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Handles.h"
+#include "SystemMessage.h"
 #include "WinPowerActions.h"
 
 namespace {

@@ -1,0 +1,60 @@
+// A command handed to the running copy, and its answer handed back.
+#include <gtest/gtest.h>
+
+#include "CommandRequest.h"
+#include "UtilityWindow.h"
+
+namespace {
+
+TEST(CommandRequest, TheAnswerComesBackWithItsTextAndWhatTheUserMustKnowBesides) {
+  std::vector<std::u16string> received;
+  UtilityWindow runningCopy([&](TMessage& message) {
+    return ReceiveCommand(message, [&](const std::vector<std::u16string>& args) {
+      received = args;
+      return CommandReply{CommandOutcome::Done, u"今天 22:30:00 关机，还剩 1:00:00。", false, u"没能保存下来"};
+    });
+  });
+  const auto reply = SendCommand(runningCopy.Handle(), {u"/shutdown", u"/at", u"22:30"});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(received, (std::vector<std::u16string>{u"/shutdown", u"/at", u"22:30"}));
+  EXPECT_EQ(reply->outcome, CommandOutcome::Done);
+  EXPECT_EQ(reply->text, u"今天 22:30:00 关机，还剩 1:00:00。");
+  EXPECT_EQ(reply->warning, u"没能保存下来");
+  EXPECT_FALSE(reply->failed);
+}
+
+// An elevated prompt hears the running copy's result, but its text may not
+// get through: the outcome is said in words all the same.
+TEST(CommandRequest, AnAnswerWhoseTextDidNotComeSaysItsOutcome) {
+  struct Case {
+    CommandReply sent;
+    std::u16string said;
+  };
+  const Case cases[] = {
+      {{CommandOutcome::Done, u""}, u"已完成。"},
+      {{CommandOutcome::NoTask, u""}, u"没有任务。"},
+      {{CommandOutcome::RefusedByPolicy, u""}, u"这一任务由管理员设置，不能停止或更改。"},
+      {{CommandOutcome::NoTask, u"", true}, u"没有完成。"},
+  };
+  for (const auto& c : cases) {
+    UtilityWindow runningCopy([&](TMessage& message) {
+      if (message.Msg != WM_COPYDATA) return false;
+      message.Result = AnsweredResult(c.sent);  // and no text
+      return true;
+    });
+    const auto reply = SendCommand(runningCopy.Handle(), {u"/status"});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->outcome, c.sent.outcome);
+    EXPECT_EQ(reply->failed, c.sent.failed);
+    EXPECT_EQ(reply->text, c.said);
+  }
+
+  // A window that does not answer as the running copy does gives nothing.
+  UtilityWindow stranger([](TMessage& message) {
+    message.Result = TRUE;
+    return message.Msg == WM_COPYDATA;
+  });
+  EXPECT_FALSE(SendCommand(stranger.Handle(), {u"/status"}));
+}
+
+}  // namespace
