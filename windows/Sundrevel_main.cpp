@@ -34,17 +34,6 @@ bool IsWebAddress(std::u16string_view address) {
   return startsWith(u"http://") || startsWith(u"https://");
 }
 
-void SetLabelFont(TLabel& label, const char16_t* name, int height, TColor color, BYTE charset,
-                  unsigned style = 0) {
-  TFont font = label.Font();
-  font.SetName(name);
-  font.SetHeight(Scaled(height));
-  font.SetColor(color);
-  font.SetCharset(charset);
-  font.SetStyle(style);
-  label.Font() = font;
-}
-
 void SetPicture(TImgPanel& panel, const wchar_t* resource) {
   panel.SetPicture(PngFromResource(resource).get());
 }

@@ -19,16 +19,6 @@ const Texts& T() {
   return CurrentTexts();
 }
 
-void SetLabelFont(TLabel& label, const char16_t* name, int height, TColor color, BYTE charset, unsigned style = 0) {
-  TFont font = label.Font();
-  font.SetName(name);
-  font.SetHeight(Scaled(height));
-  font.SetColor(color);
-  font.SetCharset(charset);
-  font.SetStyle(style);
-  label.Font() = font;
-}
-
 // The edge of the screen that the taskbar, and with it the notification
 // area, sits on; the bottom when there is none.
 UINT TaskbarEdge() {
