@@ -23,6 +23,7 @@ cp "$build/windows/sundrevel.exe" "$build/windows/sundrevel.com" "$dist/"
 makensis -V2 -DEXE="$dist/sundrevel.exe" -DCOMPANION="$dist/sundrevel.com" -DVERSION="$version" \
   -DOUTFILE="$dist/sundrevel-$version-setup.exe" "$root/resources/installer.nsi"
 "$root/tools/build-msi.sh" "$dist/sundrevel.exe" "$dist/sundrevel.com" "$version" x86 "$dist/sundrevel-$version.msi"
+/usr/bin/python3 "$root/tests/resources/check_msi.py" "$dist/sundrevel-$version.msi"
 cat >"$dist/README.txt" <<TEXT
 Sundrevel $version
 
