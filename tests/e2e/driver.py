@@ -580,8 +580,14 @@ def centre(rect):
     return (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
 
 
+def settings_control(name):
+    """A control of the settings window, once it is there: a window just
+    opened may not have made all of its controls yet."""
+    return wait_for(lambda: settings_controls().get(name), f'the control {name}')
+
+
 def click_control(name):
-    click(*centre(settings_controls()[name]['rect']))
+    click(*centre(settings_control(name)['rect']))
 
 
 def open_settings():
@@ -604,14 +610,14 @@ def type_minutes(text, field='Edit'):
 
 
 def picker_value():
-    return datetime.datetime.strptime(settings_controls()['SysDateTimePick32']['value'], '%Y-%m-%d %H:%M:%S')
+    return datetime.datetime.strptime(settings_control('SysDateTimePick32')['value'], '%Y-%m-%d %H:%M:%S')
 
 
 def set_picker(target):
     """Sets the picker's clock time field by field with the arrow keys; each
     field wraps on its own, and the date stays."""
     shown = picker_value()
-    rect = settings_controls()['SysDateTimePick32']['rect']
+    rect = settings_control('SysDateTimePick32')['rect']
     click(rect[0] + 8, centre(rect)[1])  # the hour
     fields = [(shown.hour, target.hour, 24), (shown.minute, target.minute, 60), (shown.second, target.second, 60)]
     for index, (now_value, wanted, modulo) in enumerate(fields):
