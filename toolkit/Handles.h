@@ -16,6 +16,12 @@ using UniqueIcon = UniqueHandle<HICON, &DestroyIcon>;
 using UniqueBrush = UniqueHandle<HBRUSH, &DeleteObject>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 
+// A file CreateFile opened, owned; its failure (INVALID_HANDLE_VALUE, not
+// null) owns nothing.
+inline UniqueKernelHandle OpenedFile(HANDLE opened) {
+  return UniqueKernelHandle(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+}
+
 // A COM object, released when its owner goes.
 struct ComRelease {
   void operator()(IUnknown* object) const { object->Release(); }

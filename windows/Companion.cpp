@@ -11,6 +11,8 @@
 
 #include <initializer_list>
 
+#include "UniqueHandle.h"
+
 namespace {
 
 // Exit code when sundrevel.exe could not be run: as for "no task".
@@ -45,31 +47,18 @@ class Buffer {
   SIZE_T capacity_ = 0;
 };
 
-class Handle {
- public:
-  Handle() = default;
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  void Close() {
-    if (handle_) CloseHandle(handle_);
-    handle_ = nullptr;
-  }
-  HANDLE get() const { return handle_; }
-  HANDLE* out() { return &handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
+using Handle = UniqueHandle<HANDLE, &CloseHandle>;
 
 // A pipe whose write end the program inherits.
 struct Pipe {
   Handle read, write;
   bool Open() {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    return CreatePipe(read.out(), write.out(), &inherited, 64 * 1024) &&
-           SetHandleInformation(read.get(), HANDLE_FLAG_INHERIT, 0);
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 64 * 1024)) return false;
+    read.reset(readEnd);
+    write.reset(writeEnd);
+    return SetHandleInformation(read.get(), HANDLE_FLAG_INHERIT, 0) != FALSE;
   }
 };
 
@@ -189,8 +178,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   const Handle process(started.hProcess), thread(started.hThread);
   // Only the program holds the pipes' write ends now: the reads end with it.
-  output.write.Close();
-  errors.write.Close();
+  output.write.reset();
+  errors.write.reset();
   Buffer printed, failed;
   const DWORD printedSize = ReadAll(output.read.get(), printed);
   const DWORD failedSize = ReadAll(errors.read.get(), failed);

@@ -36,8 +36,8 @@ void ReportToUser(std::u16string_view text, bool failed) {
     {
       // Closed while the console is still ours: before Windows 8 its
       // handles mean nothing once it is freed.
-      const UniqueKernelHandle console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
-                                                   nullptr, OPEN_EXISTING, 0, nullptr));
+      const UniqueKernelHandle console = OpenedFile(
+          CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
       written = WriteLine(console.get(), text);
     }
     FreeConsole();

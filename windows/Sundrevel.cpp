@@ -69,11 +69,11 @@ std::optional<std::u16string> StartTrayCopy() {
   const std::wstring path = Wide(ExecutablePath());
   std::wstring commandLine = L"\"" + path + L"\" /tray";
   const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
-  const UniqueKernelHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           nullptr, OPEN_EXISTING, 0, nullptr));
+  const UniqueKernelHandle nul = OpenedFile(CreateFileW(
+      L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (nul.get() != INVALID_HANDLE_VALUE) {
+  if (nul) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
   }

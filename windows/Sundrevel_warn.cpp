@@ -143,8 +143,10 @@ void Tfm_warn::ShowWarning(const Warning& warning) {
   if (dismissed_) return;
   lb_title.SetCaption(warning.title);
   lb_text.SetCaption(warning.text);
-  lb_note.SetCaption(warning.note);
-  lb_note.ShrinkToWidth(Scaled(FormWidth - 2 * 16), Scaled(11));
+  if (warning.note != lb_note.Caption()) {  // fitted once per text, not each second
+    lb_note.SetCaption(warning.note);
+    lb_note.ShrinkToWidth(Scaled(FormWidth - 2 * 16), Scaled(11));
+  }
   lb_lefttime.SetCaption(warning.timeLeft);
   lb_lefttime.SetBounds(Scaled(TimeLeftRight) - lb_lefttime.Width(), lb_lefttime.Top(), lb_lefttime.Width(),
                         lb_lefttime.Height());

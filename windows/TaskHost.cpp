@@ -109,88 +109,27 @@ void TaskHost::StoreAtExit() {
   if (!scheduler_->Policy()) store_.SaveAtExit(*task_);
 }
 
-// A view may come or go while another shows: each one there when the
-// showing began, while it is still there.
-std::vector<TaskDisplay*> TaskHost::Views() const {
-  return views_;
-}
-
-bool TaskHost::Still(TaskDisplay* view) const {
-  return std::find(views_.begin(), views_.end(), view) != views_.end();
-}
-
-void TaskHost::ShowDueTime(std::u16string_view text) {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ShowDueTime(text);
-  }
-}
-
-void TaskHost::ShowAction(std::u16string_view text) {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ShowAction(text);
-  }
-}
-
-void TaskHost::ShowTimeLeft(std::u16string_view text) {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ShowTimeLeft(text);
-  }
-}
-
-void TaskHost::ShowHint(std::u16string_view text) {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ShowHint(text);
-  }
-}
-
-void TaskHost::ShowRepeat(std::u16string_view text) {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ShowRepeat(text);
-  }
-}
-
+void TaskHost::ShowDueTime(std::u16string_view text) { ToViews(&TaskDisplay::ShowDueTime, text); }
+void TaskHost::ShowAction(std::u16string_view text) { ToViews(&TaskDisplay::ShowAction, text); }
+void TaskHost::ShowTimeLeft(std::u16string_view text) { ToViews(&TaskDisplay::ShowTimeLeft, text); }
+void TaskHost::ShowHint(std::u16string_view text) { ToViews(&TaskDisplay::ShowHint, text); }
+void TaskHost::ShowRepeat(std::u16string_view text) { ToViews(&TaskDisplay::ShowRepeat, text); }
 void TaskHost::ShowActionFailed(std::u16string_view text) {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ShowActionFailed(text);
-  }
+  ToViews(&TaskDisplay::ShowActionFailed, text);
 }
-
-void TaskHost::ShowNotice(const Notice& notice) {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ShowNotice(notice);
-  }
-}
-
-void TaskHost::ForgetNotice() {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ForgetNotice();
-  }
-}
-
+void TaskHost::ShowNotice(const Notice& notice) { ToViews(&TaskDisplay::ShowNotice, notice); }
+void TaskHost::ForgetNotice() { ToViews(&TaskDisplay::ForgetNotice); }
 void TaskHost::ScheduleTick(unsigned milliseconds) {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ScheduleTick(milliseconds);
-  }
+  ToViews(&TaskDisplay::ScheduleTick, milliseconds);
 }
-
-void TaskHost::StopTimer() {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->StopTimer();
-  }
-}
+void TaskHost::StopTimer() { ToViews(&TaskDisplay::StopTimer); }
 
 void TaskHost::ShowWarning(const Warning& warning) {
   if (MakeWarningView) std::exchange(MakeWarningView, nullptr)();
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->ShowWarning(warning);
-  }
+  ToViews(&TaskDisplay::ShowWarning, warning);
 }
 
-void TaskHost::EndWarning() {
-  for (TaskDisplay* view : Views()) {
-    if (Still(view)) view->EndWarning();
-  }
-}
+void TaskHost::EndWarning() { ToViews(&TaskDisplay::EndWarning); }
 
 void TaskHost::PostToMainWindow(unsigned message) {
   TForm* main = Application && Application->MainForm() ? Application->MainForm() : &mainWindow_;

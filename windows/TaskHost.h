@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,8 +87,16 @@ class TaskHost : private TaskDisplay, private MessagePoster {
   void ShowWarning(const Warning& warning) override;
   void EndWarning() override;
   void PostToMainWindow(unsigned message) override;
-  std::vector<TaskDisplay*> Views() const;
-  bool Still(TaskDisplay* view) const;
+
+  // A view may come or go while another shows: each one there when the
+  // showing began is told, while it is still there.
+  template <typename... Params, typename... Args>
+  void ToViews(void (TaskDisplay::*show)(Params...), const Args&... args) {
+    const std::vector<TaskDisplay*> views = views_;
+    for (TaskDisplay* view : views) {
+      if (std::find(views_.begin(), views_.end(), view) != views_.end()) (view->*show)(args...);
+    }
+  }
 
   TForm& mainWindow_;
   std::vector<TaskDisplay*> views_;
