@@ -35,7 +35,12 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     assert wait_for(countdown_hint, 'the countdown').startswith('离【重启】'), countdown_hint()
 
     # Bad forms change nothing and name what is wrong.
-    before = reg_values(TASK_KEY)
+    def record():
+        # The stored moment of a task of some minutes may follow the wall
+        # clock by a second while the commands run on a busy machine.
+        values = reg_values(TASK_KEY)
+        return date_time_of(values.pop('LastTime')[1]), values
+    due_before, before = record()
     for args, error in [
         (('/reboot', '/in', '30'), '未知的选项：/reboot'),
         (('/shutdown', '/in', '4'), '/in 需要 5 到 360 的分钟数，而不是：4'),
@@ -46,7 +51,8 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     ]:
         code, text = command(*args)
         assert code == 2 and text.startswith(error) and '/?' in text, (args, code, text)
-    assert reg_values(TASK_KEY) == before
+    due_after, after = record()
+    assert after == before and near(due_after, due_before), (due_before, before, due_after, after)
     assert countdown_hint().startswith('离【重启】')
 
     assert command('/cancel') == (0, '任务已停止。')
