@@ -52,9 +52,8 @@ class Parser {
   void Option(const std::u16string& arg) {
     if (arg.size() < 2 || (arg[0] != u'/' && arg[0] != u'-')) return Fail(Format(T().notAnOption, {arg}));
     const std::u16string name = Folded(std::u16string_view(arg).substr(1));
-    static constexpr std::array<std::u16string_view, 4> Actions{u"shutdown", u"restart", u"sleep", u"displayoff"};
-    for (std::size_t action = 0; action < Actions.size(); ++action) {
-      if (name == Actions[action]) return Action(arg, static_cast<std::int32_t>(action));
+    for (const TaskAction& action : TaskActions) {
+      if (name == action.option) return Action(arg, action.code);
     }
     if (name == u"at") return At(arg);
     if (name == u"in" || name == u"idle") return Minutes(arg, name == u"idle");
@@ -186,6 +185,7 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
       return {Done, scheduler.Describe(), false, std::move(notStored)};
     }
     case CommandKind::Arm: {
+      if (!scheduler.CanCarryOut(command.choice.action)) return ::BadCommandLine(T().hibernateOff);
       TaskChoice choice = command.choice;
       if (command.at) choice.clockValue = OnDayOf(clock.Now(), *command.at);
       NotStored notStored = scheduler.StartTask(choice);

@@ -9,7 +9,7 @@ struct PowerOutcome {
   std::u16string error;  // when not done
 };
 
-// The four things a task can do when it falls due. Each returns once the
+// The things a task can do when it falls due. Each returns once the
 // request has been made, with whether Windows took it.
 class PowerActions {
  public:
@@ -18,6 +18,11 @@ class PowerActions {
   virtual PowerOutcome PowerReboot() = 0;
   virtual PowerOutcome PowerSleep() = 0;
   virtual PowerOutcome PowerMonitorOff() = 0;
+  virtual PowerOutcome PowerHibernate() = 0;
+  // Ends the user's session; the computer stays on.
+  virtual PowerOutcome PowerLogOff() = 0;
+  // False where hibernation is turned off on the computer.
+  virtual bool HibernateAllowed() = 0;
 
   // Keeps the computer from going to sleep by itself (the display may still
   // turn off), or lets it again. Sleep asked for by the user still comes.

@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "Error.h"
+#include "TaskActions.h"
 
 namespace {
 
-constexpr std::size_t SideSize = 4 + 8 + 4 + 4 + 8 + 4 + 8 + 4;
+
+constexpr std::size_t FirstSideSize = 4 + 8 + 4 + 4 + 8 + 4 + 8 + 4, SideSize = FirstSideSize + 4;
 
 class ByteWriter {
  public:
@@ -47,7 +49,12 @@ class ByteReader {
   throw RegistryError(u"Invalid value for '%s'", u"Details");
 }
 
-void WriteSide(ByteWriter& out, const StoredSide& side) {
+// What version 1 holds as it was meant.
+bool FirstVersionHolds(const StoredTask& task) {
+  return (task.action < actHibernate || task.action >= static_cast<std::int32_t>(ActionCount)) && !task.quietComputer;
+}
+
+void WriteSide(ByteWriter& out, const StoredSide& side, std::uint32_t version) {
   out.Number(side.stamp.everyDay);
   out.Bits(side.stamp.lastTime);
   out.Number(side.stamp.action);
@@ -56,9 +63,10 @@ void WriteSide(ByteWriter& out, const StoredSide& side) {
   out.Number(static_cast<std::uint32_t>(side.task.action));
   out.Moment(side.task.usualTime.value_or(std::numeric_limits<double>::quiet_NaN()));
   out.Number(static_cast<std::uint32_t>(side.task.idleMinutes));
+  if (version > FirstDetailsVersion) out.Number(side.task.quietComputer ? 1 : 0);
 }
 
-StoredSide ReadSide(ByteReader& in) {
+StoredSide ReadSide(ByteReader& in, std::uint32_t version) {
   StoredSide side;
   side.stamp.everyDay = in.Number();
   side.stamp.lastTime = in.Bits();
@@ -68,11 +76,13 @@ StoredSide ReadSide(ByteReader& in) {
   side.task.action = static_cast<std::int32_t>(in.Number());
   const TDateTime usual = in.Moment();
   const std::uint32_t idle = in.Number();
+  const std::uint32_t spellOf = version > FirstDetailsVersion ? in.Number() : 0;
   const StoredValue& idleRange = StoredValueNamed(u"IdleMinutes");
   if (side.task.days > AllWeekDays || !std::isfinite(side.task.lastTime) || std::isinf(usual) ||
-      (idle != 0 && (idle < idleRange.lowest || idle > idleRange.highest))) {
+      (idle != 0 && (idle < idleRange.lowest || idle > idleRange.highest)) || spellOf > 1) {
     Invalid();
   }
+  side.task.quietComputer = spellOf == 1;
   if (!std::isnan(usual)) side.task.usualTime = usual;
   side.task.idleMinutes = static_cast<int>(idle);
   return side;
@@ -106,25 +116,30 @@ std::optional<int> ReadWarnMinutes(const RegistryKey& key) {
 StoredStamp StampOf(const StoredTask& task) {
   const bool everyDayToOlderCopies = task.days == AllWeekDays && !task.usualTime && task.idleMinutes == 0;
   return {everyDayToOlderCopies ? 1u : 0u, std::bit_cast<std::uint64_t>(task.lastTime),
-          static_cast<std::uint32_t>(task.action)};
+          static_cast<std::uint32_t>(ActionForOlderCopies(task.action))};
 }
 
 std::vector<std::uint8_t> EncodeDetails(const StoredDetails& details) {
+  const bool first = FirstVersionHolds(details.written.task) &&
+                     (!details.replaced || FirstVersionHolds(details.replaced->task));
+  const std::uint32_t version = first ? FirstDetailsVersion : DetailsVersion;
   ByteWriter out;
-  out.Number(DetailsVersion);
-  WriteSide(out, details.written);
-  if (details.replaced) WriteSide(out, *details.replaced);
+  out.Number(version);
+  WriteSide(out, details.written, version);
+  if (details.replaced) WriteSide(out, *details.replaced, version);
   return std::move(out).Bytes();
 }
 
 std::optional<StoredDetails> DecodeDetails(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < 4) Invalid();
   ByteReader in(bytes);
-  if (in.Number() != DetailsVersion) return std::nullopt;
-  if (bytes.size() != 4 + SideSize && bytes.size() != 4 + 2 * SideSize) Invalid();
+  const std::uint32_t version = in.Number();
+  if (version != FirstDetailsVersion && version != DetailsVersion) return std::nullopt;
+  const std::size_t side = version == FirstDetailsVersion ? FirstSideSize : SideSize;
+  if (bytes.size() != 4 + side && bytes.size() != 4 + 2 * side) Invalid();
   StoredDetails details;
-  details.written = ReadSide(in);
-  if (bytes.size() == 4 + 2 * SideSize) details.replaced = ReadSide(in);
+  details.written = ReadSide(in, version);
+  if (bytes.size() == 4 + 2 * side) details.replaced = ReadSide(in, version);
   return details;
 }
 

@@ -84,6 +84,7 @@ struct StoredTask {
   std::int32_t action = 0;
   std::optional<TDateTime> usualTime{};  // the moment a postponed or skipped one stands in for
   int idleMinutes = 0;                 // nonzero: the quiet spell it waits for
+  bool quietComputer = false;          // the spell is of the processor and network, not of the user
   bool operator==(const StoredTask&) const = default;
 };
 
@@ -102,8 +103,13 @@ StoredStamp StampOf(const StoredTask& task);
 //   action       4 bytes
 //   usual time   8 bytes  finite; NaN: none
 //   quiet spell  4 bytes  0, or 5 to 360 minutes
-// All numbers little-endian. Another version is a later build's, which this
-// one does not read: the record then means what the three values mean.
+//   and in version 2 only:
+//   spell of     4 bytes  0 the user, 1 the computer
+// All numbers little-endian. A task that version 1 cannot hold (an action
+// beyond display off, a quiet computer) is written as version 2, which
+// builds that know only version 1 do not read: to them the record means
+// what the three values mean. Another version is a later build's, which
+// this one does not read either.
 struct StoredSide {
   StoredStamp stamp;
   StoredTask task;
@@ -114,7 +120,7 @@ struct StoredDetails {
   std::optional<StoredSide> replaced;
   bool operator==(const StoredDetails&) const = default;
 };
-constexpr std::uint32_t DetailsVersion = 1;
+constexpr std::uint32_t FirstDetailsVersion = 1, DetailsVersion = 2;
 
 std::vector<std::uint8_t> EncodeDetails(const StoredDetails& details);
 // None for a later build's version; an error naming Details for anything

@@ -102,7 +102,8 @@ void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) c
   const std::optional<StoredSide> before = StoredNow(registry);
   const StoredTask task = Described();
   const StoredStamp stamp = StampOf(task);
-  const bool saidByTheThree = !task.usualTime && task.idleMinutes == 0 && (task.days == 0 || stamp.everyDay != 0);
+  const bool saidByTheThree = !task.usualTime && task.idleMinutes == 0 && (task.days == 0 || stamp.everyDay != 0) &&
+                              stamp.action == static_cast<std::uint32_t>(task.action);
   const auto key = registry.OpenForWriting(TaskKeyPath, WriteAccess(windows));
   if (before || !saidByTheThree) key->WriteBinary(DetailsValue, EncodeDetails({{stamp, task}, before}));
   key->WriteDword(EveryDayValue, 0);

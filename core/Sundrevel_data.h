@@ -7,15 +7,7 @@
 #include "Platform.h"
 #include "Registry.h"
 #include "StoredRecord.h"
-
-// What a task does when it falls due. Any other stored number is kept as it
-// is and treated as actShutdown wherever it is used.
-enum TAction : std::int32_t {
-  actShutdown = 0,
-  actReboot = 1,
-  actSleep = 2,
-  actMonitorOff = 3,
-};
+#include "TaskActions.h"
 
 // The minutes a task can count down, or wait with nobody at the computer.
 constexpr int FewestMinutes = 5, MostMinutes = 360;

@@ -27,7 +27,7 @@ struct PolicyValue {
   std::uint32_t absent;           // what an absent number means
 };
 inline constexpr PolicyValue PolicyValues[] = {
-    {u"Action", PolicyValueKind::Number, 0, 3, true, 0},     // the task's Action code
+    {u"Action", PolicyValueKind::Number, 0, 5, true, 0},     // the task's Action code
     {u"At", PolicyValueKind::ClockTime, 0, 0, true, 0},      // its clock time
     {u"Days", PolicyValueKind::Number, 1, 127, false, 127},  // as the task's Days: every day when absent
     {u"Locked", PolicyValueKind::Number, 0, 1, false, 0},    // 1: the user cannot stop, postpone or change it

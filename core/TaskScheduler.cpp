@@ -225,7 +225,7 @@ void TaskScheduler::Tick(const ClockReading& now) {
       ShowWarningWindow(remaining);
     }
     WarnIfSoon(remaining);
-    SetAwake(remaining <= KeepAwakeAhead && task_.Action != actMonitorOff && CountsToday(now));
+    SetAwake(remaining <= KeepAwakeAhead && ActionOf(task_.Action).keepsAwake && CountsToday(now));
     FollowWallClock(now);
   }
 }
@@ -321,13 +321,12 @@ void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   }
 }
 
+bool TaskScheduler::CanCarryOut(std::int32_t action) const {
+  return action != actHibernate || services_.power.HibernateAllowed();
+}
+
 PowerOutcome TaskScheduler::RunAction() {
-  switch (task_.Action) {
-    case actReboot: return services_.power.PowerReboot();
-    case actSleep: return services_.power.PowerSleep();
-    case actMonitorOff: return services_.power.PowerMonitorOff();
-    default: return services_.power.PowerShutdown();
-  }
+  return (services_.power.*ActionOf(task_.Action).carryOut)();
 }
 
 // From now on a repeating task keeps to the wall clock, one of its days
@@ -381,7 +380,7 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
     warned_ = false;  // also when the clock was set back after a warning
     return;
   }
-  if (warned_ || task_.Action == actMonitorOff) return;
+  if (warned_ || !ActionOf(task_.Action).warns) return;
   warned_ = true;
   display_.ShowNotice(
       WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.IdleMinutes > 0));
@@ -391,7 +390,7 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
 // each second shown; gone once the moment is further off again (postponed,
 // or the clock set back).
 void TaskScheduler::ShowWarningWindow(Milliseconds remaining) {
-  if (task_.Action == actMonitorOff || remaining / 1000 > warningWindowAhead_ / 1000) return EndWarningWindow();
+  if (!ActionOf(task_.Action).warns || remaining / 1000 > warningWindowAhead_ / 1000) return EndWarningWindow();
   const bool whenIdle = task_.IdleMinutes > 0;
   const WarningWords words =
       WarningWindowWords(task_.Action, TimeText(task_.LastTime, services_.timeFormat), whenIdle, Locked());

@@ -100,6 +100,8 @@ class TaskScheduler {
   // reads a task of today, which it never arms.
   [[nodiscard]] NotStored SkipOnce();
   bool Armed() const { return task_.Enabed; }
+  // Whether the computer can do `action`: hibernation may be turned off.
+  bool CanCarryOut(std::int32_t action) const;
   // A task that waits for nobody at the computer is put off by anyone who
   // is there: it has no moment to move. A locked policy's task has one, but
   // the user may not move it.

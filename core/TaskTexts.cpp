@@ -7,7 +7,7 @@ const Texts& T() {
 }
 
 std::size_t ActionIndex(std::int32_t action) {
-  return action >= actShutdown && action <= actMonitorOff ? static_cast<std::size_t>(action) : 0;
+  return static_cast<std::size_t>(ActionOf(action).code);
 }
 
 std::u16string_view HowToAnswer(bool whenIdle) {

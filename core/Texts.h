@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "TaskActions.h"
+
 // Every text the program shows, in one language: one table per language,
 // so that another language is one more table. A text with {0}, {1} ... in it
 // is a pattern: Format fills it in, in whatever order the language needs.
@@ -12,7 +14,7 @@ struct Texts {
   // The main window, its buttons' hints (also their names for screen
   // readers) and its idle texts.
   std::u16string_view dueTimeLabel, timeLeftLabel, noTask;
-  std::u16string_view actionLabels[4];  // by action code
+  std::u16string_view actionLabels[ActionCount];  // by action code
   std::u16string_view settingsButton, stopButton, closeButton;
   std::u16string_view pressAction;  // what pressing a button is called
 
@@ -28,11 +30,11 @@ struct Texts {
   std::u16string_view today, everyDay, workdays, chosenDaysChoice;
   std::u16string_view dayBoxes[7];  // Monday first
   std::u16string_view clockTimeChoice, minutesChoice, idleChoice;
-  std::u16string_view actionChoices[4];  // by action code
+  std::u16string_view actionChoices[ActionCount];  // by action code
   std::u16string_view startButton, cancelButton, lockedLine;
 
   // A task in words.
-  std::u16string_view actionNames[4];  // by action code
+  std::u16string_view actionNames[ActionCount];  // by action code
   std::u16string_view everyDayText, workdaysText, todayText;
   std::u16string_view chosenDays;  // {0} the list of days
   std::u16string_view dayNames[7];
@@ -72,6 +74,7 @@ struct Texts {
   std::u16string_view wrongValue;                   // {0} option, {1} what it needs, {2} what was given
   std::u16string_view clockTimeValue, minutesValue, daysValue, postponeValue;
   std::u16string_view missingAction, missingMoment;
+  std::u16string_view hibernateOff;  // why a hibernation is refused
 };
 
 extern const Texts ChineseTexts;

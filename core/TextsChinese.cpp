@@ -5,7 +5,7 @@ const Texts ChineseTexts{
     .dueTimeLabel = u"系统将于",
     .timeLeftLabel = u"剩余时间：",
     .noTask = u"任务未设置",
-    .actionLabels = {u"关闭计算机", u"重新启动", u"自动休眠", u"关闭显示器"},
+    .actionLabels = {u"关闭计算机", u"重新启动", u"自动休眠", u"关闭显示器", u"休眠到硬盘", u"注销"},
     .settingsButton = u"设置",
     .stopButton = u"停止任务",
     .closeButton = u"关闭窗口",
@@ -29,12 +29,12 @@ const Texts ChineseTexts{
     .clockTimeChoice = u"指定时间：",
     .minutesChoice = u"数分钟之后：",
     .idleChoice = u"无人操作：",
-    .actionChoices = {u"关机", u"重启", u"休眠", u"关闭显示器"},
+    .actionChoices = {u"关机", u"重启", u"休眠", u"关闭显示器", u"休眠到硬盘", u"注销"},
     .startButton = u"开始任务",
     .cancelButton = u"取消任务",
     .lockedLine = u"这一任务由管理员设置，不能更改。",
 
-    .actionNames = {u"关机", u"重启", u"休眠", u"关闭显示器"},
+    .actionNames = {u"关机", u"重启", u"休眠", u"关闭显示器", u"休眠到硬盘", u"注销"},
     .everyDayText = u"每天",
     .workdaysText = u"工作日",
     .todayText = u"今天",
@@ -81,10 +81,11 @@ const Texts ChineseTexts{
     .notStarted = u"无法启动 Sundrevel：{0}",
     .seeHelp = u"{0}\n输入 sundrevel /? 查看用法。",
     .help = u"用法：\n"
-            u"  sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in 分钟 | /idle 分钟)\n"
+            u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff\n"
+            u"            (/at HH:MM | /in 分钟 | /idle 分钟)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
             u"      设置任务：在指定时间（24 小时制）、若干分钟（5 到 360）之后，\n"
-            u"      或无人操作若干分钟之后关机、重启、休眠或关闭显示器；\n"
+            u"      或无人操作若干分钟之后关机、重启、休眠、休眠到硬盘、注销或关闭显示器；\n"
             u"      可以每天、工作日或每周的某几天重复。\n"
             u"  sundrevel /cancel          停止任务\n"
             u"  sundrevel /postpone 分钟   推迟任务（1 到 360 分钟）\n"
@@ -104,6 +105,7 @@ const Texts ChineseTexts{
     .minutesValue = u" 5 到 360 的分钟数",
     .daysValue = u"星期几，如 mon,wed,fri",
     .postponeValue = u" 1 到 360 的分钟数",
-    .missingAction = u"缺少动作：/shutdown、/restart、/sleep 或 /displayoff",
+    .missingAction = u"缺少动作：/shutdown、/restart、/sleep、/hibernate、/logoff 或 /displayoff",
     .missingMoment = u"缺少时间：/at HH:MM、/in 分钟数或 /idle 分钟数",
+    .hibernateOff = u"这台计算机没有开启休眠到硬盘",
 };

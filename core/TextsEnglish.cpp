@@ -5,7 +5,7 @@ const Texts EnglishTexts{
     .dueTimeLabel = u"Due at",
     .timeLeftLabel = u"Time left:",
     .noTask = u"No task",
-    .actionLabels = {u"Shut down", u"Restart", u"Sleep", u"Display off"},
+    .actionLabels = {u"Shut down", u"Restart", u"Sleep", u"Display off", u"Hibernate", u"Log off"},
     .settingsButton = u"Settings",
     .stopButton = u"Stop task",
     .closeButton = u"Close window",
@@ -29,12 +29,12 @@ const Texts EnglishTexts{
     .clockTimeChoice = u"&At:",
     .minutesChoice = u"&In minutes:",
     .idleChoice = u"&Nobody for:",
-    .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off"},
+    .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off", u"Hi&bernate", u"&Log off"},
     .startButton = u"Start tas&k",
     .cancelButton = u"&Cancel task",
     .lockedLine = u"Set by your administrator; it cannot be changed.",
 
-    .actionNames = {u"Shut down", u"Restart", u"Sleep", u"Display off"},
+    .actionNames = {u"Shut down", u"Restart", u"Sleep", u"Display off", u"Hibernate", u"Log off"},
     .everyDayText = u"Every day",
     .workdaysText = u"Workdays",
     .todayText = u"Today",
@@ -84,11 +84,12 @@ const Texts EnglishTexts{
     .notStarted = u"Sundrevel could not be started: {0}",
     .seeHelp = u"{0}\nType sundrevel /? for help.",
     .help = u"Usage:\n"
-            u"  sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in MINUTES | /idle MINUTES)\n"
+            u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff\n"
+            u"            (/at HH:MM | /in MINUTES | /idle MINUTES)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
             u"      Sets the task: at a clock time (24-hour), in some minutes (5 to 360), or after\n"
-            u"      some minutes with nobody at the computer, shut down, restart, sleep or turn the\n"
-            u"      display off; every day, on workdays or on some days of the week.\n"
+            u"      some minutes with nobody at the computer, shut down, restart, sleep, hibernate,\n"
+            u"      log off or turn the display off; every day, on workdays or on some days of the week.\n"
             u"  sundrevel /cancel             stops the task\n"
             u"  sundrevel /postpone MINUTES   postpones the task (1 to 360 minutes)\n"
             u"  sundrevel /status             shows the task\n"
@@ -108,6 +109,7 @@ const Texts EnglishTexts{
     .minutesValue = u" minutes from 5 to 360",
     .daysValue = u" days of the week such as mon,wed,fri",
     .postponeValue = u" minutes from 1 to 360",
-    .missingAction = u"No action: give /shutdown, /restart, /sleep or /displayoff",
+    .missingAction = u"No action: give /shutdown, /restart, /sleep, /hibernate, /logoff or /displayoff",
     .missingMoment = u"No time: give /at HH:MM, /in MINUTES or /idle MINUTES",
+    .hibernateOff = u"hibernation is turned off on this computer",
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Handles.h"
+#include "LibraryCall.h"
 #include "WideText.h"
 #include "WinControl.h"
 
@@ -38,19 +39,13 @@ struct AccessibilityCalls {
   decltype(&SysAllocStringLen) allocString;
 };
 
-template <typename Function>
-Function Find(const wchar_t* library, const char* name) {
-  const HMODULE module = LoadLibraryW(library);  // kept to the end
-  return module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
-}
-
 // None when a call is missing.
 const AccessibilityCalls* Accessibility() {
   static const AccessibilityCalls calls{
-      Find<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
-      Find<decltype(&CreateStdAccessibleProxyW)>(L"oleacc.dll", "CreateStdAccessibleProxyW"),
-      Find<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
-      Find<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen"),
+      LibraryCall<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
+      LibraryCall<decltype(&CreateStdAccessibleProxyW)>(L"oleacc.dll", "CreateStdAccessibleProxyW"),
+      LibraryCall<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
+      LibraryCall<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen"),
   };
   return calls.standardObject && calls.standardProxy && calls.resultFromObject && calls.allocString ? &calls
                                                                                                    : nullptr;

@@ -14,9 +14,11 @@ const Texts& T() {
 
 // The rows that the day group and the moment group have gained push what
 // lies below them down.
-constexpr int DayGroupHeight = 83, MomentGroupHeight = 110;
+constexpr int DayGroupHeight = 83, MomentGroupHeight = 110, ActionGroupHeight = 110;
 constexpr int DayGroupGrowth = DayGroupHeight - 41, MomentGroupGrowth = MomentGroupHeight - 78;
-constexpr int FormWidth = 303, FormHeight = 363 + DayGroupGrowth + MomentGroupGrowth, BarHeight = 41;
+constexpr int ActionGroupGrowth = ActionGroupHeight - 97;
+constexpr int FormWidth = 303, FormHeight = 363 + DayGroupGrowth + MomentGroupGrowth + ActionGroupGrowth;
+constexpr int BarHeight = 41;
 
 }  // namespace
 
@@ -44,6 +46,8 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
       rb_sleep(Make<TRadioButton>()),
       rb_reboot(Make<TRadioButton>()),
       rb_Monitor(Make<TRadioButton>()),
+      rb_hibernate(Make<TRadioButton>()),
+      rb_logoff(Make<TRadioButton>()),
       btn_set(Make<Timgbutton>()),
       imgbutton3(Make<Timgbutton>()),
       lb_locked(Make<TLabel>()),
@@ -94,21 +98,9 @@ void Tfm_set::BuildLayout() {
     row.edit.SetValue(30);
   }
 
-  Place(ImgPanel5, ImgPanel1, 20, 168 + DayGroupGrowth + MomentGroupGrowth, 265, 97);
+  Place(ImgPanel5, ImgPanel1, 20, 168 + DayGroupGrowth + MomentGroupGrowth, 265, ActionGroupHeight);
   ImgPanel5.SetPicture(group.get());
-  const struct {
-    TRadioButton& button;
-    int left, top;
-    std::int32_t action;
-  } actions[] = {
-      {rb_shutdown, 42, 24, actShutdown}, {rb_sleep, 168, 24, actSleep},
-      {rb_reboot, 42, 64, actReboot},     {rb_Monitor, 168, 64, actMonitorOff},
-  };
-  for (const auto& item : actions) {
-    Place(item.button, ImgPanel5, item.left, item.top, 113, 17);
-    item.button.SetCaption(std::u16string(T().actionChoices[item.action]));
-  }
-  rb_shutdown.SetChecked(true);
+  BuildActionGroup();
 
   Place(ImgPanel2, *this, 0, FormHeight - BarHeight, FormWidth, BarHeight);
   ImgPanel2.SetAlign(alBottom);
@@ -166,6 +158,29 @@ void Tfm_set::BuildDayGroup() {
   ShowDays();
 }
 
+// Three rows of two: what ends the day, what keeps the session, what
+// leaves the computer on.
+void Tfm_set::BuildActionGroup() {
+  const struct {
+    TRadioButton& button;
+    int left, top;
+    std::int32_t action;
+  } actions[] = {
+      {rb_shutdown, 42, 16, actShutdown}, {rb_sleep, 168, 16, actSleep},
+      {rb_reboot, 42, 48, actReboot},     {rb_Monitor, 168, 48, actMonitorOff},
+      {rb_hibernate, 42, 80, actHibernate}, {rb_logoff, 168, 80, actLogOff},
+  };
+  for (const auto& item : actions) {
+    Place(item.button, ImgPanel5, item.left, item.top, 113, 17);
+    item.button.SetCaption(std::u16string(T().actionChoices[item.action]));
+  }
+  rb_shutdown.SetChecked(true);
+}
+
+std::array<TRadioButton*, ActionCount> Tfm_set::ActionButtons() const {
+  return {&rb_shutdown, &rb_reboot, &rb_sleep, &rb_Monitor, &rb_hibernate, &rb_logoff};
+}
+
 void Tfm_set::FormCreate() {
   // The region then belongs to the system.
   const int corner = Scaled(5);
@@ -194,12 +209,7 @@ void Tfm_set::FormShow() {
   } else if (rb_idle.Checked()) {
     rb_settime.SetChecked(true);
   }
-  switch (ShutData->Action) {
-    case actReboot: rb_reboot.SetChecked(true); break;
-    case actSleep: rb_sleep.SetChecked(true); break;
-    case actMonitorOff: rb_Monitor.SetChecked(true); break;
-    default: rb_shutdown.SetChecked(true); break;
-  }
+  ActionButtons()[ActionOf(ShutData->Action).code]->SetChecked(true);
   ShowButton(T().cancelButton);
 }
 
@@ -224,9 +234,11 @@ void Tfm_set::ShowLocked(bool locked) {
                             static_cast<TControl*>(&rb_addtime), static_cast<TControl*>(&ed_minuter),
                             static_cast<TControl*>(&rb_idle), static_cast<TControl*>(&ed_idle),
                             static_cast<TControl*>(&rb_shutdown), static_cast<TControl*>(&rb_sleep),
-                            static_cast<TControl*>(&rb_reboot), static_cast<TControl*>(&rb_Monitor)}) {
+                            static_cast<TControl*>(&rb_reboot), static_cast<TControl*>(&rb_Monitor),
+                            static_cast<TControl*>(&rb_logoff)}) {
     control->SetEnabled(!locked);
   }
+  rb_hibernate.SetEnabled(!locked && scheduler_.CanCarryOut(actHibernate));
   btn_set.SetEnabled(!locked);
   lb_locked.SetVisible(locked);
   ShowDays();
@@ -295,7 +307,6 @@ void Tfm_set::btn_setClick() {
   }
 }
 
-// The buttons are looked at in this order; the last one checked wins.
 TaskChoice Tfm_set::Choice() const {
   TaskChoice choice{
       .everyDay = !rb_today.Checked(),
@@ -306,8 +317,9 @@ TaskChoice Tfm_set::Choice() const {
       .days = ChosenDays(),
       .whenIdle = rb_idle.Checked(),
   };
-  if (rb_reboot.Checked()) choice.action = actReboot;
-  if (rb_sleep.Checked()) choice.action = actSleep;
-  if (rb_Monitor.Checked()) choice.action = actMonitorOff;
+  const auto buttons = ActionButtons();
+  for (const TaskAction& action : TaskActions) {
+    if (buttons[action.code]->Checked()) choice.action = action.code;
+  }
   return choice;
 }

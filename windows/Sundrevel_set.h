@@ -44,6 +44,8 @@ class Tfm_set : public TForm {
   TRadioButton& rb_sleep;
   TRadioButton& rb_reboot;
   TRadioButton& rb_Monitor;
+  TRadioButton& rb_hibernate;  // disabled where hibernation is turned off
+  TRadioButton& rb_logoff;
   Timgbutton& btn_set;
   Timgbutton& imgbutton3;
   // Under the button, while an administrator's locked task is armed.
@@ -57,6 +59,7 @@ class Tfm_set : public TForm {
  private:
   void BuildLayout();
   void BuildDayGroup();
+  void BuildActionGroup();
   void FormCreate();
   void ImgTitle1MouseMove(TShiftState shift, int x, int y);
   void imgbutton3Click();
@@ -70,6 +73,8 @@ class Tfm_set : public TForm {
   void ShowRepeat(bool everyDay, WeekDays days);
   WeekDays ChosenDays() const;
   TaskChoice Choice() const;
+  // The action group's buttons, by action code.
+  std::array<TRadioButton*, ActionCount> ActionButtons() const;
 
   TaskScheduler& scheduler_;
   const Clock& clock_;

@@ -48,7 +48,10 @@ void TaskHost::PolicyChanged() {
 }
 
 bool TaskHost::TakeUpPolicy() {
-  const PolicyReading reading = ReadTaskPolicy(machineRegistry_, registry_);
+  PolicyReading reading = ReadTaskPolicy(machineRegistry_, registry_);
+  if (reading.policy && !scheduler_->CanCarryOut(reading.policy->action)) {
+    reading = {std::nullopt, std::u16string(CurrentTexts().hibernateOff)};
+  }
   if (reading.policy) {
     if (scheduler_->Policy() != reading.policy) scheduler_->ApplyPolicy(*reading.policy);
   } else if (scheduler_->Policy()) {

@@ -1,6 +1,7 @@
 #include "WinPowerActions.h"
 
 #include "Handles.h"
+#include "LibraryCall.h"
 #include "SystemMessage.h"
 
 namespace {
@@ -63,6 +64,22 @@ EXECUTION_STATE SystemPowerCalls::SetThreadExecutionState(EXECUTION_STATE state)
   return ::SetThreadExecutionState(state);
 }
 
+BOOLEAN SystemPowerCalls::SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wakeEventsOff) {
+  using Call = BOOLEAN(WINAPI*)(BOOLEAN, BOOLEAN, BOOLEAN);
+  static const auto call = LibraryCall<Call>(L"powrprof.dll", "SetSuspendState");
+  if (!call) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return FALSE;
+  }
+  return call(hibernate, force, wakeEventsOff);
+}
+
+BOOLEAN SystemPowerCalls::IsPwrHibernateAllowed() {
+  using Call = BOOLEAN(WINAPI*)();
+  static const auto call = LibraryCall<Call>(L"powrprof.dll", "IsPwrHibernateAllowed");
+  return call && call();
+}
+
 WinPowerActions::WinPowerActions(PowerCalls& calls, HWND applicationWindow)
     : calls_(calls), applicationWindow_(applicationWindow) {}
 
@@ -85,6 +102,21 @@ PowerOutcome WinPowerActions::PowerReboot() {
 PowerOutcome WinPowerActions::PowerSleep() {
   EnableShutdownPrivilege(true);
   return Outcome(calls_.SetSystemPowerState(AllBitsSet, AllBitsSet));
+}
+
+// Forced, as sleep is; wake-up timers still wake the computer.
+PowerOutcome WinPowerActions::PowerHibernate() {
+  EnableShutdownPrivilege(true);
+  return Outcome(calls_.SetSuspendState(TRUE, TRUE, FALSE));
+}
+
+// Needs no privilege: a user may always end their own session.
+PowerOutcome WinPowerActions::PowerLogOff() {
+  return Outcome(calls_.ExitWindowsEx(EWX_LOGOFF | EWX_FORCE, PlannedReason));
+}
+
+bool WinPowerActions::HibernateAllowed() {
+  return calls_.IsPwrHibernateAllowed() != FALSE;
 }
 
 // Windows answers nothing that tells whether the display went off.

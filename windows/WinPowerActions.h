@@ -12,7 +12,7 @@ bool SetProcessPrivilege(const wchar_t* privilegeName, bool enable);
 // Enables or disables SeShutdownPrivilege.
 bool EnableShutdownPrivilege(bool enable);
 
-// The three calls that act on the machine. The program uses SystemPowerCalls;
+// The calls that act on the machine. The program uses SystemPowerCalls;
 // tests put a recorder in its place.
 class PowerCalls {
  public:
@@ -21,6 +21,8 @@ class PowerCalls {
   virtual BOOL SetSystemPowerState(BOOL suspend, BOOL force) = 0;
   virtual LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
   virtual EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) = 0;
+  virtual BOOLEAN SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wakeEventsOff) = 0;
+  virtual BOOLEAN IsPwrHibernateAllowed() = 0;
 };
 
 class SystemPowerCalls : public PowerCalls {
@@ -29,11 +31,14 @@ class SystemPowerCalls : public PowerCalls {
   BOOL SetSystemPowerState(BOOL suspend, BOOL force) override;
   LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) override;
+  // From powrprof.dll, loaded when first needed.
+  BOOLEAN SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wakeEventsOff) override;
+  BOOLEAN IsPwrHibernateAllowed() override;
 };
 
-// Shutdown and restart are forced: other programs are ended without asking.
-// Both are recorded as planned (reason "other"), and a shutdown turns the
-// power off. A call that Windows refuses reports the system's message. The
+// Shutdown, restart and log off are forced: other programs are ended
+// without asking. Shutdown and restart are recorded as planned (reason
+// "other"), and a shutdown turns the power off. A call that Windows refuses reports the system's message. The
 // computer kept awake is let go when this object goes.
 class WinPowerActions : public PowerActions {
  public:
@@ -48,6 +53,9 @@ class WinPowerActions : public PowerActions {
   PowerOutcome PowerReboot() override;
   PowerOutcome PowerSleep() override;
   PowerOutcome PowerMonitorOff() override;
+  PowerOutcome PowerHibernate() override;
+  PowerOutcome PowerLogOff() override;
+  bool HibernateAllowed() override;
   void KeepAwake(bool awake) override;
 
  private:

@@ -39,6 +39,9 @@ const Kind Kinds[] = {
     {"every day, postponed", AllWeekDays, 0, Due - 1.0 / 24, actShutdown},
     {"every day, skipped", AllWeekDays, 0, Due - 1.0, actShutdown},
     {"workdays, skipped", Workdays, 0, Due - 1.0, actReboot},
+    {"every day, hibernate", AllWeekDays, 0, {}, actHibernate},
+    {"today, log off", 0, 0, {}, actLogOff},
+    {"workdays, nobody there, hibernate", Workdays, 20, {}, actHibernate},
 };
 
 TShutData TaskOf(const Kind& kind, TDateTime lastTime = Due) {
@@ -47,8 +50,14 @@ TShutData TaskOf(const Kind& kind, TDateTime lastTime = Due) {
   return task;
 }
 
+// An every-day task at a clock time, which an older copy repeats.
+bool RepeatsToOlderCopies(const Kind& kind) {
+  return !kind.usualTime && kind.idleMinutes == 0 && kind.days == AllWeekDays;
+}
+
 bool SaidByTheThree(const Kind& kind) {
-  return !kind.usualTime && kind.idleMinutes == 0 && (kind.days == 0 || kind.days == AllWeekDays);
+  return (kind.days == 0 ? !kind.usualTime && kind.idleMinutes == 0 : RepeatsToOlderCopies(kind)) &&
+         kind.action < actHibernate;
 }
 
 void Save(MemoryRegistry& registry, const TShutData& task) {
@@ -107,12 +116,21 @@ TEST(StoredRecord, EveryKindOfTaskComesBackAsItWasAndNoOlderCopyRepeatsMore) {
     EXPECT_EQ(loaded.Described(), task.Described());
     EXPECT_EQ(loaded.Enabed, kind.days != 0) << "a repeating task comes back armed; one of today never does";
     EXPECT_EQ(Values(registry).contains(u"Details"), !SaidByTheThree(kind));
+    if (!SaidByTheThree(kind)) {
+      // Builds that know only the first form of Details read the newer
+      // actions' tasks as older copies do.
+      EXPECT_EQ(Values(registry).at(u"Details").data[0], kind.action >= actHibernate ? 2 : 1);
+    }
 
-    // An older copy repeats only what it can repeat as it is.
+    // An older copy repeats only what it can repeat as it is, and of the
+    // newer actions it does a milder one: sleep for hibernate, the display
+    // off for log off.
     const OlderCopy older = OlderCopy::Reads(registry);
-    EXPECT_EQ(older.armed, kind.days == AllWeekDays && SaidByTheThree(kind));
+    EXPECT_EQ(older.armed, RepeatsToOlderCopies(kind));
     EXPECT_EQ(older.lastTime, Due);
-    EXPECT_EQ(older.action, kind.action);
+    const std::int32_t milder = kind.action == actHibernate ? actSleep : kind.action == actLogOff ? actMonitorOff
+                                                                                                  : kind.action;
+    EXPECT_EQ(older.action, milder);
   }
 }
 
@@ -181,10 +199,10 @@ TEST(StoredRecord, AStoreCutShortReadsAsTheOldTaskOrTheNew) {
         EXPECT_TRUE(read == before.Described() || read == after.Described());
         const OlderCopy older = OlderCopy::Reads(registry);
         if (older.armed) {
-          const bool asBefore = oldKind.days == AllWeekDays && SaidByTheThree(oldKind) && older.lastTime == Due &&
-                                older.action == before.Action;
-          const bool asAfter = newKind.days == AllWeekDays && SaidByTheThree(newKind) &&
-                               older.lastTime == newTime && older.action == actMonitorOff;
+          const bool asBefore = RepeatsToOlderCopies(oldKind) && older.lastTime == Due &&
+                                older.action == ActionForOlderCopies(before.Action);
+          const bool asAfter =
+              RepeatsToOlderCopies(newKind) && older.lastTime == newTime && older.action == actMonitorOff;
           EXPECT_TRUE(asBefore || asAfter);
         }
         ASSERT_LT(writes, 20);
@@ -218,7 +236,7 @@ TEST(StoredRecord, DetailsInAnotherFormAreRefusedOrLeftToALaterBuild) {
   };
   const Case cases[] = {
       {"as written", {RegistryType::Binary, good}, u"", false},
-      {"a later build's", {RegistryType::Binary, changed(0, DwordBytes(2))}, u"", true},
+      {"a later build's", {RegistryType::Binary, changed(0, DwordBytes(3))}, u"", true},
       {"cut short", {RegistryType::Binary, {good.begin(), good.end() - 1}}, u"Invalid value for 'Details'", false},
       {"no version", {RegistryType::Binary, {1, 0}}, u"Invalid value for 'Details'", false},
       {"an eighth day", {RegistryType::Binary, changed(Days, DwordBytes(0xFF))}, u"Invalid value for 'Details'",

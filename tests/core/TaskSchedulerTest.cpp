@@ -236,6 +236,8 @@ TEST_F(SchedulerTest, EachActionCodeFiresItsPowerAction) {
       {actReboot, "power reboot", u"离【重启】还剩：0:00:00"},
       {actSleep, "power sleep", u"离【休眠】还剩：0:00:00"},
       {actMonitorOff, "power monitor off", u"离【关闭显示器】还剩：0:00:00"},
+      {actHibernate, "power hibernate", u"离【休眠到硬盘】还剩：0:00:00"},
+      {actLogOff, "power log off", u"离【注销】还剩：0:00:00"},
       {7, "power shutdown", u"离【关机】还剩：0:00:00"},
   };
   for (const auto& c : cases) {
@@ -261,6 +263,8 @@ TEST_F(SchedulerTest, AWarningComesAMinuteBeforeAShutdownRestartOrSleep) {
   const Case cases[] = {
       {"restart in five minutes", actReboot, 5 * Minute, "hint 离【重启】还剩：0:00:59"},
       {"sleep in two minutes", actSleep, 2 * Minute, "hint 离【休眠】还剩：0:00:59"},
+      {"hibernate in five minutes", actHibernate, 5 * Minute, "hint 离【休眠到硬盘】还剩：0:00:59"},
+      {"log off in five minutes", actLogOff, 5 * Minute, "hint 离【注销】还剩：0:00:59"},
       {"shutdown armed 30 s ahead: at once", actShutdown, 30 * Second, "hint 离【关机】还剩：0:00:30"},
       {"an unknown action is a shutdown", 7, 5 * Minute, "hint 离【关机】还剩：0:00:59"},
       {"display off: none", actMonitorOff, 5 * Minute, nullptr},
@@ -730,7 +734,7 @@ TEST_F(SchedulerTest, KeepAwakeOnlyForAnActionThatNeedsItOnADayThatCounts) {
       {"workdays with nobody there, on Saturday", saturday, true},
   };
   for (const auto& c : cases) {
-    for (std::int32_t action = actShutdown; action <= actMonitorOff; ++action) {
+    for (std::int32_t action = actShutdown; action <= actLogOff; ++action) {
       SCOPED_TRACE(testing::Message() << c.what << ", action " << action);
       Arm(c.armedAt, {.everyDay = true, .useClockTime = !c.whenIdle, .clockValue = At(22, 0), .minutes = 30,
                       .action = action, .days = Workdays, .whenIdle = c.whenIdle});
@@ -975,6 +979,13 @@ TEST_F(SchedulerTest, CommandsFromTheCommandLineAreCarriedOutOnTheTask) {
   EXPECT_EQ(run({u"/cancel"}), (Reply{0, "没有任务。"}));
   EXPECT_EQ(run({u"/sleep", u"/idle", u"20"}), (Reply{0, "今天 无人操作 20 分钟 休眠，还剩 0:20:00。"}));
   EXPECT_EQ(run({u"/postpone", u"10"}).first, 1) << "nobody at the computer has no moment to move";
+  EXPECT_EQ(run({u"/logoff", u"/in", u"60"}), (Reply{0, "今天 22:00:00 注销，还剩 1:00:00。"}));
+  power.hibernateAllowed = false;
+  EXPECT_EQ(run({u"/hibernate", u"/at", u"23:00"}),
+            (Reply{2, "这台计算机没有开启休眠到硬盘\n输入 sundrevel /? 查看用法。"}));
+  EXPECT_EQ(task.Action, actLogOff) << "the task stays as it was";
+  power.hibernateAllowed = true;
+  EXPECT_EQ(run({u"/hibernate", u"/at", u"23:00"}), (Reply{0, "今天 23:00:00 休眠到硬盘，还剩 2:00:00。"}));
 
   scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 0}, .locked = true});
   for (const auto args : {std::initializer_list<const char16_t*>{u"/restart", u"/in", u"30"},

@@ -109,6 +109,9 @@ class RecordingPower : public PowerActions {
   PowerOutcome PowerReboot() override { return Record("reboot"); }
   PowerOutcome PowerSleep() override { return Record("sleep"); }
   PowerOutcome PowerMonitorOff() override { return Record("monitor off"); }
+  PowerOutcome PowerHibernate() override { return Record("hibernate"); }
+  PowerOutcome PowerLogOff() override { return Record("log off"); }
+  bool HibernateAllowed() override { return hibernateAllowed; }
   // Not logged: the calls are kept apart, in order.
   void KeepAwake(bool on) override {
     awake = on;
@@ -119,6 +122,7 @@ class RecordingPower : public PowerActions {
   std::u16string refusal;        // not empty: each action fails with this message
   bool awake = false;
   std::vector<bool> awakeCalls;
+  bool hibernateAllowed = true;
 
  private:
   PowerOutcome Record(const char* action);

@@ -272,18 +272,20 @@ void PrintTo(const IconImage& image, std::ostream* os) {
 constexpr int kIconSizes[] = {16, 24, 32, 48, 256};
 constexpr int kIconDepths[] = {4, 8, 32};
 
-TEST(SkinIcon, HoldsEverySizeAtEveryDepth) {
+TEST(SkinIcon, HoldsEverySizeAtEveryDepthItIsShownAt) {
   const Bytes ico = ReadFile(kResources / "sundrevel.ico");
   ASSERT_GE(ico.size(), 6u) << "missing or empty";
   EXPECT_EQ(Little16(ico, 0), 0) << "reserved";
   EXPECT_EQ(Little16(ico, 2), 1) << "resource type: icon";
   const int count = Little16(ico, 4);
-  ASSERT_EQ(count, 15);
+  ASSERT_EQ(count, 13);
   ASSERT_GE(ico.size(), 6u + 16u * count);
 
   std::multiset<IconImage> expected, found;
+  // The largest only in true colour, the one depth Windows shows it at.
   for (int size : kIconSizes)
-    for (int bits : kIconDepths) expected.insert({size, bits});
+    for (int bits : kIconDepths)
+      if (size < 256 || bits == 32) expected.insert({size, bits});
 
   for (int i = 0; i < count; ++i) {
     const std::size_t entry = 6 + 16 * i;

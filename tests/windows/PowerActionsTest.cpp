@@ -57,6 +57,11 @@ class RecordingCalls : public PowerCalls {
            message, static_cast<unsigned>(wParam), static_cast<long>(lParam));
     return 0;
   }
+  BOOLEAN SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wakeEventsOff) override {
+    Record("SetSuspendState(%d, %d, %d)", hibernate, force, wakeEventsOff);
+    return Answer();
+  }
+  BOOLEAN IsPwrHibernateAllowed() override { return hibernateAllowed; }
   EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) override {
     Record("SetThreadExecutionState(0x%lx)", static_cast<unsigned long>(state));
     return ES_CONTINUOUS;
@@ -64,6 +69,7 @@ class RecordingCalls : public PowerCalls {
 
   std::vector<std::string> calls;
   DWORD refusal = 0;  // not 0: the calls that act fail with this error
+  BOOLEAN hibernateAllowed = TRUE;
 
  private:
   BOOL Answer() const {
@@ -102,6 +108,10 @@ TEST(PowerActions, EachActionMakesItsCallAndLeavesThePrivilegeAsDue) {
        "SendMessageW(app, 0x112, 0xf170, 2) privilege off", false},
       {"display off, enabled before", &WinPowerActions::PowerMonitorOff, true,
        "SendMessageW(app, 0x112, 0xf170, 2) privilege on", true},
+      // Hibernate, forced, wake-up timers kept.
+      {"hibernate", &WinPowerActions::PowerHibernate, false, "SetSuspendState(1, 1, 0) privilege on", true},
+      // Log off, forced; no privilege needed.
+      {"log off", &WinPowerActions::PowerLogOff, false, "ExitWindowsEx(0x4, 0x80000000) privilege off", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,7 +129,8 @@ TEST(PowerActions, EachActionMakesItsCallAndLeavesThePrivilegeAsDue) {
 // privilege is left as after one it took.
 TEST(PowerActions, ARefusedCallReportsTheSystemsMessage) {
   for (const auto action : {&WinPowerActions::PowerShutdown, &WinPowerActions::PowerReboot,
-                            &WinPowerActions::PowerSleep}) {
+                            &WinPowerActions::PowerSleep, &WinPowerActions::PowerHibernate,
+                            &WinPowerActions::PowerLogOff}) {
     RecordingCalls calls;
     calls.refusal = ERROR_PRIVILEGE_NOT_HELD;
     WinPowerActions actions(calls, ApplicationWindow);

@@ -11,7 +11,7 @@ writes, relative to the repository (whatever the current directory):
     resources/skin/*@150.png     as small as it could be written: an 8-bit
     resources/skin/*@200.png     palette PNG when it has at most 256 colours,
                                  else RGBA
-    resources/sundrevel.ico      the application icon (15 images)
+    resources/sundrevel.ico      the application icon (13 images)
     docs/skin-contact-sheet.png  every 100 % picture enlarged on a checkerboard
 
 Everything is drawn with cairo: anti-aliased rounded shapes, gradients and
@@ -683,12 +683,18 @@ def save_png(picture, path, **options):
     path.write_bytes(buffer.getvalue())
 
 
+def icon_depths(size):
+    """Windows shows the largest image only where the display has true
+    colour: it has no palette forms."""
+    return ICON_DEPTHS if size < 256 else (32,)
+
+
 def icon_images(work_dir):
     """Draws every icon image; returns the icotool arguments that pack them."""
     arguments = []
     for size in ICON_SIZES:
         picture = to_pil(draw_hourglass(size))
-        for depth in ICON_DEPTHS:
+        for depth in icon_depths(size):
             path = work_dir / f"hourglass-{size}-{depth}.png"
             if depth == 32:
                 image = picture

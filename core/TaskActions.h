@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "PowerActions.h"
+
+// What a task does when it falls due. Any other stored number is kept as it
+// is and treated as actShutdown wherever it is used.
+enum TAction : std::int32_t {
+  actShutdown = 0,
+  actReboot = 1,
+  actSleep = 2,
+  actMonitorOff = 3,
+  actHibernate = 4,
+  actLogOff = 5,
+};
+
+// One row for each action, by its code; the texts' tables of names follow
+// the same order.
+struct TaskAction {
+  TAction code;
+  std::u16string_view option;  // on the command line, after / or -
+  // The Action stored for it, which copies built before it read: itself, or
+  // a milder action they know.
+  TAction olderCopiesRead;
+  bool warns;       // the warning window and the balloon come before it
+  bool keepsAwake;  // the computer may not sleep by itself before it
+  PowerOutcome (PowerActions::*carryOut)();
+};
+
+inline constexpr TaskAction TaskActions[] = {
+    {actShutdown, u"shutdown", actShutdown, true, true, &PowerActions::PowerShutdown},
+    {actReboot, u"restart", actReboot, true, true, &PowerActions::PowerReboot},
+    {actSleep, u"sleep", actSleep, true, true, &PowerActions::PowerSleep},
+    // Nothing is lost when the display goes off, and a sleeping computer's
+    // display is off already.
+    {actMonitorOff, u"displayoff", actMonitorOff, false, false, &PowerActions::PowerMonitorOff},
+    // Sleep keeps the session as hibernation does; turning the display off
+    // ends no program.
+    {actHibernate, u"hibernate", actSleep, true, true, &PowerActions::PowerHibernate},
+    {actLogOff, u"logoff", actMonitorOff, true, true, &PowerActions::PowerLogOff},
+};
+constexpr std::size_t ActionCount = std::size(TaskActions);
+
+// The row of a stored code; an unknown code shuts down.
+constexpr const TaskAction& ActionOf(std::int32_t code) {
+  return code >= 0 && static_cast<std::size_t>(code) < ActionCount ? TaskActions[code] : TaskActions[0];
+}
+
+// What a copy built before the newer actions reads for `code`: an unknown
+// code stays as it is, as every copy treats it alike.
+constexpr std::int32_t ActionForOlderCopies(std::int32_t code) {
+  return code >= 0 && static_cast<std::size_t>(code) < ActionCount ? TaskActions[code].olderCopiesRead : code;
+}
