@@ -56,7 +56,9 @@ class Parser {
       if (name == action.option) return Action(arg, action.code);
     }
     if (name == u"at") return At(arg);
-    if (name == u"in" || name == u"idle") return Minutes(arg, name == u"idle");
+    if (name == u"in") return Minutes(arg, TriggerKind::Minutes);
+    if (name == u"idle") return Minutes(arg, TriggerKind::NobodyThere);
+    if (name == u"quiet") return Minutes(arg, TriggerKind::QuietComputer);
     if (name == u"everyday") return Repeat(arg, AllWeekDays);
     if (name == u"workdays") return Repeat(arg, Workdays);
     if (name == u"days") return Days(arg);
@@ -88,10 +90,10 @@ class Parser {
     if (!value) return;
     command_.at = ParseClockTime(*value);
     if (!command_.at) return Fail(Format(T().wrongValue, {option, T().clockTimeValue, *value}));
-    command_.choice.useClockTime = true;
+    command_.choice.trigger = TriggerKind::ClockTime;
   }
 
-  void Minutes(const std::u16string& option, bool idle) {
+  void Minutes(const std::u16string& option, TriggerKind trigger) {
     if (moment_) return Fail(Format(T().oneMoment, {option}));
     moment_ = option;
     const std::u16string* value = Value(option, T().minutesValue);
@@ -99,7 +101,7 @@ class Parser {
     const auto minutes = WholeNumber(*value, FewestMinutes, MostMinutes);
     if (!minutes) return Fail(Format(T().wrongValue, {option, T().minutesValue, *value}));
     command_.choice.minutes = *minutes;
-    command_.choice.whenIdle = idle;
+    command_.choice.trigger = trigger;
   }
 
   void Repeat(const std::u16string& option, WeekDays days) {

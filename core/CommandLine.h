@@ -9,7 +9,8 @@
 #include "TaskScheduler.h"
 
 // What a start of the program with options asks for:
-//   sundrevel /shutdown|/restart|/sleep|/displayoff (/at HH:MM | /in MINUTES | /idle MINUTES)
+//   sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff
+//             (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES)
 //             [/everyday | /workdays | /days mon,tue,...]
 //   sundrevel /cancel | /postpone MINUTES | /status | /tray | /?
 // Options begin with / or - and are told apart without regard to case.

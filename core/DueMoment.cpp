@@ -16,9 +16,10 @@ DueMoment DueMoment::OnWallClock(const ClockReading& now) {
   return due;
 }
 
-DueMoment DueMoment::WhenIdle(const ClockReading& now, Milliseconds span) {
+DueMoment DueMoment::WhenIdle(const ClockReading& now, Milliseconds span, bool computer) {
   DueMoment due;
   due.idle_ = true;
+  due.computer_ = computer;
   due.span_ = span;
   due.StartQuietSpell(now, false);
   return due;
@@ -31,8 +32,8 @@ void DueMoment::StartQuietSpell(const ClockReading& now, bool afterAction) {
 
 Milliseconds DueMoment::Remaining(const Clock& clock, const ClockReading& now, TDateTime wallTime) const {
   if (idle_) {
-    if (awaitingReturn_ && now.lastInput <= quietFrom_) return span_;
-    return span_ - (now.steady - std::max(now.lastInput, quietFrom_));
+    if (awaitingReturn_ && LastActivity(now) <= quietFrom_) return span_;
+    return span_ - (now.steady - std::max(LastActivity(now), quietFrom_));
   }
   if (realTime_) return steadyDue_ - now.steady;
   return FirstShowing(clock, wallTime, from_) - now.universal;

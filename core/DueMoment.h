@@ -12,9 +12,10 @@ class DueMoment {
   static DueMoment After(const ClockReading& now, Milliseconds span);
   // Due when the wall clock shows the task's time, from `now` on.
   static DueMoment OnWallClock(const ClockReading& now);
-  // Due when nobody has used the keyboard or the mouse for `span`, counted
-  // from `now` at the earliest.
-  static DueMoment WhenIdle(const ClockReading& now, Milliseconds span);
+  // Due when nobody has used the keyboard or the mouse for `span` (or, for
+  // `computer`, the computer has not been at work), counted from `now` at
+  // the earliest.
+  static DueMoment WhenIdle(const ClockReading& now, Milliseconds span, bool computer = false);
 
   bool Idle() const { return idle_; }
   // A quiet spell counts afresh from `now`; after the action, only once
@@ -30,7 +31,12 @@ class DueMoment {
   bool realTime_ = false;
   Milliseconds steadyDue_ = 0;  // with realTime_
   Milliseconds from_ = 0;       // universal; the wall clock is watched from here
+  // The last moment a quiet spell was broken: the user's input, or the
+  // computer's work.
+  Milliseconds LastActivity(const ClockReading& now) const { return computer_ ? now.lastBusy : now.lastInput; }
+
   bool idle_ = false;
+  bool computer_ = false;       // with idle_
   Milliseconds span_ = 0;        // with idle_
   Milliseconds quietFrom_ = 0;   // steady; a quiet spell starts here at the earliest
   bool awaitingReturn_ = false;  // the action came; nobody has been back since

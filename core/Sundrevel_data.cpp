@@ -117,7 +117,8 @@ void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) c
 }
 
 StoredTask TShutData::Described() const {
-  return {EveryDay ? Days : 0, LastTime, Action, EveryDay ? UsualTime : std::nullopt, IdleMinutes};
+  return {EveryDay ? Days : 0, LastTime, Action, EveryDay ? UsualTime : std::nullopt, IdleMinutes,
+          IdleMinutes > 0 && QuietComputer};
 }
 
 void TShutData::Take(const StoredTask& stored) {
@@ -127,4 +128,5 @@ void TShutData::Take(const StoredTask& stored) {
   Action = stored.action;
   UsualTime = stored.usualTime;
   IdleMinutes = stored.idleMinutes;
+  QuietComputer = stored.idleMinutes > 0 && stored.quietComputer;
 }

@@ -12,6 +12,14 @@
 // The minutes a task can count down, or wait with nobody at the computer.
 constexpr int FewestMinutes = 5, MostMinutes = 360;
 
+// What brings a task's moment.
+enum class TriggerKind {
+  ClockTime,      // the clock time of `clockValue`
+  Minutes,        // `minutes` from now
+  NobodyThere,    // `minutes` with nobody at the keyboard or the mouse
+  QuietComputer,  // `minutes` with the processor and the network quiet
+};
+
 // The one power task the program can have scheduled.
 class TShutData {
  public:
@@ -27,6 +35,9 @@ class TShutData {
   // Nonzero: the action comes when nobody has used the keyboard or the
   // mouse for this many minutes, instead of at a moment.
   int IdleMinutes = 0;
+  // With IdleMinutes: the spell is of the processor and the network being
+  // quiet, not of nobody at the computer.
+  bool QuietComputer = false;
 
   // Reads the stored task; a repeating task whose moment and action are
   // both stored comes back armed. A bad value stops the load with an error
@@ -40,12 +51,20 @@ class TShutData {
   StoredTask Described() const;
   void Take(const StoredTask& stored);
 
+  // What brings the moment of an armed task, as far as the record tells:
+  // minutes from now are a clock time once stored.
+  TriggerKind Trigger() const {
+    if (IdleMinutes == 0) return TriggerKind::ClockTime;
+    return QuietComputer ? TriggerKind::QuietComputer : TriggerKind::NobodyThere;
+  }
+
   // A stopped task: stored so, it does not come back at the next start.
   void Stop() {
     Enabed = false;
     EveryDay = false;
     UsualTime.reset();
     IdleMinutes = 0;
+    QuietComputer = false;
   }
 };
 

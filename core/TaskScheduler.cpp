@@ -17,7 +17,7 @@ constexpr TDateTime OneMillisecond = 1.0 / MSecsPerDay;
 }  // namespace
 
 TaskScheduler::TaskScheduler(TShutData& task, const TaskServices& services)
-    : task_(task), services_(services), display_(services.display) {}
+    : task_(task), services_(services), display_(services.display), activity_(services.activity) {}
 
 template <typename Body>
 auto TaskScheduler::Operation(Body body) {
@@ -37,21 +37,23 @@ NotStored TaskScheduler::StartTask(const TaskChoice& choice) {
     if (Locked()) return {};
     ++changes_;
     policy_.reset();  // the user's own task from now on
-    Arm(ReadClock(services_.clock), choice);
+    Arm(Now(), choice);
     return Store();
   });
 }
 
 void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
+  const bool spell = choice.trigger == TriggerKind::NobodyThere || choice.trigger == TriggerKind::QuietComputer;
   task_.EveryDay = choice.everyDay;
   task_.Days = choice.everyDay ? choice.days : AllWeekDays;
-  task_.IdleMinutes = choice.whenIdle ? choice.minutes : 0;
+  task_.IdleMinutes = spell ? choice.minutes : 0;
+  task_.QuietComputer = choice.trigger == TriggerKind::QuietComputer;
   task_.UsualTime.reset();
   const Milliseconds span = Milliseconds{choice.minutes} * MinuteSpan;
-  if (choice.whenIdle) {
-    due_ = DueMoment::WhenIdle(now, span);
+  if (spell) {
+    due_ = QuietSpell(now);
     task_.LastTime = LocalAt(services_.clock, now.universal + span);
-  } else if (choice.useClockTime) {
+  } else if (choice.trigger == TriggerKind::ClockTime) {
     due_ = DueMoment::OnWallClock(now);
     task_.LastTime = NextMoment(choice.clockValue, now.local, false);
   } else {
@@ -73,9 +75,9 @@ void TaskScheduler::ApplyPolicy(const TaskPolicy& policy) {
   Operation([&] {
     ++changes_;
     policy_ = policy;
-    const ClockReading now = ReadClock(services_.clock);
+    const ClockReading now = Now();
     Arm(now, {.everyDay = true,
-              .useClockTime = true,
+              .trigger = TriggerKind::ClockTime,
               .clockValue = OnDayOf(now.local, policy.at),
               .action = policy.action,
               .days = policy.days});
@@ -100,9 +102,9 @@ void TaskScheduler::EndPolicy() {
 
 std::u16string TaskScheduler::Describe() const {
   if (!task_.Enabed) return std::u16string(CurrentTexts().noTaskAnswer);
-  const ClockReading now = ReadClock(services_.clock);
-  const std::u16string when =
-      task_.IdleMinutes > 0 ? IdleText(task_.IdleMinutes) : TimeText(task_.LastTime, services_.timeFormat);
+  const ClockReading now = Looked();
+  const std::u16string when = task_.IdleMinutes > 0 ? IdleText(task_.IdleMinutes, task_.QuietComputer)
+                                                    : TimeText(task_.LastTime, services_.timeFormat);
   return TaskStatusText(task_.Action, task_.EveryDay ? DaysText(task_.Days) : u"", when,
                         TimeLeftText(due_.Remaining(services_.clock, now, task_.LastTime)), policy_.has_value());
 }
@@ -131,13 +133,12 @@ bool TaskScheduler::ResumeTask(bool quietly) {
   return Operation([&] {
     if (!task_.Enabed) return false;
     ++changes_;
-    const ClockReading now = ReadClock(services_.clock);
+    const ClockReading now = Now();
     const bool held =
         task_.UsualTime && task_.LastTime >= now.local && task_.LastTime - now.local <= LongestHeld;
     if (task_.IdleMinutes > 0) {
-      const Milliseconds span = Milliseconds{task_.IdleMinutes} * MinuteSpan;
-      due_ = DueMoment::WhenIdle(now, span);
-      task_.LastTime = LocalAt(services_.clock, now.universal + span);
+      due_ = QuietSpell(now);
+      task_.LastTime = LocalAt(services_.clock, now.universal + Milliseconds{task_.IdleMinutes} * MinuteSpan);
       task_.UsualTime.reset();
     } else {
       if (!held) {
@@ -149,10 +150,10 @@ bool TaskScheduler::ResumeTask(bool quietly) {
     Restart(now);
     services_.poster.PostToMainWindow(WM_TASKSTART);
     if (quietly) return true;
-    const bool whenIdle = task_.IdleMinutes > 0;
-    const std::u16string when = whenIdle ? IdleText(task_.IdleMinutes)
-                                         : TimeText(task_.UsualTime.value_or(task_.LastTime), services_.timeFormat);
-    display_.ShowNotice(ResumedNotice(task_.Action, DaysText(task_.Days), when, whenIdle, Held(),
+    const std::u16string when = task_.IdleMinutes > 0
+                                    ? IdleText(task_.IdleMinutes, task_.QuietComputer)
+                                    : TimeText(task_.UsualTime.value_or(task_.LastTime), services_.timeFormat);
+    display_.ShowNotice(ResumedNotice(task_.Action, DaysText(task_.Days), when, task_.Trigger(), Held(),
                                       TimeText(task_.LastTime, services_.timeFormat)));
     return true;
   });
@@ -162,7 +163,7 @@ NotStored TaskScheduler::Postpone(int minutes) {
   return Operation([&]() -> NotStored {
     if (!CanPostpone()) return {};
     ++changes_;
-    const ClockReading now = ReadClock(services_.clock);
+    const ClockReading now = Now();
     const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
     const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
     if (task_.EveryDay && !task_.UsualTime) task_.UsualTime = task_.LastTime;
@@ -184,7 +185,7 @@ NotStored TaskScheduler::SkipOnce() {
   return Operation([&]() -> NotStored {
     if (!CanSkipOnce()) return {};
     ++changes_;
-    const ClockReading now = ReadClock(services_.clock);
+    const ClockReading now = Now();
     const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
     task_.LastTime = NextMoment(usual, std::max(now.local, task_.LastTime), true);
     task_.UsualTime = usual;
@@ -202,7 +203,7 @@ void TaskScheduler::TaskTick() {
       display_.StopTimer();
       return;
     }
-    Tick(ReadClock(services_.clock));
+    Tick(Now());
   });
 }
 
@@ -237,7 +238,7 @@ void TaskScheduler::TimeChanged() {
 void TaskScheduler::PowerResumed() {
   Operation([&] {
     if (!task_.Enabed) return;
-    const ClockReading now = ReadClock(services_.clock);
+    const ClockReading now = Now();
     if (due_.Idle()) due_.StartQuietSpell(now, false);
     Tick(now);
   });
@@ -252,7 +253,7 @@ void TaskScheduler::WMTaskStart() {
       display_.StopTimer();
       return;
     }
-    Tick(ReadClock(services_.clock));
+    Tick(Now());
   });
 }
 
@@ -280,14 +281,14 @@ void TaskScheduler::Fire(Milliseconds remaining) {
 void TaskScheduler::FireDone(Milliseconds remaining) {
   if (task_.EveryDay && due_.Idle()) {
     // Again once someone is back and gone again.
-    const ClockReading now = ReadClock(services_.clock);
+    const ClockReading now = Now();
     lastLook_ = now.steady;
     due_.StartQuietSpell(now, true);
     ShowTimeLeft(remaining);
     ScheduleTick(due_.Remaining(services_.clock, now, task_.LastTime));
   } else if (task_.EveryDay) {
     // Read the clock again: a sleep returns only after the computer woke up.
-    const ClockReading now = ReadClock(services_.clock);
+    const ClockReading now = Now();
     lastLook_ = now.steady;
     GoOnToNextDay(now);
     ShowTimeLeft(remaining);
@@ -383,7 +384,7 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
   if (warned_ || !ActionOf(task_.Action).warns) return;
   warned_ = true;
   display_.ShowNotice(
-      WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.IdleMinutes > 0));
+      WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.Trigger()));
 }
 
 // From the second the time left shows the window's minutes, renewed with
@@ -391,9 +392,8 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
 // or the clock set back).
 void TaskScheduler::ShowWarningWindow(Milliseconds remaining) {
   if (!ActionOf(task_.Action).warns || remaining / 1000 > warningWindowAhead_ / 1000) return EndWarningWindow();
-  const bool whenIdle = task_.IdleMinutes > 0;
   const WarningWords words =
-      WarningWindowWords(task_.Action, TimeText(task_.LastTime, services_.timeFormat), whenIdle, Locked());
+      WarningWindowWords(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.Trigger(), Locked());
   display_.ShowWarning({.action = task_.Action,
                         .title = words.title,
                         .text = words.text,
@@ -452,6 +452,22 @@ void TaskScheduler::Restart(const ClockReading& now) {
   warned_ = false;
   display_.ForgetNotice();
   EndWarningWindow();
+}
+
+ClockReading TaskScheduler::Now() {
+  ClockReading now = ReadClock(services_.clock);
+  now.lastBusy = task_.Enabed && task_.QuietComputer ? activity_.LastBusy(now.steady) : 0;
+  return now;
+}
+
+ClockReading TaskScheduler::Looked() const {
+  ClockReading now = ReadClock(services_.clock);
+  now.lastBusy = activity_.LastBusySeen();
+  return now;
+}
+
+DueMoment TaskScheduler::QuietSpell(const ClockReading& now) const {
+  return DueMoment::WhenIdle(now, Milliseconds{task_.IdleMinutes} * MinuteSpan, task_.QuietComputer);
 }
 
 void TaskScheduler::SetAwake(bool awake) {

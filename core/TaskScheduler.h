@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ComputerActivity.h"
+
 #include "DateTime.h"
 #include "DeferredDisplay.h"
 #include "DueMoment.h"
@@ -28,17 +30,17 @@ struct TaskServices {
   MessagePoster& poster;
   PowerActions& power;
   TaskStore& store;
+  ActivityCounters& activity;  // read only while a task waits for a quiet computer
 };
 
 // The user's choices for a new task.
 struct TaskChoice {
-  bool everyDay = false;       // repeats, on `days`
-  bool useClockTime = false;  // the clock time, or the minutes from now
+  bool everyDay = false;  // repeats, on `days`
+  TriggerKind trigger = TriggerKind::Minutes;
   TDateTime clockValue = 0.0;  // only its time of day counts
   int minutes = 30;            // 5 to 360; the caller holds it there
   std::int32_t action = actShutdown;
   WeekDays days = AllWeekDays;  // at least one
-  bool whenIdle = false;        // `minutes` with nobody at the computer
 };
 
 enum class CancelFrom { SettingsWindow, MainWindow };
@@ -181,11 +183,17 @@ class TaskScheduler {
   // warning given and the second shown belong to what it was before.
   void Restart(const ClockReading& now);
   void SetAwake(bool awake);
+  // The clocks, with the computer's work looked at where a task waits for
+  // it to be quiet; Looked goes by what was last seen of that work.
+  ClockReading Now();
+  ClockReading Looked() const;
+  DueMoment QuietSpell(const ClockReading& now) const;
 
   TShutData& task_;
   TaskServices services_;
   DeferredDisplay display_;
   DueMoment due_;
+  ComputerActivity activity_;
   Milliseconds lastLook_ = 0;  // steady time of the last tick
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
   bool warned_ = false;  // the balloon before the action was shown

@@ -10,8 +10,11 @@ std::size_t ActionIndex(std::int32_t action) {
   return static_cast<std::size_t>(ActionOf(action).code);
 }
 
-std::u16string_view HowToAnswer(bool whenIdle) {
-  return whenIdle ? T().stayOrStop : T().postponeOrStop;
+// A quiet spell has no moment to postpone: it is put off by what breaks it.
+std::u16string_view HowToAnswer(TriggerKind trigger) {
+  if (trigger == TriggerKind::NobodyThere) return T().stayOrStop;
+  if (trigger == TriggerKind::QuietComputer) return T().busyOrStop;
+  return T().postponeOrStop;
 }
 
 }  // namespace
@@ -49,8 +52,8 @@ std::u16string DaysText(WeekDays days) {
   return Format(T().chosenDays, {list});
 }
 
-std::u16string IdleText(int minutes) {
-  return Format(T().idleSpell, {Digits(minutes, 1)});
+std::u16string IdleText(int minutes, bool quietComputer) {
+  return Format(quietComputer ? T().quietSpell : T().idleSpell, {Digits(minutes, 1)});
 }
 
 std::u16string RepeatText(const TShutData& task) {
@@ -58,7 +61,7 @@ std::u16string RepeatText(const TShutData& task) {
   if (task.EveryDay && task.Days != AllWeekDays) text = DaysText(task.Days);
   if (task.IdleMinutes > 0) {
     if (!text.empty()) text += u' ';
-    text += IdleText(task.IdleMinutes);
+    text += IdleText(task.IdleMinutes, task.QuietComputer);
   }
   return text;
 }
@@ -83,15 +86,18 @@ Notice SkippedNotice(std::int32_t action, std::u16string_view due, SkipReason re
   return {std::u16string(T().skippedTitle), Format(T().skippedText, {ActionName(action), due, why, next})};
 }
 
-Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle) {
+Notice WarningNotice(std::int32_t action, std::u16string_view due, TriggerKind trigger) {
   return {Format(T().warningTitle, {ActionName(action)}),
-          Format(T().warningText, {due, ActionName(action), HowToAnswer(whenIdle)})};
+          Format(T().warningText, {due, ActionName(action), HowToAnswer(trigger)})};
 }
 
-WarningWords WarningWindowWords(std::int32_t action, std::u16string_view due, bool whenIdle, bool locked) {
+WarningWords WarningWindowWords(std::int32_t action, std::u16string_view due, TriggerKind trigger, bool locked) {
   std::u16string text = Format(T().warningText, {due, ActionName(action), u""});
   while (!text.empty() && text.back() == u' ') text.pop_back();
-  const std::u16string_view note = locked ? T().policyLocked : whenIdle ? T().stayToPutOff : u"";
+  const std::u16string_view note = locked                                   ? T().policyLocked
+                                   : trigger == TriggerKind::NobodyThere   ? T().stayToPutOff
+                                   : trigger == TriggerKind::QuietComputer ? T().busyToPutOff
+                                                                           : u"";
   return {Format(T().warningTitle, {ActionName(action)}), std::move(text), std::u16string(note)};
 }
 
@@ -103,13 +109,13 @@ std::u16string ActionFailedLine(std::int32_t action, std::u16string_view error) 
   return Format(T().actionFailedLine, {ActionName(action), error});
 }
 
-Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool whenIdle,
+Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, TriggerKind trigger,
                      HeldMoment held, std::u16string_view postponedTo) {
   std::u16string text;
   switch (held) {
-    case HeldMoment::No: text = Format(T().resumedText, {HowToAnswer(whenIdle)}); break;
-    case HeldMoment::Postponed: text = Format(T().resumedPostponedText, {postponedTo, HowToAnswer(whenIdle)}); break;
-    case HeldMoment::Skipped: text = Format(T().resumedSkippedText, {HowToAnswer(whenIdle)}); break;
+    case HeldMoment::No: text = Format(T().resumedText, {HowToAnswer(trigger)}); break;
+    case HeldMoment::Postponed: text = Format(T().resumedPostponedText, {postponedTo, HowToAnswer(trigger)}); break;
+    case HeldMoment::Skipped: text = Format(T().resumedSkippedText, {HowToAnswer(trigger)}); break;
   }
   return {Format(T().taskTitle, {days, when, ActionName(action)}), std::move(text)};
 }

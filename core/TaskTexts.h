@@ -45,7 +45,7 @@ std::u16string CountdownHint(std::int32_t action, std::u16string_view timeLeft, 
 std::u16string DaysText(WeekDays days);
 
 // "无人操作 30 分钟"
-std::u16string IdleText(int minutes);
+std::u16string IdleText(int minutes, bool quietComputer = false);
 
 // What the main window and the hint say of a task beside its due time:
 // its days unless every day, and the quiet spell it waits for; empty for a
@@ -65,7 +65,7 @@ struct Notice {
 
 // The balloon shortly before a shutdown, restart or sleep. One that waits
 // for nobody at the computer is put off by anyone there.
-Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle = false);
+Notice WarningNotice(std::int32_t action, std::u16string_view due, TriggerKind trigger = TriggerKind::ClockTime);
 
 // The warning window's title and text, before a shutdown, restart or sleep:
 // what will happen and when, and, where it offers no buttons for it, what
@@ -73,7 +73,7 @@ Notice WarningNotice(std::int32_t action, std::u16string_view due, bool whenIdle
 struct WarningWords {
   std::u16string title, text, note;
 };
-WarningWords WarningWindowWords(std::int32_t action, std::u16string_view due, bool whenIdle, bool locked);
+WarningWords WarningWindowWords(std::int32_t action, std::u16string_view due, TriggerKind trigger, bool locked);
 
 // The balloon and the main window's line when Windows did not carry out
 // the action; `error` is the system's message.
@@ -91,7 +91,7 @@ enum class HeldMoment { No, Postponed, Skipped };
 // "Sundrevel：每天 22:00:00 关机". `when` is the usual time, or the quiet
 // spell (`whenIdle`); `postponedTo` is the moment this day's was postponed
 // to.
-Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, bool whenIdle,
+Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, TriggerKind trigger,
                      HeldMoment held, std::u16string_view postponedTo);
 
 // What the user is told when a change of the task could not be stored:

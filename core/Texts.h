@@ -29,7 +29,8 @@ struct Texts {
   std::u16string_view settingsTitle;
   std::u16string_view today, everyDay, workdays, chosenDaysChoice;
   std::u16string_view dayBoxes[7];  // Monday first
-  std::u16string_view clockTimeChoice, minutesChoice, idleChoice;
+  std::u16string_view clockTimeChoice, minutesChoice, idleChoice, quietChoice;
+  std::u16string_view networkQuietChoice;  // where the processor cannot be judged
   std::u16string_view actionChoices[ActionCount];  // by action code
   std::u16string_view startButton, cancelButton, lockedLine;
 
@@ -39,13 +40,14 @@ struct Texts {
   std::u16string_view chosenDays;  // {0} the list of days
   std::u16string_view dayNames[7];
   std::u16string_view daySeparator;
-  std::u16string_view idleSpell;  // {0} minutes
+  std::u16string_view idleSpell, quietSpell;  // {0} minutes
 
   // Balloons.
   std::u16string_view warningTitle;  // {0} action name
   std::u16string_view warningText;   // {0} time, {1} action name, {2} what can be done
   std::u16string_view postponeOrStop, stayOrStop;
-  std::u16string_view stayToPutOff;  // the warning window's word for a task that waits for nobody
+  std::u16string_view busyOrStop;
+  std::u16string_view stayToPutOff, busyToPutOff;  // the warning window's word for a quiet spell
   std::u16string_view actionFailedTitle;  // {0} action name
   std::u16string_view actionFailedText;   // {0} action name, {1} the system's message
   std::u16string_view actionFailedLine;   // {0} action name, {1} the system's message

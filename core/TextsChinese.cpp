@@ -29,6 +29,8 @@ const Texts ChineseTexts{
     .clockTimeChoice = u"指定时间：",
     .minutesChoice = u"数分钟之后：",
     .idleChoice = u"无人操作：",
+    .quietChoice = u"计算机空闲：",
+    .networkQuietChoice = u"网络空闲：",
     .actionChoices = {u"关机", u"重启", u"休眠", u"关闭显示器", u"休眠到硬盘", u"注销"},
     .startButton = u"开始任务",
     .cancelButton = u"取消任务",
@@ -42,12 +44,15 @@ const Texts ChineseTexts{
     .dayNames = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"},
     .daySeparator = u"、",
     .idleSpell = u"无人操作 {0} 分钟",
+    .quietSpell = u"计算机空闲 {0} 分钟",
 
     .warningTitle = u"Sundrevel：即将{0}",
     .warningText = u"计算机将于 {0} {1}。{2}",
     .postponeOrStop = u"要推迟，请在托盘图标的菜单中选择“推迟 10 分钟”等；要取消，请选择“停止任务”。",
     .stayOrStop = u"动一下鼠标或键盘即可推迟；要取消，请在托盘图标的菜单中选择“停止任务”。",
+    .busyOrStop = u"计算机忙起来就会推迟；要取消，请在托盘图标的菜单中选择“停止任务”。",
     .stayToPutOff = u"动一下鼠标或键盘即可推迟。",
+    .busyToPutOff = u"计算机忙起来就会推迟。",
     .actionFailedTitle = u"Sundrevel：未能{0}",
     .actionFailedText = u"Windows 没有执行【{0}】：{1}",
     .actionFailedLine = u"未能{0}：{1}",
@@ -82,10 +87,11 @@ const Texts ChineseTexts{
     .seeHelp = u"{0}\n输入 sundrevel /? 查看用法。",
     .help = u"用法：\n"
             u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff\n"
-            u"            (/at HH:MM | /in 分钟 | /idle 分钟)\n"
+            u"            (/at HH:MM | /in 分钟 | /idle 分钟 | /quiet 分钟)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
             u"      设置任务：在指定时间（24 小时制）、若干分钟（5 到 360）之后，\n"
-            u"      或无人操作若干分钟之后关机、重启、休眠、休眠到硬盘、注销或关闭显示器；\n"
+            u"      无人操作若干分钟之后，或计算机空闲（处理器低于 10%、网络低于 10 KB/s）\n"
+            u"      若干分钟之后，关机、重启、休眠、休眠到硬盘、注销或关闭显示器；\n"
             u"      可以每天、工作日或每周的某几天重复。\n"
             u"  sundrevel /cancel          停止任务\n"
             u"  sundrevel /postpone 分钟   推迟任务（1 到 360 分钟）\n"
@@ -106,6 +112,6 @@ const Texts ChineseTexts{
     .daysValue = u"星期几，如 mon,wed,fri",
     .postponeValue = u" 1 到 360 的分钟数",
     .missingAction = u"缺少动作：/shutdown、/restart、/sleep、/hibernate、/logoff 或 /displayoff",
-    .missingMoment = u"缺少时间：/at HH:MM、/in 分钟数或 /idle 分钟数",
+    .missingMoment = u"缺少时间：/at HH:MM、/in 分钟数、/idle 分钟数或 /quiet 分钟数",
     .hibernateOff = u"这台计算机没有开启休眠到硬盘",
 };

@@ -29,6 +29,8 @@ const Texts EnglishTexts{
     .clockTimeChoice = u"&At:",
     .minutesChoice = u"&In minutes:",
     .idleChoice = u"&Nobody for:",
+    .quietChoice = u"&Quiet for:",
+    .networkQuietChoice = u"Net &quiet for:",
     .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off", u"Hi&bernate", u"&Log off"},
     .startButton = u"Start tas&k",
     .cancelButton = u"&Cancel task",
@@ -42,6 +44,7 @@ const Texts EnglishTexts{
     .dayNames = {u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"},
     .daySeparator = u", ",
     .idleSpell = u"nobody for {0} minutes",
+    .quietSpell = u"quiet for {0} minutes",
 
     .warningTitle = u"Sundrevel: {0} soon",
     .warningText = u"{1} at {0}. {2}",
@@ -49,7 +52,9 @@ const Texts EnglishTexts{
                       u"choose \"Stop task\".",
     .stayOrStop = u"Moving the mouse or pressing a key puts it off; to cancel it, choose \"Stop task\" in the tray "
                   u"icon's menu.",
+    .busyOrStop = u"The computer getting busy puts it off; to cancel it, choose \"Stop task\" in the tray icon's menu.",
     .stayToPutOff = u"Moving the mouse or pressing a key puts it off.",
+    .busyToPutOff = u"The computer getting busy puts it off.",
     .actionFailedTitle = u"Sundrevel: {0} failed",
     .actionFailedText = u"Windows did not carry out \"{0}\": {1}",
     .actionFailedLine = u"{0} failed: {1}",
@@ -85,11 +90,13 @@ const Texts EnglishTexts{
     .seeHelp = u"{0}\nType sundrevel /? for help.",
     .help = u"Usage:\n"
             u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff\n"
-            u"            (/at HH:MM | /in MINUTES | /idle MINUTES)\n"
+            u"            (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
-            u"      Sets the task: at a clock time (24-hour), in some minutes (5 to 360), or after\n"
-            u"      some minutes with nobody at the computer, shut down, restart, sleep, hibernate,\n"
-            u"      log off or turn the display off; every day, on workdays or on some days of the week.\n"
+            u"      Sets the task: at a clock time (24-hour), in some minutes (5 to 360), after some\n"
+            u"      minutes with nobody at the computer, or after some minutes of a quiet computer\n"
+            u"      (processor under 10 %, network under 10 KB/s), shut down, restart, sleep,\n"
+            u"      hibernate, log off or turn the display off; every day, on workdays or on some\n"
+            u"      days of the week.\n"
             u"  sundrevel /cancel             stops the task\n"
             u"  sundrevel /postpone MINUTES   postpones the task (1 to 360 minutes)\n"
             u"  sundrevel /status             shows the task\n"
@@ -110,6 +117,6 @@ const Texts EnglishTexts{
     .daysValue = u" days of the week such as mon,wed,fri",
     .postponeValue = u" minutes from 1 to 360",
     .missingAction = u"No action: give /shutdown, /restart, /sleep, /hibernate, /logoff or /displayoff",
-    .missingMoment = u"No time: give /at HH:MM, /in MINUTES or /idle MINUTES",
+    .missingMoment = u"No time: give /at HH:MM, /in MINUTES, /idle MINUTES or /quiet MINUTES",
     .hibernateOff = u"hibernation is turned off on this computer",
 };

@@ -16,22 +16,24 @@ TEST(CommandLine, EachFormMakesItsCommand) {
     std::initializer_list<const char*> args;
     CommandKind kind;
     std::int32_t action;
-    bool clockTime, idle, everyDay;
+    TriggerKind trigger;
+    bool everyDay;
     WeekDays days;
     int minutes;
   };
   const Case cases[] = {
-      {{"/shutdown", "/at", "22:30"}, CommandKind::Arm, 0, true, false, false, AllWeekDays, 30},
-      {{"-RESTART", "/In", "45", "/everyday"}, CommandKind::Arm, 1, false, false, true, AllWeekDays, 45},
-      {{"/workdays", "/sleep", "/idle", "360"}, CommandKind::Arm, 2, false, true, true, Workdays, 360},
-      {{"/displayoff", "/at", "7:05", "/days", "Mon,wed,SUN"}, CommandKind::Arm, 3, true, false, true, 0x45, 30},
-      {{"/in", "5", "/shutdown"}, CommandKind::Arm, 0, false, false, false, AllWeekDays, 5},
-      {{"/Hibernate", "/at", "23:00", "/workdays"}, CommandKind::Arm, 4, true, false, true, Workdays, 30},
-      {{"/logoff", "/idle", "20"}, CommandKind::Arm, 5, false, true, false, AllWeekDays, 20},
-      {{"/cancel"}, CommandKind::Cancel, 0, false, false, false, AllWeekDays, 30},
-      {{"-status"}, CommandKind::Status, 0, false, false, false, AllWeekDays, 30},
-      {{"/?"}, CommandKind::Help, 0, false, false, false, AllWeekDays, 30},
-      {{"/Tray"}, CommandKind::Tray, 0, false, false, false, AllWeekDays, 30},
+      {{"/shutdown", "/at", "22:30"}, CommandKind::Arm, 0, TriggerKind::ClockTime, false, AllWeekDays, 30},
+      {{"-RESTART", "/In", "45", "/everyday"}, CommandKind::Arm, 1, TriggerKind::Minutes, true, AllWeekDays, 45},
+      {{"/workdays", "/sleep", "/idle", "360"}, CommandKind::Arm, 2, TriggerKind::NobodyThere, true, Workdays, 360},
+      {{"/displayoff", "/at", "7:05", "/days", "Mon,wed,SUN"}, CommandKind::Arm, 3, TriggerKind::ClockTime, true, 0x45, 30},
+      {{"/in", "5", "/shutdown"}, CommandKind::Arm, 0, TriggerKind::Minutes, false, AllWeekDays, 5},
+      {{"/Hibernate", "/at", "23:00", "/workdays"}, CommandKind::Arm, 4, TriggerKind::ClockTime, true, Workdays, 30},
+      {{"/logoff", "/idle", "20"}, CommandKind::Arm, 5, TriggerKind::NobodyThere, false, AllWeekDays, 20},
+      {{"/sleep", "/QUIET", "90", "/everyday"}, CommandKind::Arm, 2, TriggerKind::QuietComputer, true, AllWeekDays, 90},
+      {{"/cancel"}, CommandKind::Cancel, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
+      {{"-status"}, CommandKind::Status, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
+      {{"/?"}, CommandKind::Help, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
+      {{"/Tray"}, CommandKind::Tray, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(*c.args.begin());
@@ -40,9 +42,8 @@ TEST(CommandLine, EachFormMakesItsCommand) {
     const Command& command = *parsed.command;
     EXPECT_EQ(command.kind, c.kind);
     EXPECT_EQ(command.choice.action, c.action);
-    EXPECT_EQ(command.choice.useClockTime, c.clockTime);
-    EXPECT_EQ(command.at.has_value(), c.clockTime);
-    EXPECT_EQ(command.choice.whenIdle, c.idle);
+    EXPECT_EQ(command.choice.trigger, c.trigger);
+    EXPECT_EQ(command.at.has_value(), c.trigger == TriggerKind::ClockTime);
     EXPECT_EQ(command.choice.everyDay, c.everyDay);
     EXPECT_EQ(command.choice.days, c.days);
     EXPECT_EQ(command.choice.minutes, c.minutes);
@@ -93,7 +94,7 @@ TEST(CommandLine, ABadFormIsRefusedNamingTheOption) {
       {{"/shutdown", "/in", "30", "/at", "22:00"}, "只能有一个时间：/at"},
       {{"/shutdown", "/in", "30", "/everyday", "/workdays"}, "只能选一种重复：/workdays"},
       {{"/in", "30"}, "缺少动作：/shutdown、/restart、/sleep、/hibernate、/logoff 或 /displayoff"},
-      {{"/sleep", "/everyday"}, "缺少时间：/at HH:MM、/in 分钟数或 /idle 分钟数"},
+      {{"/sleep", "/everyday"}, "缺少时间：/at HH:MM、/in 分钟数、/idle 分钟数或 /quiet 分钟数"},
       {{"/postpone", "0"}, "/postpone 需要 1 到 360 的分钟数，而不是：0"},
       {{"/status", "/shutdown"}, "/status 不能与其他选项同用"},
       {{"/shutdown", "/in", "30", "now"}, "不明白的参数：now"},

@@ -24,6 +24,7 @@ struct Kind {
   int idleMinutes;
   std::optional<TDateTime> usualTime;
   std::int32_t action;
+  bool quietComputer = false;
 };
 
 // Every kind of task the record can hold.
@@ -42,11 +43,13 @@ const Kind Kinds[] = {
     {"every day, hibernate", AllWeekDays, 0, {}, actHibernate},
     {"today, log off", 0, 0, {}, actLogOff},
     {"workdays, nobody there, hibernate", Workdays, 20, {}, actHibernate},
+    {"today, a quiet computer", 0, 30, {}, actShutdown, true},
+    {"every day, a quiet computer", AllWeekDays, 60, {}, actSleep, true},
 };
 
 TShutData TaskOf(const Kind& kind, TDateTime lastTime = Due) {
   TShutData task;
-  task.Take({kind.days, lastTime, kind.action, kind.usualTime, kind.idleMinutes});
+  task.Take({kind.days, lastTime, kind.action, kind.usualTime, kind.idleMinutes, kind.quietComputer});
   return task;
 }
 
@@ -118,8 +121,8 @@ TEST(StoredRecord, EveryKindOfTaskComesBackAsItWasAndNoOlderCopyRepeatsMore) {
     EXPECT_EQ(Values(registry).contains(u"Details"), !SaidByTheThree(kind));
     if (!SaidByTheThree(kind)) {
       // Builds that know only the first form of Details read the newer
-      // actions' tasks as older copies do.
-      EXPECT_EQ(Values(registry).at(u"Details").data[0], kind.action >= actHibernate ? 2 : 1);
+      // actions' and triggers' tasks as older copies do.
+      EXPECT_EQ(Values(registry).at(u"Details").data[0], kind.action >= actHibernate || kind.quietComputer ? 2 : 1);
     }
 
     // An older copy repeats only what it can repeat as it is, and of the

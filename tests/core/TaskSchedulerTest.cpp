@@ -83,12 +83,13 @@ class SchedulerTest : public ::testing::Test {
   FixedWindowsVersion windows{6};
   TaskStore store{registry, windows};
   TShutData task;
-  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store}};
+  SteadyActivity activity{clock};
+  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store, activity}};
 };
 
 TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
   clock.PassTo(At(10, 0));
-  (void)scheduler.StartTask({.everyDay = false, .useClockTime = false, .minutes = 30, .action = actSleep});
+  (void)scheduler.StartTask({.everyDay = false, .trigger = TriggerKind::Minutes, .minutes = 30, .action = actSleep});
   EXPECT_TRUE(task.Enabed);
   EXPECT_FALSE(task.EveryDay);
   EXPECT_EQ(task.Action, actSleep);
@@ -118,14 +119,14 @@ TEST_F(SchedulerTest, EachTickIsAimedJustPastTheNextWholeSecondLeft) {
   const Case cases[] = {{1800000, 1}, {1799999, 1000}, {1799400, 401}, {1000, 1}, {1, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.remaining);
-    Arm(At(10, 0), {.useClockTime = true, .clockValue = At(11, 0)});
+    Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(11, 0)});
     TickAt(At(11, 0) - c.remaining / MSecsPerDay);
     EXPECT_EQ(display.nextTick, c.delay);
   }
 }
 
 TEST_F(SchedulerTest, EverySecondIsShownOnceUpToTheFiring) {
-  Arm(At(9, 59, 54, 437), {.useClockTime = false, .minutes = 5, .action = actMonitorOff});
+  Arm(At(9, 59, 54, 437), {.trigger = TriggerKind::Minutes, .minutes = 5, .action = actMonitorOff});
   RunFor(5 * Minute - 5 * Second);
   const std::vector<std::string> shown = RunFor(5 * Second + 10);
   // The last second shows 0:00:00; the firing tick sets it once more.
@@ -134,7 +135,7 @@ TEST_F(SchedulerTest, EverySecondIsShownOnceUpToTheFiring) {
   EXPECT_EQ(display.hint, u"离【关闭显示器】还剩：0:00:00");
 
   // A tick that comes a little early finds its second still on display.
-  Arm(At(10, 0), {.useClockTime = false, .minutes = 5});
+  Arm(At(10, 0), {.trigger = TriggerKind::Minutes, .minutes = 5});
   TickAt(At(10, 0, 0, 1));
   EXPECT_EQ(display.timeLeft, u"0:04:59");
   log.clear();
@@ -159,7 +160,7 @@ TEST_F(SchedulerTest, AClockTimeMeansItsNextOccurrence) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clock.PassTo(c.now);
-    (void)scheduler.StartTask({.everyDay = true, .useClockTime = true, .clockValue = c.picker, .action = actReboot});
+    (void)scheduler.StartTask({.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = c.picker, .action = actReboot});
     EXPECT_NEAR(task.LastTime, c.expected, OneMs);
     EXPECT_TRUE(task.EveryDay);
     EXPECT_EQ(task.Action, actReboot);
@@ -208,7 +209,7 @@ TEST_F(SchedulerTest, ResumeLeavesATaskThatIsNotArmedAlone) {
 }
 
 TEST_F(SchedulerTest, ATodayOnlyTaskFiresOnceThenGoesIdle) {
-  Arm(At(10, 0), {.everyDay = false, .useClockTime = true, .clockValue = At(10, 0, 5), .action = actReboot});
+  Arm(At(10, 0), {.everyDay = false, .trigger = TriggerKind::ClockTime, .clockValue = At(10, 0, 5), .action = actReboot});
   TickAt(At(10, 0, 4, 999));
   EXPECT_EQ(display.timeLeft, u"0:00:00");
   log.clear();
@@ -273,7 +274,7 @@ TEST_F(SchedulerTest, AWarningComesAMinuteBeforeAShutdownRestartOrSleep) {
     SCOPED_TRACE(c.what);
     log.clear();
     clock.PassTo(At(10, 0));
-    (void)scheduler.StartTask({.useClockTime = true, .clockValue = At(10, 0) + c.ahead / MSecsPerDay, .action = c.action});
+    (void)scheduler.StartTask({.trigger = TriggerKind::ClockTime, .clockValue = At(10, 0) + c.ahead / MSecsPerDay, .action = c.action});
     scheduler.WMTaskStart();
     sinceTick = 0;
     RunFor(c.ahead - 1);
@@ -291,7 +292,7 @@ TEST_F(SchedulerTest, AWarningComesAMinuteBeforeAShutdownRestartOrSleep) {
             u"计算机将于 10:05:00 关机。要推迟，请在托盘图标的菜单中选择“推迟 10 分钟”等；要取消，请选择“停止任务”。");
 
   // The clock set back after the warning: another when the minute comes again.
-  Arm(At(10, 0), {.useClockTime = true, .clockValue = At(10, 5), .action = actReboot});
+  Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(10, 5), .action = actReboot});
   RunFor(4 * Minute + 30 * Second);
   clock.SetWallClock(At(10, 2));
   scheduler.TimeChanged();
@@ -318,7 +319,7 @@ TEST_F(SchedulerTest, ADueMomentNoticedLateFiresUpToTwoMinutesThenIsSkipped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Arm(At(21, 0), {.everyDay = c.everyDay, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+    Arm(At(21, 0), {.everyDay = c.everyDay, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
     clock.Pass(Hour + c.late);  // the computer slept, or the program was held up
     scheduler.TaskTick();
     EXPECT_EQ(Fired(), c.fires);
@@ -329,7 +330,7 @@ TEST_F(SchedulerTest, ADueMomentNoticedLateFiresUpToTwoMinutesThenIsSkipped) {
 
 TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
   // Asleep through it: an every-day task counts down to tomorrow, stored.
-  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actReboot});
+  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actReboot});
   clock.Pass(Hour + 3 * Minute);
   scheduler.TimeChanged();  // the computer woke up
   EXPECT_EQ(log, (EventLog{"due 22:00:00", "left 23:57:00", "hint 离【重启】还剩：23:57:00",
@@ -341,7 +342,7 @@ TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
   EXPECT_TRUE(Stored().Enabed);
 
   // The clock set past it while counting: a today-only task ends, idle.
-  Arm(At(21, 0), {.useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   TickAt(At(21, 0, 1));
   log.clear();
   clock.SetWallClock(At(23, 0));
@@ -353,7 +354,7 @@ TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
 }
 
 TEST_F(SchedulerTest, AnEveryDayTaskGoesOnToTheNextDay) {
-  Arm(At(21, 59, 59), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actMonitorOff});
+  Arm(At(21, 59, 59), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actMonitorOff});
   TickAt(At(22, 0, 0, 300));
   EXPECT_EQ(log, (EventLog{"power monitor off", "due 22:00:00", "left 0:00:00",
                            "hint 离【关闭显示器】还剩：0:00:00"}));
@@ -370,7 +371,7 @@ TEST_F(SchedulerTest, AnEveryDayTaskGoesOnToTheNextDay) {
 }
 
 TEST_F(SchedulerTest, ASleepLongerThanADayDoesNotFireAgainOnWaking) {
-  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   power.during = [&] { clock.Pass(60 * Hour); };  // wakes two and a half days later
   TickAt(At(22, 0));
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 3), OneMs);
@@ -380,7 +381,7 @@ TEST_F(SchedulerTest, ASleepLongerThanADayDoesNotFireAgainOnWaking) {
 }
 
 TEST_F(SchedulerTest, CancellingInTheMainWindowEndsTheTaskForGood) {
-  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actReboot});
+  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actReboot});
   TickAt(At(21, 0, 1));
   log.clear();
 
@@ -400,7 +401,7 @@ TEST_F(SchedulerTest, CancellingInTheMainWindowEndsTheTaskForGood) {
 }
 
 TEST_F(SchedulerTest, CancellingInTheSettingsWindowTellsTheMainWindow) {
-  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   (void)scheduler.CancelTask(CancelFrom::SettingsWindow);
   EXPECT_EQ(log, EventLog{"post WM_TASKSTOP"});
   EXPECT_FALSE(task.Enabed);
@@ -447,7 +448,7 @@ TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmedAndSaysSo) {
 TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
   // An every-day shutdown at 22:00, put off at the warning by 10 minutes
   // and then by an hour.
-  Arm(At(21, 55), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(21, 55), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
   RunFor(4 * Minute + 5 * Second);
   ASSERT_EQ(display.notice.title, u"Sundrevel：即将关机");
   const int forgotten = display.forgotten;
@@ -477,7 +478,7 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
   EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 1), OneMs);
 
   // A today-only task of some minutes ends after its postponed moment.
-  Arm(At(10, 0), {.useClockTime = false, .minutes = 5, .action = actMonitorOff});
+  Arm(At(10, 0), {.trigger = TriggerKind::Minutes, .minutes = 5, .action = actMonitorOff});
   (void)scheduler.Postpone(30);
   EXPECT_FALSE(task.UsualTime);
   RunFor(35 * Minute - Second);
@@ -488,7 +489,7 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
 }
 
 TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
-  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actReboot});
+  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actReboot});
   (void)scheduler.Postpone(30);
   // What a copy that knows nothing of postponing reads: no every-day task
   // to take up at the later time day after day, and no earlier moment.
@@ -517,7 +518,7 @@ TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
     ASSERT_TRUE(next.Enabed);
     EXPECT_TRUE(next.EveryDay);
     clock.PassTo(c.startedAt);
-    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store});
+    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store, activity});
     ASSERT_TRUE(resumed.ResumeTask());
     EXPECT_NEAR(next.LastTime, c.due, OneMs);
     EXPECT_EQ(display.notice.title, u"Sundrevel：每天 22:00:00 重启");
@@ -526,7 +527,7 @@ TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
 }
 
 TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
-  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   EXPECT_TRUE(scheduler.CanSkipOnce());
   (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
@@ -536,7 +537,7 @@ TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
   EXPECT_FALSE(Fired());
 
   // A postponed moment is left out too, for the usual one after it.
-  Arm(At(21, 55), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 55), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   (void)scheduler.Postpone(30);
   TickAt(At(22, 10));
   (void)scheduler.SkipOnce();
@@ -544,7 +545,7 @@ TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
   EXPECT_NEAR(task.UsualTime.value_or(0), At(22, 0), OneMs);  // the moment left out
 
   // A today-only task has no next day.
-  Arm(At(21, 0), {.useClockTime = true, .clockValue = At(22, 0)});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0)});
   EXPECT_FALSE(scheduler.CanSkipOnce());
   (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0), OneMs);
@@ -552,7 +553,7 @@ TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
 
 TEST_F(SchedulerTest, TheComputerStaysAwakeWhileTheMomentIsAtMostSixHoursAway) {
   // An every-day task seven hours ahead: nothing held until six are left.
-  Arm(At(15, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(15, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   EXPECT_FALSE(power.awake);
   RunFor(Hour - Second);
   EXPECT_FALSE(power.awake);
@@ -578,7 +579,7 @@ TEST_F(SchedulerTest, TheComputerStaysAwakeWhileTheMomentIsAtMostSixHoursAway) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Arm(At(10, 0), {.useClockTime = false, .minutes = 30});
+    Arm(At(10, 0), {.trigger = TriggerKind::Minutes, .minutes = 30});
     EXPECT_TRUE(power.awake);
     c.end();
     EXPECT_FALSE(power.awake);
@@ -587,7 +588,7 @@ TEST_F(SchedulerTest, TheComputerStaysAwakeWhileTheMomentIsAtMostSixHoursAway) {
 
 TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   // Friday 2026-12-18 evening: the next is Monday's.
-  Arm(At(21, 0, 0, 0, 3), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown,
+  Arm(At(21, 0, 0, 0, 3), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown,
                            .days = Workdays});
   EXPECT_EQ(display.repeat, u"工作日");
   EXPECT_EQ(display.hint, u"离【关机】还剩：1:00:00（工作日）");
@@ -609,7 +610,7 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   // Tuesday's.
   clock.PassTo(At(10, 0, 0, 0, 4));
   TShutData resumed = Stored();
-  TaskScheduler later(resumed, TaskServices{clock, format, display, poster, power, store});
+  TaskScheduler later(resumed, TaskServices{clock, format, display, poster, power, store, activity});
   ASSERT_TRUE(later.ResumeTask());
   EXPECT_NEAR(resumed.LastTime, At(22, 0, 0, 0, 6), OneMs);
   EXPECT_EQ(display.notice.title, u"Sundrevel：工作日 22:00:00 关机");
@@ -619,15 +620,15 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
 
   // Some minutes from now on a day it does not repeat on: that clock time
   // on the next chosen day.
-  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .useClockTime = false, .minutes = 30, .days = Workdays});
+  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .trigger = TriggerKind::Minutes, .minutes = 30, .days = Workdays});
   EXPECT_NEAR(task.LastTime, At(10, 30, 0, 0, 6), OneMs);
-  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .useClockTime = false, .minutes = 30, .days = 0x60});
+  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .trigger = TriggerKind::Minutes, .minutes = 30, .days = 0x60});
   EXPECT_NEAR(task.LastTime, At(10, 30, 0, 0, 4), OneMs);
   EXPECT_EQ(display.repeat, u"每周六、日");
 }
 
 TEST_F(SchedulerTest, NobodyAtTheComputerForTheMinutesBringsTheAction) {
-  Arm(At(10, 0), {.useClockTime = false, .minutes = 5, .action = actMonitorOff, .whenIdle = true});
+  Arm(At(10, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actMonitorOff});
   EXPECT_EQ(display.repeat, u"无人操作 5 分钟");
   EXPECT_EQ(display.timeLeft, u"0:05:00");
   RunFor(3 * Minute);
@@ -643,8 +644,37 @@ TEST_F(SchedulerTest, NobodyAtTheComputerForTheMinutesBringsTheAction) {
   EXPECT_NEAR(Stored().LastTime, At(10, 5), OneMs);
 }
 
+TEST_F(SchedulerTest, AQuietComputerForTheMinutesBringsTheActionAndBusyReadingsPutItOff) {
+  Arm(At(10, 0), {.trigger = TriggerKind::QuietComputer, .minutes = 5, .action = actHibernate});
+  EXPECT_EQ(display.repeat, u"计算机空闲 5 分钟");
+  EXPECT_EQ(scheduler.Describe(), u"今天 计算机空闲 5 分钟 休眠到硬盘，还剩 0:05:00。");
+  EXPECT_FALSE(scheduler.CanPostpone()) << "a quiet spell has no moment to move";
+  activity.busyShare = 0.5;  // a download, a render
+  RunFor(3 * Minute);
+  clock.Input();  // the user is no concern of this task
+  activity.busyShare = 0.02;
+  RunFor(4 * Minute + 10 * Second);
+  EXPECT_FALSE(Fired());
+  EXPECT_TRUE(display.notice.text.starts_with(u"计算机将于 10:08:0")) << ToUtf8(display.notice.text);
+  EXPECT_TRUE(display.notice.text.ends_with(u"休眠到硬盘。计算机忙起来就会推迟；要取消，请在托盘图标的菜单中选择“停止任务”。"));
+  activity.bytesPerSecond = 50 * 1024;  // a last burst on the network
+  RunFor(10 * Second);
+  activity.bytesPerSecond = 0;
+  RunFor(4 * Minute + 40 * Second);
+  EXPECT_FALSE(Fired());
+  RunFor(30 * Second);
+  EXPECT_TRUE(Fired());
+  EXPECT_FALSE(task.Enabed);
+
+  // Only a task that waits for a quiet computer looks at its work.
+  const int reads = activity.reads;
+  Arm(At(11, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 5});
+  RunFor(Minute);
+  EXPECT_EQ(activity.reads, reads);
+}
+
 TEST_F(SchedulerTest, ARepeatingIdleTaskComesAgainOnlyOnceSomeoneWasBack) {
-  Arm(At(10, 0), {.everyDay = true, .useClockTime = false, .minutes = 5, .action = actSleep, .whenIdle = true});
+  Arm(At(10, 0), {.everyDay = true, .trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actSleep});
   RunFor(5 * Minute + Second);
   ASSERT_TRUE(Fired());
   EXPECT_TRUE(task.Enabed);
@@ -666,7 +696,7 @@ TEST_F(SchedulerTest, ARepeatingIdleTaskComesAgainOnlyOnceSomeoneWasBack) {
 
 TEST_F(SchedulerTest, AnIdleTaskCountsOnlyOnItsDaysAndAfterSleepStartsAgain) {
   // Saturday: a workdays idle task waits.
-  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .minutes = 5, .days = Workdays, .whenIdle = true});
+  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .trigger = TriggerKind::NobodyThere, .minutes = 5, .days = Workdays});
   RunFor(Hour);
   EXPECT_FALSE(Fired());
   EXPECT_EQ(display.timeLeft, u"0:05:00");
@@ -677,7 +707,7 @@ TEST_F(SchedulerTest, AnIdleTaskCountsOnlyOnItsDaysAndAfterSleepStartsAgain) {
 
   // The computer slept through the quiet spell: on waking it counts afresh,
   // rather than act at once.
-  Arm(At(10, 0), {.minutes = 5, .action = actShutdown, .whenIdle = true});
+  Arm(At(10, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actShutdown});
   clock.Pass(3 * Hour);
   scheduler.TimeChanged();
   EXPECT_FALSE(Fired());
@@ -692,7 +722,7 @@ TEST_F(SchedulerTest, AQuietSpellStartsAgainAfterAnySleep) {
   for (const int minutes : {1, 29, 31, 32, 180}) {
     for (const bool told : {true, false}) {
       SCOPED_TRACE(testing::Message() << minutes << " minutes asleep, " << (told ? "told" : "a late tick only"));
-      Arm(At(10, 0), {.minutes = 30, .action = actShutdown, .whenIdle = true});
+      Arm(At(10, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 30, .action = actShutdown});
       RunFor(10 * Minute);
       clock.Pass(minutes * Minute);
       sinceTick = 0;
@@ -709,7 +739,7 @@ TEST_F(SchedulerTest, AQuietSpellStartsAgainAfterAnySleep) {
 }
 
 TEST_F(SchedulerTest, AnInputStampedAfterTheClockWasReadIsNow) {
-  Arm(At(10, 0), {.minutes = 30, .action = actShutdown, .whenIdle = true});
+  Arm(At(10, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 30, .action = actShutdown});
   RunFor(20 * Minute);
   EXPECT_EQ(display.timeLeft, u"0:10:00");
   clock.lastInput = clock.steady + 1;
@@ -736,8 +766,12 @@ TEST_F(SchedulerTest, KeepAwakeOnlyForAnActionThatNeedsItOnADayThatCounts) {
   for (const auto& c : cases) {
     for (std::int32_t action = actShutdown; action <= actLogOff; ++action) {
       SCOPED_TRACE(testing::Message() << c.what << ", action " << action);
-      Arm(c.armedAt, {.everyDay = true, .useClockTime = !c.whenIdle, .clockValue = At(22, 0), .minutes = 30,
-                      .action = action, .days = Workdays, .whenIdle = c.whenIdle});
+      Arm(c.armedAt, {.everyDay = true,
+                      .trigger = c.whenIdle ? TriggerKind::NobodyThere : TriggerKind::ClockTime,
+                      .clockValue = At(22, 0),
+                      .minutes = 30,
+                      .action = action,
+                      .days = Workdays});
       RunFor(Second);
       EXPECT_EQ(power.awake, action != actMonitorOff && c.armedAt == monday);
       (void)scheduler.CancelTask(CancelFrom::MainWindow);
@@ -745,7 +779,7 @@ TEST_F(SchedulerTest, KeepAwakeOnlyForAnActionThatNeedsItOnADayThatCounts) {
   }
 
   // Let go at midnight into a day that does not count.
-  Arm(At(23, 50, 0, 0, 3), {.everyDay = true, .minutes = 30, .days = Workdays, .whenIdle = true});
+  Arm(At(23, 50, 0, 0, 3), {.everyDay = true, .trigger = TriggerKind::NobodyThere, .minutes = 30, .days = Workdays});
   EXPECT_TRUE(power.awake);
   RunFor(15 * Minute);
   EXPECT_FALSE(power.awake);
@@ -782,7 +816,7 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
       MemoryRegistry records;
       TaskStore stored(records, windows);
       TShutData armed;
-      TaskScheduler s(armed, TaskServices{clock, format, shown, posted, powered, stored});
+      TaskScheduler s(armed, TaskServices{clock, format, shown, posted, powered, stored, activity});
       clock.PassTo(At(21, 59, 30));
       s.ApplyPolicy({.action = actReboot, .at = {22, 0}});
       s.WMTaskStart();
@@ -806,7 +840,7 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
 // A skipped day is stored as a postponed one is: it stays skipped however
 // often the program starts, and an older copy reads a task of today.
 TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
-  Arm(At(19, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(19, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
   (void)scheduler.SkipOnce();
   EXPECT_EQ(registry.keys[std::u16string(TaskKeyPath)].at(u"EveryDay").data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
 
@@ -825,7 +859,7 @@ TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
     TShutData next = Stored();
     ASSERT_TRUE(next.Enabed);
     clock.PassTo(c.startedAt);
-    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store});
+    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store, activity});
     ASSERT_TRUE(resumed.ResumeTask());
     EXPECT_NEAR(next.LastTime, c.due, OneMs);
     EXPECT_EQ(display.notice.title, u"Sundrevel：每天 22:00:00 关机");
@@ -833,7 +867,7 @@ TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
   }
 
   // Skipping twice leaves out two days.
-  Arm(At(19, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(19, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
   (void)scheduler.SkipOnce();
   (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 2), OneMs);
@@ -845,7 +879,7 @@ TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
 // the moment is put off, the task stopped or the action carried out.
 TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMoment) {
   scheduler.SetWarningMinutes(5);
-  Arm(At(21, 54), {.useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(21, 54), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
   EXPECT_FALSE(display.warning) << "not six minutes before";
   RunFor(Minute);
   ASSERT_TRUE(display.warning);
@@ -869,13 +903,13 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
   };
   for (const auto& c : answers) {
     SCOPED_TRACE(c.what);
-    Arm(At(21, 56), {.useClockTime = true, .clockValue = At(22, 0), .action = actReboot});
+    Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actReboot});
     ASSERT_TRUE(display.warning);
     c.answer();
     EXPECT_FALSE(display.warning);
   }
   // Postponed, it comes again before the new moment.
-  Arm(At(21, 56), {.useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   (void)scheduler.Postpone(10);
   EXPECT_FALSE(display.warning);
   RunFor(8 * Minute + 58 * Second);
@@ -885,9 +919,9 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
 
   // Not before the display goes off; a wait for nobody offers no postponing;
   // a locked task offers nothing and says who set it.
-  Arm(At(21, 58), {.useClockTime = true, .clockValue = At(22, 0), .action = actMonitorOff});
+  Arm(At(21, 58), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actMonitorOff});
   EXPECT_FALSE(display.warning);
-  Arm(At(21, 58), {.minutes = 5, .action = actSleep, .whenIdle = true});
+  Arm(At(21, 58), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actSleep});
   ASSERT_TRUE(display.warning);
   EXPECT_EQ(display.warning->text, u"计算机将于 22:03:00 休眠。");
   EXPECT_EQ(display.warning->note, u"动一下鼠标或键盘即可推迟。");
@@ -906,7 +940,7 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
 // task goes on as after an action that was carried out.
 TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
   power.refusal = u"客户端没有所需的特权。";
-  Arm(At(21, 59), {.everyDay = true, .useClockTime = true, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(21, 59), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
   RunFor(Minute + Second);
   EXPECT_TRUE(Fired());
   EXPECT_EQ(display.notice.title, u"Sundrevel：未能关机");
@@ -915,7 +949,7 @@ TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
   EXPECT_TRUE(task.Enabed) << "every day: on to the next";
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
 
-  Arm(At(21, 59), {.useClockTime = true, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 59), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   RunFor(Minute + Second);
   EXPECT_EQ(display.notice.title, u"Sundrevel：未能休眠");
   EXPECT_FALSE(task.Enabed) << "today only: ended";
@@ -923,7 +957,7 @@ TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
 
 TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingIt) {
   // The user's own every-day sleep, stored.
-  Arm(At(21, 0), {.everyDay = true, .useClockTime = true, .clockValue = At(23, 0), .action = actSleep});
+  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(23, 0), .action = actSleep});
   const auto usersOwn = registry.keys;
 
   scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 30}, .days = Workdays, .locked = true});
@@ -939,7 +973,7 @@ TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingI
   (void)scheduler.CancelTask(CancelFrom::SettingsWindow);
   EXPECT_FALSE(scheduler.CanPostpone());
   EXPECT_FALSE(scheduler.CanSkipOnce());
-  (void)scheduler.StartTask({.useClockTime = false, .minutes = 5});
+  (void)scheduler.StartTask({.trigger = TriggerKind::Minutes, .minutes = 5});
   EXPECT_TRUE(task.Enabed);
   EXPECT_NEAR(task.LastTime, At(22, 30), OneMs);
   RunFor(Hour + 30 * Minute + Second);
@@ -955,7 +989,7 @@ TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingI
   (void)scheduler.CancelTask(CancelFrom::MainWindow);
   EXPECT_FALSE(task.Enabed);
   EXPECT_EQ(registry.keys, usersOwn);
-  (void)scheduler.StartTask({.useClockTime = false, .minutes = 5});
+  (void)scheduler.StartTask({.trigger = TriggerKind::Minutes, .minutes = 5});
   EXPECT_FALSE(scheduler.Policy());
   EXPECT_NE(registry.keys, usersOwn);
 }
@@ -1054,7 +1088,7 @@ TEST_F(SummerTimeTest, MinutesAreRealMinutesWhateverTheClockDoes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clock.summerUntil = At(21, 0, 0, 0, 1);  // back at 00:00 summer time on the 17th
-    Arm(c.armed, {.useClockTime = false, .minutes = 5, .action = actMonitorOff});
+    Arm(c.armed, {.trigger = TriggerKind::Minutes, .minutes = 5, .action = actMonitorOff});
     EXPECT_NEAR(task.LastTime, c.dueShown, OneMs);
     EXPECT_EQ(display.dueTime, Text(c.dueShown));
     RunFor(5 * Minute - Second);
@@ -1084,7 +1118,7 @@ TEST_F(SummerTimeTest, AClockTimeIsDueWhenTheClockFirstShowsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clock.summerUntil = At(21, 0, 0, 0, 1);  // 00:00 summer time on the 17th is 23:00 again
-    Arm(c.armed, {.everyDay = c.days != 0, .useClockTime = true, .clockValue = c.clockTime, .action = actMonitorOff,
+    Arm(c.armed, {.everyDay = c.days != 0, .trigger = TriggerKind::ClockTime, .clockValue = c.clockTime, .action = actMonitorOff,
                   .days = c.days ? c.days : AllWeekDays});
     EXPECT_EQ(display.timeLeft, TimeLeftText(c.realWait));
     RunFor(c.realWait - 1);
@@ -1096,7 +1130,7 @@ TEST_F(SummerTimeTest, AClockTimeIsDueWhenTheClockFirstShowsIt) {
 
 TEST_F(SummerTimeTest, AnEveryDayTaskInTheRepeatedHourFiresOnce) {
   clock.summerUntil = At(21, 0, 0, 0, 1);
-  Arm(At(23, 0, 0, 0, 1), {.everyDay = true, .useClockTime = true, .clockValue = At(23, 30, 0, 0, 1),
+  Arm(At(23, 0, 0, 0, 1), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(23, 30, 0, 0, 1),
                            .action = actMonitorOff});
   RunFor(30 * Minute + Second);
   EXPECT_TRUE(Fired());
@@ -1110,7 +1144,7 @@ TEST_F(SummerTimeTest, AnEveryDayTaskInTheRepeatedHourFiresOnce) {
 TEST_F(SchedulerTest, SettingTheClockMovesAClockTimeButNotMinutes) {
   // A clock time follows the clock: set back, longer to wait; set forward,
   // less, and the countdown shows it at once.
-  Arm(At(10, 0), {.useClockTime = true, .clockValue = At(11, 0)});
+  Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(11, 0)});
   clock.SetWallClock(At(9, 0));
   scheduler.TimeChanged();
   EXPECT_EQ(display.timeLeft, u"2:00:00");
@@ -1121,7 +1155,7 @@ TEST_F(SchedulerTest, SettingTheClockMovesAClockTimeButNotMinutes) {
 
   // Minutes are real minutes: the due time shown moves with the clock and
   // is stored anew; the time left does not.
-  Arm(At(10, 0), {.useClockTime = false, .minutes = 30});
+  Arm(At(10, 0), {.trigger = TriggerKind::Minutes, .minutes = 30});
   clock.Pass(Minute);
   clock.SetWallClock(At(11, 1));
   scheduler.TimeChanged();

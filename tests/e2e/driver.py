@@ -353,7 +353,7 @@ LABEL_AREAS = {
     'lb_action': (228, 68, 323, 92),
     'lb_lefttime': (200, 136, 323, 166),
 }
-ACTION_LABELS = ['关闭计算机', '重新启动', '自动休眠', '关闭显示器', '任务未设置']
+ACTION_LABELS = ['关闭计算机', '重新启动', '自动休眠', '关闭显示器', '休眠到硬盘', '注销', '任务未设置']
 IDLE_LABELS = {'lb_lasttime': '00:00:00', 'lb_action': '任务未设置', 'lb_lefttime': '00:00:00'}
 
 
@@ -647,7 +647,7 @@ def start_minutes_task(minutes, every_day=False):
 # ---- the program ----
 
 POWER_CALLS = ('kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW;kernel32.SetThreadExecutionState;'
-               'user32.MessageBeep')
+               'user32.MessageBeep;powrprof.SetSuspendState')
 MONITOR_OFF_CALL = r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,00000002\)'
 
 

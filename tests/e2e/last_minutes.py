@@ -135,3 +135,13 @@ def test_a_shutdown_turns_the_power_off_and_is_recorded_as_planned():
         wait_for(program.ended, 'the forced shutdown to end every program')
         # Wine turns its whole session off: a new one for what follows.
         session.restart({})
+
+
+def test_a_log_off_ends_the_session_forced_and_leaves_the_computer_on():
+    store_every_day_task(6, 5)
+    with Program(trace_power=True) as program:
+        wait_for(lambda: program.called(r'Call user32\.ExitWindowsEx\(00000004,80000000\)'), 'the log off',
+                 timeout=30)
+        assert not program.called(r'SetSystemPowerState|SetSuspendState'), 'nothing else asked of Windows'
+        wait_for(program.ended, 'the forced log off to end every program')
+        session.restart({})

@@ -125,6 +125,8 @@ def test_a_task_falling_due_fires_its_action_and_goes_on_to_the_next_day():
     actions = [
         ('休眠', 2, r'Call KERNEL32\.SetSystemPowerState\((f+),(f+)\)'),
         ('关闭显示器', 3, MONITOR_OFF_CALL),
+        # Hibernate, forced, wake-up timers kept.
+        ('休眠到硬盘', 4, r'Call powrprof\.SetSuspendState\([0-9a-f]*1,[0-9a-f]*1,[0-9a-f]*0\)'),
     ]
     for name, action, call in actions:
         due = store_every_day_task(5, action)

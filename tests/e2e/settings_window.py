@@ -164,7 +164,8 @@ def test_near_midnight_a_clock_time_means_its_next_occurrence():
 
 # Each action's button in the settings window, its code and the main
 # window's label for it.
-ACTIONS = [('关机', 0, '关闭计算机'), ('休眠', 2, '自动休眠'), ('重启', 1, '重新启动'), ('关闭显示器', 3, '关闭显示器')]
+ACTIONS = [('关机', 0, '关闭计算机'), ('休眠', 2, '自动休眠'), ('重启', 1, '重新启动'), ('关闭显示器', 3, '关闭显示器'),
+           ('休眠到硬盘', 4, '休眠到硬盘'), ('注销', 5, '注销')]
 
 
 def test_each_action_button_arms_its_action_and_shows_again_for_a_stored_task():

@@ -109,3 +109,17 @@ PowerOutcome RecordingPower::Record(const char* action) {
 void RecordingDisplay::ShowActionFailed(std::u16string_view text) {
   log_.push_back("failed " + ToUtf8(text));
 }
+
+ActivityTotals SteadyActivity::Read() {
+  ++reads;
+  const Milliseconds now = clock_.SteadyNow();
+  const auto elapsed = static_cast<std::uint64_t>(now > lastRead_ ? now - lastRead_ : 0);
+  lastRead_ = now;
+  processor_.total += elapsed * 10000;
+  processor_.idle += static_cast<std::uint64_t>(static_cast<double>(elapsed * 10000) * (1.0 - busyShare));
+  bytes_ += elapsed * bytesPerSecond / 1000;
+  ActivityTotals totals;
+  if (processorKnown) totals.processor = processor_;
+  totals.interfaces.push_back({7, bytes_ / 2, bytes_ - bytes_ / 2, false});
+  return totals;
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform.h"
+#include "ComputerActivity.h"
 #include "PowerActions.h"
 #include "TaskScheduler.h"
 
@@ -100,6 +101,25 @@ class RecordingPoster : public MessagePoster {
 
  private:
   EventLog& log_;
+};
+
+// A computer whose processor and network work steadily at what the test
+// sets, on the fake clock's steady time.
+class SteadyActivity : public ActivityCounters {
+ public:
+  explicit SteadyActivity(const FakeClock& clock) : clock_(clock) {}
+  ActivityTotals Read() override;
+
+  double busyShare = 0.0;
+  std::uint64_t bytesPerSecond = 0;
+  bool processorKnown = true;  // false: as on XP before SP1
+  int reads = 0;
+
+ private:
+  const FakeClock& clock_;
+  Milliseconds lastRead_ = 0;
+  ProcessorTimes processor_;
+  std::uint64_t bytes_ = 0;
 };
 
 class RecordingPower : public PowerActions {

@@ -32,7 +32,8 @@ class TaskMessagesTest : public ::testing::Test {
   FixedWindowsVersion windows{6};
   TaskStore store{registry, windows};
   TShutData task;
-  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store}};
+  SteadyActivity activity{clock};
+  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store, activity}};
   TCustomControl window{nullptr};
 };
 

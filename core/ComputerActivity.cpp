@@ -1,0 +1,57 @@
+#include "ComputerActivity.h"
+
+namespace {
+
+std::uint64_t Moved(std::uint64_t from, std::uint64_t to, bool wraps32) {
+  if (wraps32) return static_cast<std::uint32_t>(to - from);
+  return to >= from ? to - from : 0;  // the count started again: nothing known
+}
+
+}  // namespace
+
+void ComputerActivity::Reset() {
+  started_ = false;
+  lastBusy_ = 0;
+}
+
+Milliseconds ComputerActivity::LastBusy(Milliseconds steadyNow) {
+  const ActivityTotals totals = counters_.Read();
+  judgesProcessor_ = totals.processor.has_value();
+  if (!started_ || steadyNow - lastLook_ > LongestGap || steadyNow < lastLook_) {
+    started_ = true;
+    readingFrom_ = lastLook_ = steadyNow;
+    processorFrom_ = totals.processor;
+    lastInterfaces_ = totals.interfaces;
+    bytes_ = 0;
+    return lastBusy_;
+  }
+  lastLook_ = steadyNow;
+  AddBytes(totals);
+  const Milliseconds span = steadyNow - readingFrom_;
+  if (span < ReadingSpan) return lastBusy_;
+
+  bool busy = bytes_ * 1000 >= BusyBytesPerSecond * static_cast<std::uint64_t>(span);
+  if (processorFrom_ && totals.processor && totals.processor->total > processorFrom_->total) {
+    const double total = static_cast<double>(totals.processor->total - processorFrom_->total);
+    const std::uint64_t idleFrom = processorFrom_->idle, idleTo = totals.processor->idle;
+    const double idle = idleTo >= idleFrom ? static_cast<double>(idleTo - idleFrom) : total;
+    busy = busy || (total - idle) >= BusyShare * total;
+  }
+  if (busy) lastBusy_ = steadyNow;
+  readingFrom_ = steadyNow;
+  processorFrom_ = totals.processor;
+  bytes_ = 0;
+  return lastBusy_;
+}
+
+// Per interface, from its last totals; one that is new counts from now.
+void ComputerActivity::AddBytes(const ActivityTotals& totals) {
+  for (const InterfaceBytes& now : totals.interfaces) {
+    for (const InterfaceBytes& before : lastInterfaces_) {
+      if (before.index != now.index) continue;
+      bytes_ += Moved(before.in, now.in, now.wraps32) + Moved(before.out, now.out, now.wraps32);
+      break;
+    }
+  }
+  lastInterfaces_ = totals.interfaces;
+}
