@@ -5,6 +5,7 @@
 #include "Resources.h"
 #include "Sundrevel_data.h"
 #include "Texts.h"
+#include "WinActivityCounters.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const Texts& T() {
 
 // The rows that the day group and the moment group have gained push what
 // lies below them down.
-constexpr int DayGroupHeight = 83, MomentGroupHeight = 110, ActionGroupHeight = 110;
+constexpr int DayGroupHeight = 83, MomentGroupHeight = 142, ActionGroupHeight = 110;
 constexpr int DayGroupGrowth = DayGroupHeight - 41, MomentGroupGrowth = MomentGroupHeight - 78;
 constexpr int ActionGroupGrowth = ActionGroupHeight - 97;
 constexpr int FormWidth = 303, FormHeight = 363 + DayGroupGrowth + MomentGroupGrowth + ActionGroupGrowth;
@@ -42,6 +43,8 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
       ed_minuter(Make<TSpinEdit>()),
       rb_idle(Make<TRadioButton>()),
       ed_idle(Make<TSpinEdit>()),
+      rb_quiet(Make<TRadioButton>()),
+      ed_quiet(Make<TSpinEdit>()),
       rb_shutdown(Make<TRadioButton>()),
       rb_sleep(Make<TRadioButton>()),
       rb_reboot(Make<TRadioButton>()),
@@ -89,7 +92,9 @@ void Tfm_set::BuildLayout() {
     TSpinEdit& edit;
     int top;
     std::u16string_view caption;
-  } minutes[] = {{rb_addtime, ed_minuter, 48, T().minutesChoice}, {rb_idle, ed_idle, 80, T().idleChoice}};
+  } minutes[] = {{rb_addtime, ed_minuter, 48, T().minutesChoice},
+                 {rb_idle, ed_idle, 80, T().idleChoice},
+                 {rb_quiet, ed_quiet, 112, ProcessorTimesAvailable() ? T().quietChoice : T().networkQuietChoice}};
   for (const auto& row : minutes) {
     Place(row.button, ImgPanel4, 42, row.top, 113, 17);
     row.button.SetCaption(std::u16string(row.caption));
@@ -204,9 +209,10 @@ void Tfm_set::FormShow() {
   ShowRepeat(ShutData->EveryDay, ShutData->Days);
   ed_time.SetValue(ShutData->LastTime);
   if (ShutData->IdleMinutes > 0) {
-    rb_idle.SetChecked(true);
-    ed_idle.SetValue(ShutData->IdleMinutes);
-  } else if (rb_idle.Checked()) {
+    TRadioButton& spell = ShutData->QuietComputer ? rb_quiet : rb_idle;
+    spell.SetChecked(true);
+    (ShutData->QuietComputer ? ed_quiet : ed_idle).SetValue(ShutData->IdleMinutes);
+  } else if (rb_idle.Checked() || rb_quiet.Checked()) {
     rb_settime.SetChecked(true);
   }
   ActionButtons()[ActionOf(ShutData->Action).code]->SetChecked(true);
@@ -233,6 +239,7 @@ void Tfm_set::ShowLocked(bool locked) {
                             static_cast<TControl*>(&rb_settime), static_cast<TControl*>(&ed_time),
                             static_cast<TControl*>(&rb_addtime), static_cast<TControl*>(&ed_minuter),
                             static_cast<TControl*>(&rb_idle), static_cast<TControl*>(&ed_idle),
+                            static_cast<TControl*>(&rb_quiet), static_cast<TControl*>(&ed_quiet),
                             static_cast<TControl*>(&rb_shutdown), static_cast<TControl*>(&rb_sleep),
                             static_cast<TControl*>(&rb_reboot), static_cast<TControl*>(&rb_Monitor),
                             static_cast<TControl*>(&rb_logoff)}) {
@@ -310,12 +317,14 @@ void Tfm_set::btn_setClick() {
 TaskChoice Tfm_set::Choice() const {
   TaskChoice choice{
       .everyDay = !rb_today.Checked(),
-      .useClockTime = rb_settime.Checked(),
+      .trigger = rb_settime.Checked() ? TriggerKind::ClockTime
+                 : rb_idle.Checked()  ? TriggerKind::NobodyThere
+                 : rb_quiet.Checked() ? TriggerKind::QuietComputer
+                                      : TriggerKind::Minutes,
       .clockValue = ed_time.Value(),
-      .minutes = rb_idle.Checked() ? ed_idle.Value() : ed_minuter.Value(),
+      .minutes = rb_idle.Checked() ? ed_idle.Value() : rb_quiet.Checked() ? ed_quiet.Value() : ed_minuter.Value(),
       .action = actShutdown,
       .days = ChosenDays(),
-      .whenIdle = rb_idle.Checked(),
   };
   const auto buttons = ActionButtons();
   for (const TaskAction& action : TaskActions) {

@@ -40,6 +40,8 @@ class Tfm_set : public TForm {
   TSpinEdit& ed_minuter;
   TRadioButton& rb_idle;
   TSpinEdit& ed_idle;
+  TRadioButton& rb_quiet;  // says the network alone where the processor cannot be judged
+  TSpinEdit& ed_quiet;
   TRadioButton& rb_shutdown;
   TRadioButton& rb_sleep;
   TRadioButton& rb_reboot;

@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "SystemServices.h"
 #include "TaskScheduler.h"
+#include "WinActivityCounters.h"
 #include "WinPowerActions.h"
 #include "WinRegistry.h"
 
@@ -109,6 +110,7 @@ class TaskHost : private TaskDisplay, private MessagePoster {
   SystemWindowsVersion windows_;
   SystemPowerCalls powerCalls_;
   WinPowerActions power_;
+  WinActivityCounters activity_;
   TaskStore store_{registry_, windows_};
   std::unique_ptr<TShutData> task_;
   std::unique_ptr<TaskScheduler> scheduler_;

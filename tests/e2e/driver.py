@@ -36,7 +36,7 @@ MAIN_POINTS = {
     'background': (150, 112),
     'label': (150, 80),  # lb_lasttime
 }
-SETTINGS_BOTTOM_BAR = 396  # where the settings window's bottom bar starts
+SETTINGS_BOTTOM_BAR = 441  # where the settings window's bottom bar starts
 SETTINGS_POINTS = {
     'btn_set': (104 + 50, SETTINGS_BOTTOM_BAR + 2 + 11),  # 开始任务 / 取消任务
     'imgbutton3': (265 + 12, 10 + 12),     # close
@@ -291,14 +291,17 @@ def stored_task():
 
 def stored_details():
     """What the task's Details value holds of the task it was written with:
-    its days (0: today only), the usual time a postponed or skipped moment
-    stands in for, and the quiet spell; None when there is no such value."""
+    its days (0: today only), its action, the usual time a postponed or
+    skipped moment stands in for, the quiet spell and whether it is of a
+    quiet computer; None when there is no such value."""
     values = reg_values(TASK_KEY)
     if 'Details' not in values:
         return None
     data = bytes.fromhex(values['Details'][1])
-    _, _, _, days, _, _, usual, idle = struct.unpack_from('<IdIIdidI', data, 4)
-    return dict(days=days, idle=idle,
+    version = struct.unpack_from('<I', data)[0]
+    _, _, _, days, _, action, usual, idle = struct.unpack_from('<IdIIdidI', data, 4)
+    return dict(days=days, idle=idle, action=action, version=version,
+                quiet=version >= 2 and struct.unpack_from('<I', data, 4 + 44)[0] == 1,
                 usual=None if usual != usual else datetime.datetime(1899, 12, 30) + datetime.timedelta(days=usual))
 
 
@@ -410,6 +413,24 @@ def read_label(name, expected):
         return likeliest(ocr(shot, area), ACTION_LABELS)
 
     return read_until(read, expected)
+
+
+# Where the captions of the settings window's later radio buttons lie, at
+# 96 DPI: their text, after the circle.
+SETTINGS_CAPTIONS = {'计算机空闲：': (62 + 16, 270), '休眠到硬盘': (62 + 16, 363), '注销': (188 + 16, 363)}
+
+
+def read_settings_captions(settings, scale=lambda value: value):
+    """{caption: what tesseract reads where it lies} in the settings window,
+    at a DPI whose scale is given."""
+    left, top = settings['rect'][:2]
+    shot = screenshot('settings-captions', settings['rect'])
+    margin_x, margin_y = min(left, SHOT_MARGIN), min(top, SHOT_MARGIN)
+    read = {}
+    for caption, (x, y) in SETTINGS_CAPTIONS.items():
+        area = (scale(x) + margin_x, scale(y - 2) + margin_y, scale(x + 95) + margin_x, scale(y + 19) + margin_y)
+        read[caption] = likeliest(ocr(shot, area), list(SETTINGS_CAPTIONS))
+    return read
 
 
 def read_start_button(settings, expected):

@@ -291,7 +291,7 @@ def test_at_144_dpi_the_windows_are_half_as_large_again_with_the_pictures_drawn_
             click(left + scaled(x), top + scaled(y))
             settings = wait_for(settings_window, 'the settings window')
             left, top, right, bottom = settings['rect']
-            assert (right - left, bottom - top) == (scaled(303), scaled(437)), settings['rect']
+            assert (right - left, bottom - top) == (scaled(303), scaled(482)), settings['rect']
             x, y = scaled(104 + 6), scaled(SETTINGS_BOTTOM_BAR + 2 + 3)
 
             def start_button_read():
@@ -299,4 +299,6 @@ def test_at_144_dpi_the_windows_are_half_as_large_again_with_the_pictures_drawn_
                 caption = ocr(shot, in_window_shot((x, y, x + scaled(88), y + scaled(16))))
                 return likeliest(caption, ['开始任务', '取消任务']) == '开始任务'
             wait_for(start_button_read, "the start button's caption")
+            expected = {caption: caption for caption in SETTINGS_CAPTIONS}
+            assert read_until(lambda: read_settings_captions(settings, scaled), expected) == expected
             press('Escape')

@@ -14,12 +14,14 @@ def test_the_settings_window_first_shows_its_defaults_centred_over_the_main_wind
         assert not any(w['title'] == 'fm_set' for w in windows(visible_only=False)), 'made when first wanted'
         opened = local_now()
         settings = open_settings()
-        # Centred over the main window: 303 x 437 over 323 x 175.
-        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 131), settings['rect']
+        # Centred over the main window: 303 x 482 over 323 x 175.
+        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 153), settings['rect']
         assert settings['region'].startswith('complex'), settings['region']
         assert checked_choices() == sorted(['今天', '指定时间：', '关机']), checked_choices()
         assert settings_controls()['Edit']['text'] == '30'
         assert near(picker_value(), opened + datetime.timedelta(minutes=30), 5), picker_value()
+        expected = {caption: caption for caption in SETTINGS_CAPTIONS}
+        assert read_until(lambda: read_settings_captions(settings), expected) == expected
         screenshot('settings-window')
 
         click(*settings_point(settings, 'imgbutton3'))
@@ -179,7 +181,10 @@ def test_each_action_button_arms_its_action_and_shows_again_for_a_stored_task():
             press_start_button(settings)
             wait_for(lambda: settings_window() is None, 'the settings window to close')
             task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
-            assert task['action'] == code, (button, task)
+            # Hibernate and log off are stored beside what an older copy does:
+            # sleep, and the display off.
+            assert task['action'] == {4: 2, 5: 3}.get(code, code), (button, task)
+            assert code < 4 or stored_details()['action'] == code, (button, stored_details())
             assert (shown := read_label('lb_action', label)) == label, (button, shown)
             choose_from_tray_menu('停止任务')
             wine('reg', 'delete', TASK_KEY, '/f')
