@@ -48,8 +48,8 @@ def test_the_action_comes_after_five_minutes_with_nobody_at_the_computer():
 
 
 class HostLoad:
-    """The host's processors, read in spans of five seconds as the program
-    reads them; Wine's counts are the host's."""
+    """The host's processors and network, read in spans of five seconds as
+    the program reads them; Wine's counts are the host's."""
 
     def __init__(self):
         self.busy = []  # the end of each busy span, on the monotonic clock
@@ -65,18 +65,27 @@ class HostLoad:
         self._thread.join()
 
     @staticmethod
-    def _times():
+    def _totals():
+        """Idle and waiting, all of the processors' time; bytes moved."""
         with open('/proc/stat') as stat:
             fields = [int(f) for f in stat.readline().split()[1:]]
-        return fields[3] + fields[4], sum(fields)  # idle and waiting, all
+        moved = 0
+        with open('/proc/net/dev') as dev:
+            for line in dev.readlines()[2:]:
+                name, counts = line.split(':', 1)
+                if name.strip() != 'lo':
+                    counts = counts.split()
+                    moved += int(counts[0]) + int(counts[8])
+        return fields[3] + fields[4], sum(fields), moved
 
     def _watch(self):
-        idle, total = self._times()
+        idle, total, moved = self._totals()
         while not self._stop.wait(5):
-            now_idle, now_total = self._times()
-            if now_total > total and (now_total - total - (now_idle - idle)) >= 0.1 * (now_total - total):
+            now_idle, now_total, now_moved = self._totals()
+            working = now_total - total - (now_idle - idle)
+            if working >= 0.1 * (now_total - total) or now_moved - moved >= 5 * 10 * 1024:
                 self.busy.append(time.monotonic())
-            idle, total = now_idle, now_total
+            idle, total, moved = now_idle, now_total, now_moved
 
     def busy_since(self, moment):
         return any(end > moment for end in self.busy)
@@ -104,7 +113,7 @@ def test_a_quiet_computer_brings_the_action_and_a_busy_one_puts_it_off():
         wait_until(freed + 5 * MINUTE - 20)
         assert not program.called(MONITOR_OFF_CALL), 'not before five quiet minutes'
         if load.busy_since(freed):
-            print('left out: the action after five quiet minutes (the host itself was busy)')
+            print('left out: the action after five quiet minutes (the host itself was at work)')
             return
         wait_for(lambda: program.called(MONITOR_OFF_CALL), 'the display turned off', timeout=60)
         quiet = time.monotonic() - freed
