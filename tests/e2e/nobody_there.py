@@ -100,19 +100,22 @@ def test_a_quiet_computer_brings_the_action_and_a_busy_one_puts_it_off():
         assert wait_for(countdown_hint, 'the countdown').endswith('（计算机空闲 5 分钟）'), countdown_hint()
 
         # A processor kept busy (a render, an update) holds the spell back.
+        # The hint is read meanwhile: from now on no process is started,
+        # which would be work the program sees.
         busy = subprocess.Popen([sys.executable, '-c', 'while True: pass'])
         try:
-            time.sleep(90)
+            time.sleep(80)
+            remaining = hint_seconds(countdown_hint())
+            assert remaining >= 5 * MINUTE - 15, f'{remaining} s left: the busy spell started it again'
+            time.sleep(10)
         finally:
             busy.kill()
             busy.wait()
         freed = time.monotonic()
-        remaining = hint_seconds(countdown_hint())
-        assert remaining >= 5 * MINUTE - 15, f'{remaining} s left: the busy spell started it again'
 
         wait_until(freed + 5 * MINUTE - 20)
         assert not program.called(MONITOR_OFF_CALL), 'not before five quiet minutes'
-        if load.busy_since(freed):
+        if load.busy_since(freed + 5):
             print('left out: the action after five quiet minutes (the host itself was at work)')
             return
         wait_for(lambda: program.called(MONITOR_OFF_CALL), 'the display turned off', timeout=60)
