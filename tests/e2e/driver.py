@@ -417,7 +417,7 @@ def read_label(name, expected):
 
 # Where the captions of the settings window's later radio buttons lie, at
 # 96 DPI: their text, after the circle.
-SETTINGS_CAPTIONS = {'计算机空闲：': (62 + 16, 270), '休眠到硬盘': (62 + 16, 363), '注销': (188 + 16, 363)}
+SETTINGS_CAPTIONS = {'计算机空闲：': (62 + 16, 270), '休眠到硬盘': (62 + 16, 395), '注销': (188 + 16, 395)}
 
 
 def read_settings_captions(settings, scale=lambda value: value):

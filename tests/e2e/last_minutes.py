@@ -142,6 +142,6 @@ def test_a_log_off_ends_the_session_forced_and_leaves_the_computer_on():
     with Program(trace_power=True) as program:
         wait_for(lambda: program.called(r'Call user32\.ExitWindowsEx\(00000004,80000000\)'), 'the log off',
                  timeout=30)
-        assert not program.called(r'SetSystemPowerState|SetSuspendState'), 'nothing else asked of Windows'
+        assert not program.called(r'Call \w+\.(SetSystemPowerState|SetSuspendState)'), 'nothing else asked of Windows'
         wait_for(program.ended, 'the forced log off to end every program')
         session.restart({})
