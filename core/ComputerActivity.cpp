@@ -1,5 +1,7 @@
 #include "ComputerActivity.h"
 
+#include <algorithm>
+
 namespace {
 
 std::uint64_t Moved(std::uint64_t from, std::uint64_t to, bool wraps32) {
@@ -32,10 +34,10 @@ Milliseconds ComputerActivity::LastBusy(Milliseconds steadyNow) {
 
   bool busy = bytes_ * 1000 >= BusyBytesPerSecond * static_cast<std::uint64_t>(span);
   if (processorFrom_ && totals.processor && totals.processor->total > processorFrom_->total) {
-    const double total = static_cast<double>(totals.processor->total - processorFrom_->total);
+    const std::uint64_t total = totals.processor->total - processorFrom_->total;
     const std::uint64_t idleFrom = processorFrom_->idle, idleTo = totals.processor->idle;
-    const double idle = idleTo >= idleFrom ? static_cast<double>(idleTo - idleFrom) : total;
-    busy = busy || (total - idle) >= BusyShare * total;
+    const std::uint64_t idle = idleTo >= idleFrom ? std::min(idleTo - idleFrom, total) : total;
+    busy = busy || (total - idle) * 100 >= BusyPercent * total;
   }
   if (busy) lastBusy_ = steadyNow;
   readingFrom_ = steadyNow;

@@ -27,7 +27,7 @@ class ActivityCounters {
 };
 
 // Whether the computer is at work: it is busy while its processors are at
-// least BusyShare busy or its network moves at least BusyBytesPerSecond,
+// least BusyPercent busy or its network moves at least BusyBytesPerSecond,
 // judged over readings of at least ReadingSpan. Looked at with each tick;
 // the totals are taken each time, so that a 32-bit count is never missed
 // going round.
@@ -45,7 +45,7 @@ class ComputerActivity {
   // False where the processor cannot be judged: the network alone is.
   bool JudgesProcessor() const { return judgesProcessor_; }
 
-  static constexpr double BusyShare = 0.10;
+  static constexpr std::uint64_t BusyPercent = 10;  // of the processors' time
   static constexpr std::uint64_t BusyBytesPerSecond = 10 * 1024;
   static constexpr Milliseconds ReadingSpan = 5 * 1000;
   // Looks further apart than this (the computer slept) start a new reading.

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 constexpr std::size_t FirstSideSize = 4 + 8 + 4 + 4 + 8 + 4 + 8 + 4, SideSize = FirstSideSize + 4;
 
 class ByteWriter {
