@@ -28,13 +28,13 @@ class DueMoment {
   TDateTime WallTime(const Clock& clock, const ClockReading& now, TDateTime wallTime) const;
 
  private:
-  bool realTime_ = false;
-  Milliseconds steadyDue_ = 0;  // with realTime_
-  Milliseconds from_ = 0;       // universal; the wall clock is watched from here
   // The last moment a quiet spell was broken: the user's input, or the
   // computer's work.
   Milliseconds LastActivity(const ClockReading& now) const { return computer_ ? now.lastBusy : now.lastInput; }
 
+  bool realTime_ = false;
+  Milliseconds steadyDue_ = 0;  // with realTime_
+  Milliseconds from_ = 0;       // universal; the wall clock is watched from here
   bool idle_ = false;
   bool computer_ = false;       // with idle_
   Milliseconds span_ = 0;        // with idle_

@@ -9,7 +9,7 @@
 #include "StoredRecord.h"
 #include "TaskActions.h"
 
-// The minutes a task can count down, or wait with nobody at the computer.
+// The minutes a task can count down, or wait for a quiet spell.
 constexpr int FewestMinutes = 5, MostMinutes = 360;
 
 // What brings a task's moment.

@@ -63,11 +63,11 @@ struct Notice {
   std::u16string title, text;
 };
 
-// The balloon shortly before a shutdown, restart or sleep. One that waits
-// for nobody at the computer is put off by anyone there.
+// The balloon shortly before an action that warns. One that waits for a
+// quiet spell is put off by anyone at the computer, or the computer's work.
 Notice WarningNotice(std::int32_t action, std::u16string_view due, TriggerKind trigger = TriggerKind::ClockTime);
 
-// The warning window's title and text, before a shutdown, restart or sleep:
+// The warning window's title and text, before an action that warns:
 // what will happen and when, and, where it offers no buttons for it, what
 // the user can do (or that the administrator set the task).
 struct WarningWords {
@@ -89,8 +89,8 @@ enum class HeldMoment { No, Postponed, Skipped };
 
 // The balloon when the program starts with a stored repeating task:
 // "Sundrevel：每天 22:00:00 关机". `when` is the usual time, or the quiet
-// spell (`whenIdle`); `postponedTo` is the moment this day's was postponed
-// to.
+// spell (as `trigger` says); `postponedTo` is the moment this day's was
+// postponed to.
 Notice ResumedNotice(std::int32_t action, std::u16string_view days, std::u16string_view when, TriggerKind trigger,
                      HeldMoment held, std::u16string_view postponedTo);
 
