@@ -380,8 +380,10 @@ def idle_window():
 
 
 def ratio(results, name, other, key):
-    return median([mine[key] / theirs[key] for mine, theirs in zip(results[name], results[other])
-                   if theirs[key] > 0])
+    """The median of the runs' ratios; none (nan) where the floor's figure was
+    never above 0, as a difference of two noisy figures may not be."""
+    values = [mine[key] / theirs[key] for mine, theirs in zip(results[name], results[other]) if theirs[key] > 0]
+    return median(values) if values else float('nan')
 
 
 def difference(results, name, other, key):
@@ -423,8 +425,9 @@ def report(programs, results, runs):
     for key, label in (('cpu quiet', 'CPU waiting for a quiet computer'),
                        ('switches quiet', 'switches waiting for a quiet computer')):
         hidden = key.replace('quiet', 'hidden')
-        value = median([mine[key] / theirs[hidden] for mine, theirs in zip(results['sundrevel'], results['plain'])
-                        if theirs[hidden] > 0])
+        values = [mine[key] / theirs[hidden] for mine, theirs in zip(results['sundrevel'], results['plain'])
+                  if theirs[hidden] > 0]
+        value = median(values) if values else float('nan')
         goals.append((f'{label} ≤ plain floor hidden', value <= 1.0, f'{value:.2f}×'))
     mine = results['sundrevel']
     print('\nThe warning window and the quiet computer (Sundrevel alone), against the main window:')
