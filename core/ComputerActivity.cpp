@@ -17,9 +17,18 @@ void ComputerActivity::Reset() {
 }
 
 Milliseconds ComputerActivity::LastBusy(Milliseconds steadyNow) {
+  const bool gap = steadyNow - lastLook_ > LongestGap || steadyNow < lastLook_;
+  // 64-bit counts are taken when a reading ends; 32-bit ones at every look,
+  // so that none goes round twice unseen.
+  if (started_ && !gap && !counts32_ && steadyNow - readingFrom_ < ReadingSpan) {
+    lastLook_ = steadyNow;
+    return lastBusy_;
+  }
   const ActivityTotals totals = counters_.Read();
   judgesProcessor_ = totals.processor.has_value();
-  if (!started_ || steadyNow - lastLook_ > LongestGap || steadyNow < lastLook_) {
+  counts32_ = std::any_of(totals.interfaces.begin(), totals.interfaces.end(),
+                          [](const InterfaceBytes& counts) { return counts.wraps32; });
+  if (!started_ || gap) {
     started_ = true;
     readingFrom_ = lastLook_ = steadyNow;
     processorFrom_ = totals.processor;

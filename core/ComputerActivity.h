@@ -29,8 +29,8 @@ class ActivityCounters {
 // Whether the computer is at work: it is busy while its processors are at
 // least BusyPercent busy or its network moves at least BusyBytesPerSecond,
 // judged over readings of at least ReadingSpan. Looked at with each tick;
-// the totals are taken each time, so that a 32-bit count is never missed
-// going round.
+// the totals are taken as each reading ends, and at every look where the
+// network's counts are 32 bits.
 class ComputerActivity {
  public:
   explicit ComputerActivity(ActivityCounters& counters) : counters_(counters) {}
@@ -57,6 +57,7 @@ class ComputerActivity {
   ActivityCounters& counters_;
   bool started_ = false;
   bool judgesProcessor_ = true;
+  bool counts32_ = false;  // the network's counts go round at 4 GiB
   Milliseconds readingFrom_ = 0, lastLook_ = 0, lastBusy_ = 0;
   std::optional<ProcessorTimes> processorFrom_;
   std::vector<InterfaceBytes> lastInterfaces_;

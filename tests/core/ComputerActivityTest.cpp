@@ -9,17 +9,6 @@ namespace {
 
 constexpr Milliseconds Second = 1000;
 
-// Totals as the test lays them out, one for each look.
-class ScriptedCounters : public ActivityCounters {
- public:
-  ActivityTotals Read() override {
-    ActivityTotals totals = script.front();
-    if (script.size() > 1) script.pop_front();
-    return totals;
-  }
-  std::deque<ActivityTotals> script;
-};
-
 // Totals after `seconds` of a processor `busy` share busy and `bytes` a
 // second on one interface.
 ActivityTotals After(int seconds, double busy, std::uint64_t bytes, ActivityTotals from) {
@@ -32,6 +21,32 @@ ActivityTotals After(int seconds, double busy, std::uint64_t bytes, ActivityTota
   if (from.interfaces[0].wraps32) from.interfaces[0].in &= 0xFFFFFFFF;
   return from;
 }
+
+// Totals that grow steadily from `start` on, as the processor and the
+// network work, at the moment the test sets.
+class SteadyCounters : public ActivityCounters {
+ public:
+  ActivityTotals Read() override {
+    ++reads;
+    return After(static_cast<int>((now - startedAt) / Second), busy, bytesPerSecond, start);
+  }
+  ActivityTotals start;
+  Milliseconds startedAt = 0, now = 0;
+  double busy = 0;
+  std::uint64_t bytesPerSecond = 0;
+  int reads = 0;
+};
+
+// Totals as the test lays them out, one for each look.
+class ScriptedCounters : public ActivityCounters {
+ public:
+  ActivityTotals Read() override {
+    ActivityTotals totals = script.front();
+    if (script.size() > 1) script.pop_front();
+    return totals;
+  }
+  std::deque<ActivityTotals> script;
+};
 
 TEST(ComputerActivity, AReadingIsBusyByItsProcessorOrItsNetwork) {
   struct Case {
@@ -57,14 +72,20 @@ TEST(ComputerActivity, AReadingIsBusyByItsProcessorOrItsNetwork) {
     if (c.processorKnown) start.processor = ProcessorTimes{1'000'000, 5'000'000};
     // A 32-bit count just short of going round.
     start.interfaces.push_back({3, c.wraps32 ? 0xFFFFFF00u : 1'000'000u, 0, c.wraps32});
-    ScriptedCounters counters;
-    counters.script = {start, After(3, c.busy, c.bytesPerSecond, start)};
-    counters.script.push_back(After(3, c.busy, c.bytesPerSecond, counters.script.back()));
+    SteadyCounters counters;
+    counters.start = start;
+    counters.startedAt = 100 * Second;
+    counters.busy = c.busy;
+    counters.bytesPerSecond = c.bytesPerSecond;
     ComputerActivity activity(counters);
-    EXPECT_EQ(activity.LastBusy(100 * Second), 0);
-    EXPECT_EQ(activity.LastBusy(103 * Second), 0) << "a reading lasts five seconds at least";
-    EXPECT_EQ(activity.LastBusy(106 * Second), c.judgedBusy ? 106 * Second : 0);
+    for (const Milliseconds at : {100, 103}) {
+      counters.now = at * Second;
+      EXPECT_EQ(activity.LastBusy(counters.now), 0) << "a reading lasts five seconds at least";
+    }
+    counters.now = 106 * Second;
+    EXPECT_EQ(activity.LastBusy(counters.now), c.judgedBusy ? 106 * Second : 0);
     EXPECT_EQ(activity.JudgesProcessor(), c.processorKnown);
+    EXPECT_EQ(counters.reads, c.wraps32 ? 3 : 2) << "32-bit counts at every look, others as a reading ends";
   }
 }
 

@@ -655,7 +655,9 @@ TEST_F(SchedulerTest, AQuietComputerForTheMinutesBringsTheActionAndBusyReadingsP
   activity.busyShare = 0.02;
   RunFor(4 * Minute + 10 * Second);
   EXPECT_FALSE(Fired());
-  EXPECT_TRUE(display.notice.text.starts_with(u"计算机将于 10:08:0")) << ToUtf8(display.notice.text);
+  // Five minutes after the last busy reading, which ended as the busy spell did, give or take a reading.
+  EXPECT_TRUE(display.notice.text.starts_with(u"计算机将于 10:07:5") || display.notice.text.starts_with(u"计算机将于 10:08:0"))
+      << ToUtf8(display.notice.text);
   EXPECT_TRUE(display.notice.text.ends_with(u"休眠到硬盘。计算机忙起来就会推迟；要取消，请在托盘图标的菜单中选择“停止任务”。"));
   activity.bytesPerSecond = 50 * 1024;  // a last burst on the network
   RunFor(10 * Second);
