@@ -2,8 +2,10 @@
 
 #include <oleacc.h>
 
-#include <map>
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Handles.h"
 #include "LibraryCall.h"
@@ -19,15 +21,30 @@ UINT PressMessage() {
 }
 
 // The windows that answer for painted items. A screen reader may hold an
-// object after its window has gone: it finds nothing then.
-std::map<HWND, const AccessibleItems*>& Sources() {
-  static std::map<HWND, const AccessibleItems*> sources;
+// object after its window has gone: it finds nothing then. There are a
+// few such windows at most.
+using SourceOfWindow = std::pair<HWND, const AccessibleItems*>;
+std::vector<SourceOfWindow>& Sources() {
+  static std::vector<SourceOfWindow> sources;
   return sources;
 }
 
+std::vector<SourceOfWindow>::iterator SourceEntry(HWND window) {
+  return std::find_if(Sources().begin(), Sources().end(), [window](const SourceOfWindow& entry) { return entry.first == window; });
+}
+
 const AccessibleItems* SourceOf(HWND window) {
-  const auto source = Sources().find(window);
+  const auto source = SourceEntry(window);
   return source == Sources().end() ? nullptr : source->second;
+}
+
+void SetSource(HWND window, const AccessibleItems* items) {
+  const auto source = SourceEntry(window);
+  if (source == Sources().end()) {
+    Sources().emplace_back(window, items);
+  } else {
+    source->second = items;
+  }
 }
 
 // What screen readers need of oleacc and oleaut32, loaded when one first
@@ -257,7 +274,7 @@ AccessibleItems::AccessibleItems(TWinControl& window, std::u16string name, Sourc
       message.Result = DefWindowProcW(handle, message.Msg, message.WParam, message.LParam);
       return;
     }
-    Sources()[handle] = this;
+    SetSource(handle, this);
     IAccessible* made = nullptr;
     if (FAILED(calls->standardObject(handle, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&made)))) {
       return;
@@ -270,7 +287,7 @@ AccessibleItems::AccessibleItems(TWinControl& window, std::u16string name, Sourc
 }
 
 AccessibleItems::~AccessibleItems() {
-  std::erase_if(Sources(), [this](const auto& entry) { return entry.second == this; });
+  std::erase_if(Sources(), [this](const SourceOfWindow& entry) { return entry.second == this; });
 }
 
 void AccessibleItems::NameChanged(int item) {

@@ -270,22 +270,20 @@ void PrintTo(const IconImage& image, std::ostream* os) {
 }
 
 constexpr int kIconSizes[] = {16, 24, 32, 48, 256};
-constexpr int kIconDepths[] = {4, 8, 32};
 
-TEST(SkinIcon, HoldsEverySizeAtEveryDepthItIsShownAt) {
+// Windows draws a true-colour image at every display depth, converting it
+// for 256 and 16 colours; the icon holds no palette forms.
+TEST(SkinIcon, HoldsEverySizeInTrueColour) {
   const Bytes ico = ReadFile(kResources / "sundrevel.ico");
   ASSERT_GE(ico.size(), 6u) << "missing or empty";
   EXPECT_EQ(Little16(ico, 0), 0) << "reserved";
   EXPECT_EQ(Little16(ico, 2), 1) << "resource type: icon";
   const int count = Little16(ico, 4);
-  ASSERT_EQ(count, 13);
+  ASSERT_EQ(count, 5);
   ASSERT_GE(ico.size(), 6u + 16u * count);
 
   std::multiset<IconImage> expected, found;
-  // The largest only in true colour, the one depth Windows shows it at.
-  for (int size : kIconSizes)
-    for (int bits : kIconDepths)
-      if (size < 256 || bits == 32) expected.insert({size, bits});
+  for (int size : kIconSizes) expected.insert({size, 32});
 
   for (int i = 0; i < count; ++i) {
     const std::size_t entry = 6 + 16 * i;
@@ -298,7 +296,7 @@ TEST(SkinIcon, HoldsEverySizeAtEveryDepthItIsShownAt) {
     found.insert({size, bits});
 
     EXPECT_EQ(height, size) << "square";
-    EXPECT_EQ(ico[entry + 2], bits == 4 ? 16 : 0) << "palette size";
+    EXPECT_EQ(ico[entry + 2], 0) << "palette size";
     EXPECT_EQ(Little16(ico, entry + 4), 1) << "planes";
     ASSERT_LE(std::uint64_t(offset) + length, ico.size()) << "image lies outside the file";
 
@@ -307,13 +305,8 @@ TEST(SkinIcon, HoldsEverySizeAtEveryDepthItIsShownAt) {
       const PngHeader header = ReadPngHeader(ico, offset);
       EXPECT_EQ(header.width, 256u);
       EXPECT_EQ(header.height, 256u);
-      if (bits == 32) {
-        EXPECT_EQ(header.colourType, 6);
-        EXPECT_EQ(header.bitDepth, 8);
-      } else {
-        EXPECT_EQ(header.colourType, 3) << "palette";
-        EXPECT_EQ(header.bitDepth, bits);
-      }
+      EXPECT_EQ(header.colourType, 6) << "RGBA";
+      EXPECT_EQ(header.bitDepth, 8);
     } else {
       // a DIB: its header, with the height of colour and mask together
       EXPECT_FALSE(StartsWithPngSignature(ico, offset)) << "only 256 px images are PNG";

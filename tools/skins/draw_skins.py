@@ -11,7 +11,7 @@ writes, relative to the repository (whatever the current directory):
     resources/skin/*@150.png     as small as it could be written: an 8-bit
     resources/skin/*@200.png     palette PNG when it has at most 256 colours,
                                  else RGBA
-    resources/sundrevel.ico      the application icon (13 images)
+    resources/sundrevel.ico      the application icon (5 images, true colour)
     docs/skin-contact-sheet.png  every 100 % picture enlarged on a checkerboard
 
 Everything is drawn with cairo: anti-aliased rounded shapes, gradients and
@@ -529,7 +529,6 @@ SKINS = {
 # --- Application icon ----------------------------------------------------------
 
 ICON_SIZES = (16, 24, 32, 48, 256)
-ICON_DEPTHS = (4, 8, 32)
 
 
 class HourglassShape:
@@ -637,99 +636,34 @@ def mix(a, b, t):
     return tuple(x + (y - x) * t for x, y in zip(a, b))
 
 
-# The 15 colours of the 4-bit images (the 16th is for transparent pixels):
-# the hourglass's own colours and the blends its anti-aliased edges make.
-# A palette fitted to the picture instead tints the glass's edges with sand.
-ICON_PALETTE_16 = [
-    HOURGLASS_FRAME, HOURGLASS_FRAME_LIGHT, mix(HOURGLASS_FRAME, HOURGLASS_FRAME_LIGHT, 0.5),
-    HOURGLASS_GLASS, HOURGLASS_GLASS_SHINE,
-    mix(HOURGLASS_FRAME, HOURGLASS_GLASS, 0.5), mix(HOURGLASS_FRAME, HOURGLASS_GLASS, 0.75),
-    mix(HOURGLASS_FRAME, HOURGLASS_GLASS, 0.25),
-    SAND, SAND_SHADE, mix(SAND, SAND_SHADE, 0.5),
-    mix(SAND, HOURGLASS_GLASS, 0.5), mix(SAND_SHADE, HOURGLASS_GLASS, 0.5),
-    mix(SAND, HOURGLASS_FRAME, 0.5), mix(SAND_SHADE, HOURGLASS_FRAME, 0.5),
-]
-
-
-def palettised(picture, colours):
-    """The picture with a 1-bit mask and at most `colours` entries, the last
-    of them kept for the transparent pixels: 16 colours from the fixed icon
-    palette, 256 fitted to the picture."""
-    alpha = picture.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
-    opaque = Image.new("RGB", picture.size, (255, 255, 255))
-    opaque.paste(picture.convert("RGB"), mask=alpha)
-    if colours == 16:
-        fixed = Image.new("P", (1, 1))
-        fixed.putpalette([round(c * 255) for colour in ICON_PALETTE_16 for c in colour[:3]])
-        quantised = opaque.quantize(palette=fixed, dither=Image.Dither.NONE)
-    else:
-        quantised = opaque.quantize(colors=colours - 1, method=Image.Quantize.MEDIANCUT,
-                                    dither=Image.Dither.NONE)
-    palette = quantised.getpalette()[: 3 * (colours - 1)]
-    palette += [0, 0, 0] * (colours - len(palette) // 3)
-    transparent = colours - 1
-    indices = [index if mask else transparent
-               for index, mask in zip(quantised.getdata(), alpha.getdata())]
-    result = Image.new("P", picture.size)
-    result.putpalette(palette)
-    result.putdata(indices)
-    result.info["transparency"] = transparent
-    return result
-
-
 def save_png(picture, path, **options):
     buffer = io.BytesIO()
     picture.save(buffer, format="PNG", optimize=True, **options)
     path.write_bytes(buffer.getvalue())
 
 
-def icon_depths(size):
-    """Windows shows the largest image only where the display has true
-    colour: it has no palette forms."""
-    return ICON_DEPTHS if size < 256 else (32,)
-
-
 def icon_images(work_dir):
-    """Draws every icon image; returns the icotool arguments that pack them."""
+    """Draws every icon image; returns the icotool arguments that pack them.
+    Each is in true colour alone, which Windows XP and later draw at every
+    display depth (converting it for 256 and 16 colours): the palette forms
+    cost the executable 12 KiB. The largest, which only Windows Vista and
+    later read, is a PNG, as small as it could be written."""
     arguments = []
     for size in ICON_SIZES:
         picture = to_pil(draw_hourglass(size))
-        for depth in icon_depths(size):
-            path = work_dir / f"hourglass-{size}-{depth}.png"
-            if depth == 32:
-                image = picture
-                save_png(image, path)
-            else:
-                image = palettised(picture, 2 ** depth)
-                save_png(image, path, bits=depth)
-            if size == 256:
-                arguments.append(f"--raw={path}")
-            else:
-                # icotool reads the palettised file back as RGBA and counts
-                # its colours itself
-                arguments += ["-b", str(depth), str(path)]
+        path = work_dir / f"hourglass-{size}.png"
+        if size == 256:
+            png = small_png(picture)
+            assert png[25] == 6, "the largest image keeps its alpha channel: RGBA"
+            path.write_bytes(png)
+            arguments.append(f"--raw={path}")
+        else:
+            save_png(picture, path)
+            arguments += ["-b", "32", str(path)]
     return arguments
 
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
-
-
-def mark_png_depths(icon):
-    """icotool enters every PNG image in the icon directory as 32 bits per
-    pixel; Windows chooses among the images by these entries, so each PNG
-    entry gets the depth of the image it holds (bit depth of a palette PNG)."""
-    icon = bytearray(icon)
-    _, _, count = struct.unpack_from("<HHH", icon, 0)
-    for index in range(count):
-        entry = 6 + 16 * index
-        offset = struct.unpack_from("<I", icon, entry + 12)[0]
-        if icon[offset:offset + 8] != PNG_SIGNATURE:
-            continue
-        bit_depth, colour_type = icon[offset + 24], icon[offset + 25]
-        bits = bit_depth if colour_type == 3 else 32
-        icon[entry + 2] = 16 if bits == 4 else 0                 # colours in the palette
-        struct.pack_into("<H", icon, entry + 6, bits)
-    return bytes(icon)
 
 
 def write_icon():
@@ -737,7 +671,7 @@ def write_icon():
         arguments = icon_images(Path(work))
         packed = Path(work) / "packed.ico"
         subprocess.run(["icotool", "-c", "-o", str(packed)] + arguments, check=True)
-        ICON_PATH.write_bytes(mark_png_depths(packed.read_bytes()))
+        ICON_PATH.write_bytes(packed.read_bytes())
 
 
 def read_icon_images():
@@ -1042,7 +976,7 @@ def write_contact_sheet(skins, icon_images):
         _, box_height = place_picture(ctx, surface, SHEET_MARGIN, y, scale)
         y += box_height + gap
 
-    label(ctx, "sundrevel.ico  16, 24, 32, 48 px (3x) at 4, 8, 32 bits per pixel", SHEET_MARGIN, y)
+    label(ctx, "sundrevel.ico  16, 24, 32, 48 px (3x), 32 bits per pixel", SHEET_MARGIN, y)
     y += label_height
     x = SHEET_MARGIN
     for size, depth, picture in icon_images:
@@ -1051,7 +985,7 @@ def write_contact_sheet(skins, icon_images):
         place_picture(ctx, pil_surface(picture), x, y, SHEET_SCALE)
         x += size * SHEET_SCALE + 10
     y += 48 * SHEET_SCALE + gap
-    label(ctx, "sundrevel.ico  256 px (PNG) at 4, 8, 32 bits per pixel", SHEET_MARGIN, y)
+    label(ctx, "sundrevel.ico  256 px (PNG), 32 bits per pixel", SHEET_MARGIN, y)
     y += label_height
     x = SHEET_MARGIN
     for size, depth, picture in icon_images:
