@@ -36,6 +36,18 @@ std::optional<WeekDays> DayList(std::u16string_view text) {
   return days;
 }
 
+std::optional<AwaitedProgram> AwaitedProgramOf(const std::u16string& text) {
+  if (text.empty() || text.find_first_of(u"\\/:*?\"<>|") != std::u16string::npos) return std::nullopt;
+  if (text.find_first_not_of(u"0123456789") != std::u16string::npos) return AwaitedProgram{text, 0};
+  std::uint64_t pid = 0;
+  for (const char16_t digit : text) {
+    pid = pid * 10 + static_cast<std::uint64_t>(digit - u'0');
+    if (pid > 0xFFFFFFFF) return std::nullopt;
+  }
+  if (pid == 0) return std::nullopt;
+  return AwaitedProgram{u"", static_cast<std::uint32_t>(pid)};
+}
+
 // Reads the options one by one into a command.
 class Parser {
  public:
@@ -59,6 +71,7 @@ class Parser {
     if (name == u"in") return Minutes(arg, TriggerKind::Minutes);
     if (name == u"idle") return Minutes(arg, TriggerKind::NobodyThere);
     if (name == u"quiet") return Minutes(arg, TriggerKind::QuietComputer);
+    if (name == u"afterexit") return AfterExit(arg);
     if (name == u"everyday") return Repeat(arg, AllWeekDays);
     if (name == u"workdays") return Repeat(arg, Workdays);
     if (name == u"days") return Days(arg);
@@ -102,6 +115,18 @@ class Parser {
     if (!minutes) return Fail(Format(T().wrongValue, {option, T().minutesValue, *value}));
     command_.choice.minutes = *minutes;
     command_.choice.trigger = trigger;
+  }
+
+  // A process number, or a file name without a folder.
+  void AfterExit(const std::u16string& option) {
+    if (moment_) return Fail(Format(T().oneMoment, {option}));
+    moment_ = option;
+    const std::u16string* value = Value(option, T().programValue);
+    if (!value) return;
+    const auto program = AwaitedProgramOf(*value);
+    if (!program) return Fail(Format(T().wrongValue, {option, T().programValue, *value}));
+    command_.choice.trigger = TriggerKind::ProgramEnd;
+    command_.choice.program = *program;
   }
 
   void Repeat(const std::u16string& option, WeekDays days) {
@@ -188,6 +213,11 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
     }
     case CommandKind::Arm: {
       if (!scheduler.CanCarryOut(command.choice.action)) return ::BadCommandLine(T().hibernateOff);
+      // A program that is not there would end at once: most likely a name
+      // mistyped.
+      if (command.choice.trigger == TriggerKind::ProgramEnd && !scheduler.IsRunning(command.choice.program)) {
+        return ::BadCommandLine(Format(T().programNotRunning, {ProgramName(command.choice.program)}));
+      }
       TaskChoice choice = command.choice;
       if (command.at) choice.clockValue = OnDayOf(clock.Now(), *command.at);
       NotStored notStored = scheduler.StartTask(choice);

@@ -5,6 +5,7 @@
 
 #include "DateTime.h"
 #include "Platform.h"
+#include "ProgramEnd.h"
 #include "Registry.h"
 #include "StoredRecord.h"
 #include "TaskActions.h"
@@ -18,6 +19,7 @@ enum class TriggerKind {
   Minutes,        // `minutes` from now
   NobodyThere,    // `minutes` with nobody at the keyboard or the mouse
   QuietComputer,  // `minutes` with the processor and the network quiet
+  ProgramEnd,     // a minute after a program has ended
 };
 
 // The one power task the program can have scheduled.
@@ -38,6 +40,9 @@ class TShutData {
   // With IdleMinutes: the spell is of the processor and the network being
   // quiet, not of nobody at the computer.
   bool QuietComputer = false;
+  // While the task waits for a program to end: which. Such a task lasts for
+  // this run; it is stored as no task.
+  std::optional<AwaitedProgram> Awaited;
 
   // Reads the stored task; a repeating task whose moment and action are
   // both stored comes back armed. A bad value stops the load with an error
@@ -54,6 +59,7 @@ class TShutData {
   // What brings the moment of an armed task, as far as the record tells:
   // minutes from now are a clock time once stored.
   TriggerKind Trigger() const {
+    if (Awaited) return TriggerKind::ProgramEnd;
     if (IdleMinutes == 0) return TriggerKind::ClockTime;
     return QuietComputer ? TriggerKind::QuietComputer : TriggerKind::NobodyThere;
   }
@@ -65,6 +71,7 @@ class TShutData {
     UsualTime.reset();
     IdleMinutes = 0;
     QuietComputer = false;
+    Awaited.reset();
   }
 };
 

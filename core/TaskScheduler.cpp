@@ -49,8 +49,17 @@ void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
   task_.IdleMinutes = spell ? choice.minutes : 0;
   task_.QuietComputer = choice.trigger == TriggerKind::QuietComputer;
   task_.UsualTime.reset();
+  task_.Awaited.reset();
+  programEnd_.reset();
   const Milliseconds span = Milliseconds{choice.minutes} * MinuteSpan;
-  if (spell) {
+  if (choice.trigger == TriggerKind::ProgramEnd) {
+    task_.EveryDay = false;
+    task_.Days = AllWeekDays;
+    task_.Awaited = choice.program;
+    programEnd_.emplace(services_.processes, choice.program);
+    due_ = DueMoment::After(now, AfterProgramEnd);
+    task_.LastTime = LocalAt(services_.clock, now.universal + AfterProgramEnd);
+  } else if (spell) {
     due_ = QuietSpell(now);
     task_.LastTime = LocalAt(services_.clock, now.universal + span);
   } else if (choice.trigger == TriggerKind::ClockTime) {
@@ -103,8 +112,9 @@ void TaskScheduler::EndPolicy() {
 std::u16string TaskScheduler::Describe() const {
   if (!task_.Enabed) return std::u16string(CurrentTexts().noTaskAnswer);
   const ClockReading now = Looked();
-  const std::u16string when = task_.IdleMinutes > 0 ? IdleText(task_.IdleMinutes, task_.QuietComputer)
-                                                    : TimeText(task_.LastTime, services_.timeFormat);
+  const std::u16string when = task_.Awaited           ? AwaitedText(*task_.Awaited)
+                              : task_.IdleMinutes > 0 ? IdleText(task_.IdleMinutes, task_.QuietComputer)
+                                                      : TimeText(task_.LastTime, services_.timeFormat);
   return TaskStatusText(task_.Action, task_.EveryDay ? DaysText(task_.Days) : u"", when,
                         TimeLeftText(due_.Remaining(services_.clock, now, task_.LastTime)), policy_.has_value());
 }
@@ -121,6 +131,7 @@ NotStored TaskScheduler::CancelTask(CancelFrom origin) {
     }
     ++changes_;
     task_.Stop();
+    programEnd_.reset();
     shownSeconds_ = -1;
     display_.ForgetNotice();
     EndWarningWindow();
@@ -210,6 +221,7 @@ void TaskScheduler::TaskTick() {
 void TaskScheduler::Tick(const ClockReading& now) {
   const Milliseconds sinceLastLook = now.steady - lastLook_;
   lastLook_ = now.steady;
+  if (WaitingForProgram(now)) return;
   // Nobody can use a computer that sleeps; a quiet spell counts only on the
   // task's days.
   if (due_.Idle() && (sinceLastLook > TickGap || !CountsToday(now))) due_.StartQuietSpell(now, false);
@@ -320,6 +332,34 @@ void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
     shownSeconds_ = -1;
     display_.ShowNotice(SkippedNotice(task_.Action, missed, reason, u""));
   }
+}
+
+// The computer is kept awake while it works: the work is what the task
+// waits for.
+bool TaskScheduler::WaitingForProgram(const ClockReading& now) {
+  if (!programEnd_) return false;
+  if (programEnd_->Running(now.steady)) {
+    if (shownSeconds_ < 0) {
+      shownSeconds_ = AfterProgramEnd / 1000;
+      display_.ShowDueTime(IdleDueTimeText);
+      ShowTimeLeft(AfterProgramEnd);
+    }
+    display_.ScheduleTick(1000);
+    SetAwake(ActionOf(task_.Action).keepsAwake);
+    return true;
+  }
+  programEnd_.reset();
+  task_.Awaited.reset();
+  due_ = DueMoment::After(now, AfterProgramEnd);
+  task_.LastTime = LocalAt(services_.clock, now.universal + AfterProgramEnd);
+  display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+  display_.ShowRepeat(u"");
+  shownSeconds_ = -1;
+  return false;
+}
+
+bool TaskScheduler::IsRunning(const AwaitedProgram& program) const {
+  return !services_.processes.Running(program).empty();
 }
 
 bool TaskScheduler::CanCarryOut(std::int32_t action) const {

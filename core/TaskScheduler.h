@@ -31,6 +31,7 @@ struct TaskServices {
   PowerActions& power;
   TaskStore& store;
   ActivityCounters& activity;  // read only while a task waits for a quiet computer
+  Processes& processes;        // looked at only while a task waits for a program
 };
 
 // The user's choices for a new task.
@@ -41,6 +42,7 @@ struct TaskChoice {
   int minutes = 30;            // 5 to 360; the caller holds it there
   std::int32_t action = actShutdown;
   WeekDays days = AllWeekDays;  // at least one
+  AwaitedProgram program{};     // for TriggerKind::ProgramEnd; it runs today only
 };
 
 enum class CancelFrom { SettingsWindow, MainWindow };
@@ -104,10 +106,11 @@ class TaskScheduler {
   bool Armed() const { return task_.Enabed; }
   // Whether the computer can do `action`: hibernation may be turned off.
   bool CanCarryOut(std::int32_t action) const;
+  bool IsRunning(const AwaitedProgram& program) const;
   // A task that waits for nobody at the computer is put off by anyone who
   // is there: it has no moment to move. A locked policy's task has one, but
   // the user may not move it.
-  bool HasMovableMoment() const { return task_.Enabed && task_.IdleMinutes == 0; }
+  bool HasMovableMoment() const { return task_.Enabed && task_.IdleMinutes == 0 && !programEnd_; }
   bool HasSkippableMoment() const { return HasMovableMoment() && task_.EveryDay; }
   bool CanPostpone() const { return HasMovableMoment() && !Locked(); }
   bool CanSkipOnce() const { return HasSkippableMoment() && !Locked(); }
@@ -143,6 +146,8 @@ class TaskScheduler {
   // Ticks further apart than this mean the computer slept, or the program
   // was held up: a quiet spell starts again.
   static constexpr Milliseconds TickGap = 5 * 1000;
+  // From the end of the program a task waits for to its moment.
+  static constexpr Milliseconds AfterProgramEnd = 60 * 1000;
   static constexpr int LongestPostpone = 360;  // minutes
   // A postponed or skipped moment further ahead than this comes from a
   // store written while the clock was wrong.
@@ -188,12 +193,16 @@ class TaskScheduler {
   ClockReading Now();
   ClockReading Looked() const;
   DueMoment QuietSpell(const ClockReading& now) const;
+  // While the awaited program runs: what the task shows meanwhile. Once it
+  // has ended, the task counts down the minute after it.
+  bool WaitingForProgram(const ClockReading& now);
 
   TShutData& task_;
   TaskServices services_;
   DeferredDisplay display_;
   DueMoment due_;
   ComputerActivity activity_;
+  std::optional<ProgramEnd> programEnd_;  // while the awaited program runs
   Milliseconds lastLook_ = 0;  // steady time of the last tick
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
   bool warned_ = false;  // the balloon before the action was shown

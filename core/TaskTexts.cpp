@@ -56,7 +56,17 @@ std::u16string IdleText(int minutes, bool quietComputer) {
   return Format(quietComputer ? T().quietSpell : T().idleSpell, {Digits(minutes, 1)});
 }
 
+std::u16string ProgramName(const AwaitedProgram& program) {
+  if (!program.name.empty()) return program.name;
+  return Format(T().processNumber, {Digits(program.pid, 1)});
+}
+
+std::u16string AwaitedText(const AwaitedProgram& program) {
+  return Format(T().awaitingProgram, {ProgramName(program)});
+}
+
 std::u16string RepeatText(const TShutData& task) {
+  if (task.Awaited) return AwaitedText(*task.Awaited);
   std::u16string text;
   if (task.EveryDay && task.Days != AllWeekDays) text = DaysText(task.Days);
   if (task.IdleMinutes > 0) {

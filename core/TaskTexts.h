@@ -46,6 +46,10 @@ std::u16string DaysText(WeekDays days);
 
 // "无人操作 30 分钟"
 std::u16string IdleText(int minutes, bool quietComputer = false);
+// "等待 setup.exe 结束".
+std::u16string AwaitedText(const AwaitedProgram& program);
+// "setup.exe", or "进程 1234".
+std::u16string ProgramName(const AwaitedProgram& program);
 
 // What the main window and the hint say of a task beside its due time:
 // its days unless every day, and the quiet spell it waits for; empty for a

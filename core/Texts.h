@@ -31,6 +31,7 @@ struct Texts {
   std::u16string_view dayBoxes[7];  // Monday first
   std::u16string_view clockTimeChoice, minutesChoice, idleChoice, quietChoice;
   std::u16string_view networkQuietChoice;  // where the processor cannot be judged
+  std::u16string_view programEndChoice;
   std::u16string_view actionChoices[ActionCount];  // by action code
   std::u16string_view startButton, cancelButton, lockedLine;
 
@@ -41,6 +42,8 @@ struct Texts {
   std::u16string_view dayNames[7];
   std::u16string_view daySeparator;
   std::u16string_view idleSpell, quietSpell;  // {0} minutes
+  std::u16string_view awaitingProgram;  // {0} the program
+  std::u16string_view processNumber;    // {0} its number
 
   // Balloons.
   std::u16string_view warningTitle;  // {0} action name
@@ -74,7 +77,8 @@ struct Texts {
   std::u16string_view missingValue;                 // {0} option, {1} what it needs
   std::u16string_view oneAction, oneMoment, oneRepeat, standsAlone;  // {0} option
   std::u16string_view wrongValue;                   // {0} option, {1} what it needs, {2} what was given
-  std::u16string_view clockTimeValue, minutesValue, daysValue, postponeValue;
+  std::u16string_view clockTimeValue, minutesValue, daysValue, postponeValue, programValue;
+  std::u16string_view programNotRunning;  // {0} the program
   std::u16string_view missingAction, missingMoment;
   std::u16string_view hibernateOff;  // why a hibernation is refused
 };

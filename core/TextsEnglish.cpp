@@ -31,6 +31,7 @@ const Texts EnglishTexts{
     .idleChoice = u"&Nobody for:",
     .quietChoice = u"&Quiet for:",
     .networkQuietChoice = u"Net &quiet for:",
+    .programEndChoice = u"After &program:",
     .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off", u"Hi&bernate", u"&Log off"},
     .startButton = u"Start tas&k",
     .cancelButton = u"&Cancel task",
@@ -45,6 +46,8 @@ const Texts EnglishTexts{
     .daySeparator = u", ",
     .idleSpell = u"nobody for {0} minutes",
     .quietSpell = u"quiet for {0} minutes",
+    .awaitingProgram = u"waiting for {0} to end",
+    .processNumber = u"process {0}",
 
     .warningTitle = u"Sundrevel: {0} soon",
     .warningText = u"{1} at {0}. {2}",
@@ -90,11 +93,12 @@ const Texts EnglishTexts{
     .seeHelp = u"{0}\nType sundrevel /? for help.",
     .help = u"Usage:\n"
             u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff\n"
-            u"            (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES)\n"
+            u"            (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES | /afterexit NAME.exe|PID)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
             u"      Sets the task: at a clock time (24-hour), in some minutes (5 to 360), after some\n"
             u"      minutes with nobody at the computer, or after some minutes of a quiet computer\n"
-            u"      (processor under 10 %, network under 10 KB/s), shut down, restart, sleep,\n"
+            u"      (processor under 10 %, network under 10 KB/s), or a minute after a program has\n"
+            u"      ended (for this run only), shut down, restart, sleep,\n"
             u"      hibernate, log off or turn the display off; every day, on workdays or on some\n"
             u"      days of the week.\n"
             u"  sundrevel /cancel             stops the task\n"
@@ -116,7 +120,9 @@ const Texts EnglishTexts{
     .minutesValue = u" minutes from 5 to 360",
     .daysValue = u" days of the week such as mon,wed,fri",
     .postponeValue = u" minutes from 1 to 360",
+    .programValue = u" a program's file name (such as setup.exe) or process number",
+    .programNotRunning = u"{0} is not running",
     .missingAction = u"No action: give /shutdown, /restart, /sleep, /hibernate, /logoff or /displayoff",
-    .missingMoment = u"No time: give /at HH:MM, /in MINUTES, /idle MINUTES or /quiet MINUTES",
+    .missingMoment = u"No time: give /at HH:MM, /in MINUTES, /idle MINUTES, /quiet MINUTES or /afterexit NAME.exe|PID",
     .hibernateOff = u"hibernation is turned off on this computer",
 };

@@ -15,7 +15,7 @@ const Texts& T() {
 
 // The rows that the day group and the moment group have gained push what
 // lies below them down.
-constexpr int DayGroupHeight = 83, MomentGroupHeight = 142, ActionGroupHeight = 110;
+constexpr int DayGroupHeight = 83, MomentGroupHeight = 174, ActionGroupHeight = 110;
 constexpr int DayGroupGrowth = DayGroupHeight - 41, MomentGroupGrowth = MomentGroupHeight - 78;
 constexpr int ActionGroupGrowth = ActionGroupHeight - 97;
 constexpr int FormWidth = 303, FormHeight = 363 + DayGroupGrowth + MomentGroupGrowth + ActionGroupGrowth;
@@ -45,6 +45,8 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
       ed_idle(Make<TSpinEdit>()),
       rb_quiet(Make<TRadioButton>()),
       ed_quiet(Make<TSpinEdit>()),
+      rb_program(Make<TRadioButton>()),
+      cb_program(Make<TComboBox>()),
       rb_shutdown(Make<TRadioButton>()),
       rb_sleep(Make<TRadioButton>()),
       rb_reboot(Make<TRadioButton>()),
@@ -102,6 +104,10 @@ void Tfm_set::BuildLayout() {
     row.edit.SetLimits(FewestMinutes, MostMinutes);
     row.edit.SetValue(30);
   }
+  Place(rb_program, ImgPanel4, 42, 144, 113, 17);
+  rb_program.SetCaption(std::u16string(T().programEndChoice));
+  Place(cb_program, ImgPanel4, 152, 141, 97, 160);
+  cb_program.SetDroppedWidth(Scaled(300));
 
   Place(ImgPanel5, ImgPanel1, 20, 168 + DayGroupGrowth + MomentGroupGrowth, 265, ActionGroupHeight);
   ImgPanel5.SetPicture(group.get());
@@ -201,22 +207,56 @@ POINT Tfm_set::FirstPlace() const {
 
 void Tfm_set::FormShow() {
   ShowLocked(scheduler_.Locked());
-  if (!ShutData || !ShutData->Enabed) {
+  const bool armed = ShutData && ShutData->Enabed;
+  ListPrograms(armed ? ShutData->Awaited : std::nullopt);
+  if (!armed) {
     ed_time.SetValue(clock_.Now() + 30.0 / (24 * 60));
     ShowButton(T().startButton);
     return;
   }
   ShowRepeat(ShutData->EveryDay, ShutData->Days);
   ed_time.SetValue(ShutData->LastTime);
-  if (ShutData->IdleMinutes > 0) {
+  if (ShutData->Awaited) {
+    rb_program.SetChecked(true);
+  } else if (ShutData->IdleMinutes > 0) {
     TRadioButton& spell = ShutData->QuietComputer ? rb_quiet : rb_idle;
     spell.SetChecked(true);
     (ShutData->QuietComputer ? ed_quiet : ed_idle).SetValue(ShutData->IdleMinutes);
-  } else if (rb_idle.Checked() || rb_quiet.Checked()) {
+  } else if (rb_idle.Checked() || rb_quiet.Checked() || rb_program.Checked()) {
     rb_settime.SetChecked(true);
   }
   ActionButtons()[ActionOf(ShutData->Action).code]->SetChecked(true);
   ShowButton(T().cancelButton);
+}
+
+// "setup.exe — Setup Wizard"; the awaited program stays on the list (by
+// its number alone, or a program without a window) and is chosen.
+void Tfm_set::ListPrograms(const std::optional<AwaitedProgram>& awaited) {
+  const std::vector<ProgramWithWindow> running = ProgramsWithWindows();
+  const bool awaitedListed = awaited && awaited->pid == 0 &&
+                             std::any_of(running.begin(), running.end(), [&](const ProgramWithWindow& program) {
+                               return program.name == awaited->name;
+                             });
+  std::vector<std::u16string> items;
+  programs_.clear();
+  if (awaited && !awaitedListed) {
+    items.push_back(ProgramName(*awaited));
+    programs_.push_back(*awaited);
+  }
+  int chosen = awaited ? 0 : -1;
+  for (const ProgramWithWindow& program : running) {
+    if (awaitedListed && awaited->name == program.name) chosen = static_cast<int>(items.size());
+    items.push_back(program.name);
+    items.back().append(u" \u2014 ").append(program.title);
+    programs_.push_back({program.name, 0});
+  }
+  cb_program.SetItems(std::move(items));
+  cb_program.SetItemIndex(chosen);
+}
+
+AwaitedProgram Tfm_set::ChosenProgram() const {
+  const int index = cb_program.ItemIndex();
+  return index >= 0 && static_cast<std::size_t>(index) < programs_.size() ? programs_[index] : AwaitedProgram{};
 }
 
 void Tfm_set::ShowRepeat(bool everyDay, WeekDays days) {
@@ -240,6 +280,7 @@ void Tfm_set::ShowLocked(bool locked) {
                             static_cast<TControl*>(&rb_addtime), static_cast<TControl*>(&ed_minuter),
                             static_cast<TControl*>(&rb_idle), static_cast<TControl*>(&ed_idle),
                             static_cast<TControl*>(&rb_quiet), static_cast<TControl*>(&ed_quiet),
+                            static_cast<TControl*>(&rb_program), static_cast<TControl*>(&cb_program),
                             static_cast<TControl*>(&rb_shutdown), static_cast<TControl*>(&rb_sleep),
                             static_cast<TControl*>(&rb_reboot), static_cast<TControl*>(&rb_Monitor),
                             static_cast<TControl*>(&rb_logoff)}) {
@@ -305,6 +346,11 @@ void Tfm_set::btn_setClick() {
     }
     return;
   }
+  // A program's end needs a program: the list is opened to choose one.
+  if (rb_program.Checked() && cb_program.ItemIndex() < 0) {
+    SendMessageW(cb_program.Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    return;
+  }
   const TaskChoice choice = Choice();
   ShowButton(T().cancelButton);
   Close();
@@ -317,15 +363,17 @@ void Tfm_set::btn_setClick() {
 TaskChoice Tfm_set::Choice() const {
   TaskChoice choice{
       .everyDay = !rb_today.Checked(),
-      .trigger = rb_settime.Checked() ? TriggerKind::ClockTime
-                 : rb_idle.Checked()  ? TriggerKind::NobodyThere
-                 : rb_quiet.Checked() ? TriggerKind::QuietComputer
-                                      : TriggerKind::Minutes,
+      .trigger = rb_settime.Checked()   ? TriggerKind::ClockTime
+                 : rb_idle.Checked()    ? TriggerKind::NobodyThere
+                 : rb_quiet.Checked()   ? TriggerKind::QuietComputer
+                 : rb_program.Checked() ? TriggerKind::ProgramEnd
+                                        : TriggerKind::Minutes,
       .clockValue = ed_time.Value(),
       .minutes = rb_idle.Checked() ? ed_idle.Value() : rb_quiet.Checked() ? ed_quiet.Value() : ed_minuter.Value(),
       .action = actShutdown,
       .days = ChosenDays(),
   };
+  if (choice.trigger == TriggerKind::ProgramEnd) choice.program = ChosenProgram();
   const auto buttons = ActionButtons();
   for (const TaskAction& action : TaskActions) {
     if (buttons[action.code]->Checked()) choice.action = action.code;

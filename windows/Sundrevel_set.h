@@ -3,6 +3,7 @@
 #include <array>
 
 #include "CheckBox.h"
+#include "ComboBox.h"
 #include "DateTimePicker.h"
 #include "Forms.h"
 #include "Label.h"
@@ -12,6 +13,7 @@
 #include "ug_ImgButton.h"
 #include "ug_imgPanel.h"
 #include "ug_imgTitle.h"
+#include "WinProcesses.h"
 
 // The task settings window: today, every day, workdays or chosen days of
 // the week; a clock time, minutes from now or minutes with nobody at the
@@ -42,6 +44,8 @@ class Tfm_set : public TForm {
   TSpinEdit& ed_idle;
   TRadioButton& rb_quiet;  // says the network alone where the processor cannot be judged
   TSpinEdit& ed_quiet;
+  TRadioButton& rb_program;
+  TComboBox& cb_program;  // the programs running with windows, as at the last showing
   TRadioButton& rb_shutdown;
   TRadioButton& rb_sleep;
   TRadioButton& rb_reboot;
@@ -73,6 +77,9 @@ class Tfm_set : public TForm {
   // Nothing can be changed while an administrator's locked task is armed.
   void ShowLocked(bool locked);
   void ShowRepeat(bool everyDay, WeekDays days);
+  // The programs running now, with the awaited one chosen.
+  void ListPrograms(const std::optional<AwaitedProgram>& awaited);
+  AwaitedProgram ChosenProgram() const;
   WeekDays ChosenDays() const;
   TaskChoice Choice() const;
   // The action group's buttons, by action code.
@@ -81,4 +88,5 @@ class Tfm_set : public TForm {
   TaskScheduler& scheduler_;
   const Clock& clock_;
   WeekDays weekdays_ = Workdays;  // as last chosen under rb_weekdays
+  std::vector<AwaitedProgram> programs_;  // cb_program's items
 };

@@ -11,6 +11,7 @@
 #include "SystemServices.h"
 #include "TaskScheduler.h"
 #include "WinActivityCounters.h"
+#include "WinProcesses.h"
 #include "WinPowerActions.h"
 #include "WinRegistry.h"
 
@@ -111,6 +112,7 @@ class TaskHost : private TaskDisplay, private MessagePoster {
   SystemPowerCalls powerCalls_;
   WinPowerActions power_;
   WinActivityCounters activity_;
+  WinProcesses processes_;
   TaskStore store_{registry_, windows_};
   std::unique_ptr<TShutData> task_;
   std::unique_ptr<TaskScheduler> scheduler_;

@@ -30,6 +30,7 @@ TEST(CommandLine, EachFormMakesItsCommand) {
       {{"/Hibernate", "/at", "23:00", "/workdays"}, CommandKind::Arm, 4, TriggerKind::ClockTime, true, Workdays, 30},
       {{"/logoff", "/idle", "20"}, CommandKind::Arm, 5, TriggerKind::NobodyThere, false, AllWeekDays, 20},
       {{"/sleep", "/QUIET", "90", "/everyday"}, CommandKind::Arm, 2, TriggerKind::QuietComputer, true, AllWeekDays, 90},
+      {{"/shutdown", "/afterexit", "Setup.exe"}, CommandKind::Arm, 0, TriggerKind::ProgramEnd, false, AllWeekDays, 30},
       {{"/cancel"}, CommandKind::Cancel, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
       {{"-status"}, CommandKind::Status, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
       {{"/?"}, CommandKind::Help, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
@@ -50,6 +51,10 @@ TEST(CommandLine, EachFormMakesItsCommand) {
   }
   EXPECT_EQ(ParseCommandLine(Args({"/displayoff", "/at", "7:05"})).command->at, (ClockTime{7, 5}));
   EXPECT_EQ(ParseCommandLine(Args({"/postpone", "1"})).command->postponeMinutes, 1);
+  EXPECT_EQ(ParseCommandLine(Args({"/logoff", "/afterexit", "Setup.exe"})).command->choice.program,
+            (AwaitedProgram{u"Setup.exe", 0}));
+  EXPECT_EQ(ParseCommandLine(Args({"/logoff", "/afterexit", "4294967295"})).command->choice.program,
+            (AwaitedProgram{u"", 4294967295u}));
   EXPECT_FALSE(ParseCommandLine({}).command);
   EXPECT_EQ(ParseCommandLine({}).error, u"");
 }
@@ -90,11 +95,14 @@ TEST(CommandLine, ABadFormIsRefusedNamingTheOption) {
       {{"/shutdown", "/in", "30", "/days", ""}, "/days 需要星期几，如 mon,wed,fri，而不是："},
       {{"/shutdown", "/in", "30", "/days", "mon,,fri"}, "/days 需要星期几，如 mon,wed,fri，而不是：mon,,fri"},
       {{"/shutdown", "/in", "30", "/days", "mon,Mon"}, "/days 需要星期几，如 mon,wed,fri，而不是：mon,Mon"},
+      {{"/shutdown", "/afterexit", "C:\\setup.exe"}, "/afterexit 需要程序的文件名（如 setup.exe）或进程号，而不是：C:\\setup.exe"},
+      {{"/shutdown", "/afterexit", "0"}, "/afterexit 需要程序的文件名（如 setup.exe）或进程号，而不是：0"},
+      {{"/shutdown", "/afterexit", "4294967296"}, "/afterexit 需要程序的文件名（如 setup.exe）或进程号，而不是：4294967296"},
       {{"/shutdown", "/sleep", "/in", "30"}, "只能有一个动作：/sleep"},
       {{"/shutdown", "/in", "30", "/at", "22:00"}, "只能有一个时间：/at"},
       {{"/shutdown", "/in", "30", "/everyday", "/workdays"}, "只能选一种重复：/workdays"},
       {{"/in", "30"}, "缺少动作：/shutdown、/restart、/sleep、/hibernate、/logoff 或 /displayoff"},
-      {{"/sleep", "/everyday"}, "缺少时间：/at HH:MM、/in 分钟数、/idle 分钟数或 /quiet 分钟数"},
+      {{"/sleep", "/everyday"}, "缺少时间：/at HH:MM、/in 分钟数、/idle 分钟数、/quiet 分钟数或 /afterexit 程序"},
       {{"/postpone", "0"}, "/postpone 需要 1 到 360 的分钟数，而不是：0"},
       {{"/status", "/shutdown"}, "/status 不能与其他选项同用"},
       {{"/shutdown", "/in", "30", "now"}, "不明白的参数：now"},

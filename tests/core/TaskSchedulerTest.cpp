@@ -84,7 +84,8 @@ class SchedulerTest : public ::testing::Test {
   TaskStore store{registry, windows};
   TShutData task;
   SteadyActivity activity{clock};
-  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store, activity}};
+  FakeProcesses processes;
+  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store, activity, processes}};
 };
 
 TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
@@ -518,7 +519,7 @@ TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
     ASSERT_TRUE(next.Enabed);
     EXPECT_TRUE(next.EveryDay);
     clock.PassTo(c.startedAt);
-    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store, activity});
+    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store, activity, processes});
     ASSERT_TRUE(resumed.ResumeTask());
     EXPECT_NEAR(next.LastTime, c.due, OneMs);
     EXPECT_EQ(display.notice.title, u"Sundrevel：每天 22:00:00 重启");
@@ -610,7 +611,7 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   // Tuesday's.
   clock.PassTo(At(10, 0, 0, 0, 4));
   TShutData resumed = Stored();
-  TaskScheduler later(resumed, TaskServices{clock, format, display, poster, power, store, activity});
+  TaskScheduler later(resumed, TaskServices{clock, format, display, poster, power, store, activity, processes});
   ASSERT_TRUE(later.ResumeTask());
   EXPECT_NEAR(resumed.LastTime, At(22, 0, 0, 0, 6), OneMs);
   EXPECT_EQ(display.notice.title, u"Sundrevel：工作日 22:00:00 关机");
@@ -673,6 +674,34 @@ TEST_F(SchedulerTest, AQuietComputerForTheMinutesBringsTheActionAndBusyReadingsP
   Arm(At(11, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 5});
   RunFor(Minute);
   EXPECT_EQ(activity.reads, reads);
+}
+
+TEST_F(SchedulerTest, AProgramsEndBringsTheActionAMinuteLaterAndLastsForThisRunOnly) {
+  processes.Start({40, u"setup.exe"});
+  Arm(At(22, 0), {.everyDay = true, .trigger = TriggerKind::ProgramEnd, .action = actShutdown,
+                  .program = {u"setup.exe", 0}});
+  EXPECT_FALSE(task.EveryDay) << "a program ends once";
+  EXPECT_EQ(display.repeat, u"等待 setup.exe 结束");
+  EXPECT_EQ(display.hint, u"离【关机】还剩：0:01:00（等待 setup.exe 结束）");
+  EXPECT_EQ(scheduler.Describe(), u"今天 等待 setup.exe 结束 关机，还剩 0:01:00。");
+  EXPECT_FALSE(scheduler.CanPostpone());
+  EXPECT_FALSE(Stored().Enabed) << "stored as no task: it does not come back at the next start";
+  RunFor(3 * Hour);
+  EXPECT_FALSE(Fired());
+  EXPECT_TRUE(power.awake) << "the work it waits for goes on";
+
+  processes.End(40);
+  RunFor(Second);
+  EXPECT_EQ(display.repeat, u"");
+  EXPECT_EQ(display.dueTime, u"1:01:01");
+  EXPECT_TRUE(scheduler.CanPostpone()) << "now it has a moment";
+  RunFor(58 * Second);
+  EXPECT_FALSE(Fired());
+  EXPECT_TRUE(display.warning.has_value()) << "the warning window as before any shutdown";
+  RunFor(3 * Second);
+  EXPECT_TRUE(Fired());
+  EXPECT_FALSE(task.Enabed);
+  EXPECT_TRUE(processes.opened.empty());
 }
 
 TEST_F(SchedulerTest, ARepeatingIdleTaskComesAgainOnlyOnceSomeoneWasBack) {
@@ -818,7 +847,7 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
       MemoryRegistry records;
       TaskStore stored(records, windows);
       TShutData armed;
-      TaskScheduler s(armed, TaskServices{clock, format, shown, posted, powered, stored, activity});
+      TaskScheduler s(armed, TaskServices{clock, format, shown, posted, powered, stored, activity, processes});
       clock.PassTo(At(21, 59, 30));
       s.ApplyPolicy({.action = actReboot, .at = {22, 0}});
       s.WMTaskStart();
@@ -861,7 +890,7 @@ TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
     TShutData next = Stored();
     ASSERT_TRUE(next.Enabed);
     clock.PassTo(c.startedAt);
-    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store, activity});
+    TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store, activity, processes});
     ASSERT_TRUE(resumed.ResumeTask());
     EXPECT_NEAR(next.LastTime, c.due, OneMs);
     EXPECT_EQ(display.notice.title, u"Sundrevel：每天 22:00:00 关机");
@@ -1022,6 +1051,9 @@ TEST_F(SchedulerTest, CommandsFromTheCommandLineAreCarriedOutOnTheTask) {
   EXPECT_EQ(task.Action, actLogOff) << "the task stays as it was";
   power.hibernateAllowed = true;
   EXPECT_EQ(run({u"/hibernate", u"/at", u"23:00"}), (Reply{0, "今天 23:00:00 休眠到硬盘，还剩 2:00:00。"}));
+  EXPECT_EQ(run({u"/sleep", u"/afterexit", u"Setup.exe"}), (Reply{2, "没有正在运行的 Setup.exe\n输入 sundrevel /? 查看用法。"}));
+  processes.Start({4242, u"setup.exe"});
+  EXPECT_EQ(run({u"/sleep", u"/afterexit", u"4242"}), (Reply{0, "今天 等待 进程 4242 结束 休眠，还剩 0:01:00。"}));
 
   scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 0}, .locked = true});
   for (const auto args : {std::initializer_list<const char16_t*>{u"/restart", u"/in", u"30"},

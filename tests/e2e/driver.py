@@ -36,7 +36,7 @@ MAIN_POINTS = {
     'background': (150, 112),
     'label': (150, 80),  # lb_lasttime
 }
-SETTINGS_BOTTOM_BAR = 441  # where the settings window's bottom bar starts
+SETTINGS_BOTTOM_BAR = 473  # where the settings window's bottom bar starts
 SETTINGS_POINTS = {
     'btn_set': (104 + 50, SETTINGS_BOTTOM_BAR + 2 + 11),  # 开始任务 / 取消任务
     'imgbutton3': (265 + 12, 10 + 12),     # close
@@ -417,7 +417,8 @@ def read_label(name, expected):
 
 # Where the captions of the settings window's later radio buttons lie, at
 # 96 DPI: their text, after the circle.
-SETTINGS_CAPTIONS = {'计算机空闲：': (62 + 16, 270), '休眠到硬盘': (62 + 16, 395), '注销': (188 + 16, 395)}
+SETTINGS_CAPTIONS = {'计算机空闲：': (62 + 16, 270), '程序结束后：': (62 + 16, 302),
+                     '休眠到硬盘': (62 + 16, 427), '注销': (188 + 16, 427)}
 
 
 def read_settings_captions(settings, scale=lambda value: value):

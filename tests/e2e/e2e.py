@@ -22,12 +22,13 @@ import last_minutes
 import main_window
 import no_surprises
 import nobody_there
+import program_end
 import quiet_computer
 import settings_window
 import time_jumps
 
 SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, time_jumps,
-                    nobody_there, quiet_computer, for_everyone, journey]
+                    nobody_there, quiet_computer, program_end, for_everyone, journey]
 
 
 def scenarios(only, without):

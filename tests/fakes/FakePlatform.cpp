@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -122,4 +123,51 @@ ActivityTotals SteadyActivity::Read() {
   if (processorKnown) totals.processor = processor_;
   totals.interfaces.push_back({7, bytes_ / 2, bytes_ - bytes_ / 2, false});
   return totals;
+}
+
+namespace {
+
+std::u16string Folded(std::u16string_view text) {
+  std::u16string folded(text);
+  for (char16_t& c : folded) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return folded;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> FakeProcesses::Running(const AwaitedProgram& program) {
+  ++looks;
+  std::vector<std::uint32_t> pids;
+  for (const Process& process : running) {
+    if (program.name.empty() ? process.pid == program.pid : Folded(process.name) == Folded(program.name)) {
+      pids.push_back(process.pid);
+    }
+  }
+  return pids;
+}
+
+bool FakeProcesses::Open(std::uint32_t pid) {
+  for (const Process& process : running) {
+    if (process.pid == pid && process.openable) {
+      opened.push_back(pid);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FakeProcesses::HasEnded(std::uint32_t pid) {
+  const bool ended = std::none_of(running.begin(), running.end(), [&](const Process& p) { return p.pid == pid; });
+  if (ended) Close(pid);
+  return ended;
+}
+
+void FakeProcesses::Close(std::uint32_t pid) {
+  std::erase(opened, pid);
+}
+
+void FakeProcesses::End(std::uint32_t pid) {
+  std::erase_if(running, [&](const Process& p) { return p.pid == pid; });
 }

@@ -8,6 +8,7 @@
 #include "Platform.h"
 #include "ComputerActivity.h"
 #include "PowerActions.h"
+#include "ProgramEnd.h"
 #include "TaskScheduler.h"
 
 // A clock that moves only when the test says: time passing moves the system
@@ -120,6 +121,27 @@ class SteadyActivity : public ActivityCounters {
   Milliseconds lastRead_ = 0;
   ProcessorTimes processor_;
   std::uint64_t bytes_ = 0;
+};
+
+// Processes the test starts and ends; some cannot be opened.
+class FakeProcesses : public Processes {
+ public:
+  std::vector<std::uint32_t> Running(const AwaitedProgram& program) override;
+  bool Open(std::uint32_t pid) override;
+  bool HasEnded(std::uint32_t pid) override;
+  void Close(std::uint32_t pid) override;
+
+  struct Process {
+    std::uint32_t pid;
+    std::u16string name;
+    bool openable = true;
+  };
+  void Start(Process process) { running.push_back(std::move(process)); }
+  void End(std::uint32_t pid);
+
+  std::vector<Process> running;
+  std::vector<std::uint32_t> opened;  // waited for now
+  int looks = 0;
 };
 
 class RecordingPower : public PowerActions {

@@ -33,7 +33,8 @@ class TaskMessagesTest : public ::testing::Test {
   TaskStore store{registry, windows};
   TShutData task;
   SteadyActivity activity{clock};
-  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store, activity}};
+  FakeProcesses processes;
+  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store, activity, processes}};
   TCustomControl window{nullptr};
 };
 
