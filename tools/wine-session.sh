@@ -6,7 +6,9 @@
 # were built. With SUNDREVEL_DISPLAY set (":0"), the session uses that
 # display instead of a virtual one. The user interface language is Chinese
 # (Wine takes it from LC_ALL), or SUNDREVEL_UI_LOCALE (en_US.UTF-8, say);
-# the screen has 96 pixels per inch, or SUNDREVEL_DPI (144, say).
+# the screen has 96 pixels per inch, or SUNDREVEL_DPI (144, say); it is
+# 1024 x 768 at 96, and as large a screen at another density (1536 x 1152
+# at 144), as a screen of that density would be.
 #
 #   wine-session.sh start DIR ARCH    (writes DIR/session.env for wine-run.sh)
 #   wine-session.sh stop DIR
@@ -38,9 +40,11 @@ stop_session() {
 
 # Starts Xvfb on the first free display number and prints that number.
 start_display() {
+  local dpi=${SUNDREVEL_DPI:-96}
+  local size="$((1024 * dpi / 96))x$((768 * dpi / 96))"
   for n in $(seq 90 250); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 </dev/null &
     local pid=$!
     for _ in $(seq 50); do
       # Ours only when the lock names our server: another may have won it.

@@ -253,19 +253,29 @@ def warning_run(program, index):
     return figures
 
 
-def quiet_run(program, index):
-    """Sundrevel alone, in the tray, with a display-off task that waits for a
-    quiet computer handed to it: CPU and switches while it waits."""
+def waiting_run(program, index, kind, *moment):
+    """Sundrevel alone, in the tray, with a display-off task handed to it
+    that waits (for a quiet computer, for a program's end): CPU and switches
+    while it waits."""
     wine('reg', 'delete', TASK_KEY, '/f')
-    process, _ = program.start(['/tray'], os.path.join(WORK, f'quiet-{index}.log'))
+    process, _ = program.start(['/tray'], os.path.join(WORK, f'{kind}-{index}.log'))
     try:
         time.sleep(SETTLE)
-        wine(program.exe, '/displayoff', '/quiet', '360')  # to the copy in the tray, which answers
+        wine(program.exe, '/displayoff', *moment)  # to the copy in the tray, which answers
         time.sleep(SETTLE)
         cpu, switches = rates(process.pid, WINDOW)
     finally:
         program.close(process)
-    return {'cpu quiet': cpu, 'switches quiet': switches}
+    return {f'cpu {kind}': cpu, f'switches {kind}': switches}
+
+
+def quiet_run(program, index):
+    return waiting_run(program, index, 'quiet', '/quiet', '360')
+
+
+def program_end_run(program, index):
+    """Waiting for the helper's idle window, which stays up meanwhile, to end."""
+    return waiting_run(program, index, 'program', '/afterexit', os.path.basename(HELPER))
 
 
 ROWS = [
@@ -339,6 +349,7 @@ def main():
                     figures.update(warning_run(program, index))
                     figures['warning tick paint'] = figures['cpu warning'] - figures['cpu hidden']
                     figures.update(quiet_run(program, index))
+                    figures.update(program_end_run(program, index))
                 results[program.name].append(figures)
             print_run(programs, results, index, runs, 'start', 'repaint')
     restart_session(SUNDREVEL_DPI='144')
@@ -423,23 +434,27 @@ def report(programs, results, runs):
         ('exe as shipped ≤ 450 KiB', size <= 450, f'{size:.0f} KiB'),
     ]
     for key, label in (('cpu quiet', 'CPU waiting for a quiet computer'),
-                       ('switches quiet', 'switches waiting for a quiet computer')):
-        hidden = key.replace('quiet', 'hidden')
+                       ('switches quiet', 'switches waiting for a quiet computer'),
+                       ('cpu program', 'CPU waiting for a program'),
+                       ('switches program', 'switches waiting for a program')):
+        hidden = key.split()[0] + ' hidden'
         values = [mine[key] / theirs[hidden] for mine, theirs in zip(results['sundrevel'], results['plain'])
                   if theirs[hidden] > 0]
         value = median(values) if values else float('nan')
         goals.append((f'{label} ≤ plain floor hidden', value <= 1.0, f'{value:.2f}×'))
     mine = results['sundrevel']
-    print('\nThe warning window and the quiet computer (Sundrevel alone), against the main window:')
+    print('\nThe warning window and the waiting triggers (Sundrevel alone), against the main window:')
     for key, label, main_key in (('warning start', 'start to its first paint, ms', 'start'),
                                  ('warning tick paint', 'paint per one-second tick, ms', 'tick paint')):
         print(f'  {label:40}{median([f[key] for f in mine]):>10.2f}   (the main window: '
               f'{median([f[main_key] for f in mine]):.2f})')
 
     for key, label in (('cpu quiet', 'CPU waiting for a quiet computer, ms/s'),
-                       ('switches quiet', 'switches waiting for a quiet computer, /s')):
+                       ('switches quiet', 'switches waiting for a quiet computer, /s'),
+                       ('cpu program', 'CPU waiting for a program, ms/s'),
+                       ('switches program', 'switches waiting for a program, /s')):
         print(f'  {label:40}{median([f[key] for f in mine]):>10.2f}   (counting down hidden: '
-              f'{median([f[key.replace("quiet", "hidden")] for f in mine]):.2f})')
+              f'{median([f[key.split()[0] + " hidden"] for f in mine]):.2f})')
 
     print('\nGoals:')
     for label, met, value in goals:
@@ -450,6 +465,8 @@ def report(programs, results, runs):
     print('  waiting for a quiet computer: started with /tray, handed "/displayoff /quiet 360" by a second start, '
           f'then as CPU counting down hidden, over {WINDOW:.0f} s (every tick reads the processor\'s and the '
           'network\'s totals).')
+    print('  waiting for a program: likewise, handed "/displayoff /afterexit" with the helper\'s file name, whose '
+          'idle window stays up (its process is waited on; a look by name every ten seconds).')
     print('  the warning window: started in the tray with an every-day sleep four minutes ahead, so that it comes '
           'with the first tick; its start traced as above, its tick as above with it counting down and the main '
           'window hidden.')
