@@ -261,7 +261,9 @@ def waiting_run(program, index, kind, *moment):
     process, _ = program.start(['/tray'], os.path.join(WORK, f'{kind}-{index}.log'))
     try:
         time.sleep(SETTLE)
-        wine(program.exe, '/displayoff', *moment)  # to the copy in the tray, which answers
+        answer = wine(program.exe, '/displayoff', *moment)  # to the copy in the tray, which answers
+        if answer.returncode != 0:
+            raise RuntimeError(f'{kind}: the task was not armed: {answer.returncode} {answer.stdout}')
         time.sleep(SETTLE)
         cpu, switches = rates(process.pid, WINDOW)
     finally:
