@@ -115,8 +115,9 @@ std::u16string TaskScheduler::Describe() const {
   const std::u16string when = task_.Awaited           ? AwaitedText(*task_.Awaited)
                               : task_.IdleMinutes > 0 ? IdleText(task_.IdleMinutes, task_.QuietComputer)
                                                       : TimeText(task_.LastTime, services_.timeFormat);
-  return TaskStatusText(task_.Action, task_.EveryDay ? DaysText(task_.Days) : u"", when,
-                        TimeLeftText(due_.Remaining(services_.clock, now, task_.LastTime)), policy_.has_value());
+  const Milliseconds remaining = programEnd_ ? AfterProgramEnd : due_.Remaining(services_.clock, now, task_.LastTime);
+  return TaskStatusText(task_.Action, task_.EveryDay ? DaysText(task_.Days) : u"", when, TimeLeftText(remaining),
+                        policy_.has_value());
 }
 
 NotStored TaskScheduler::CancelTask(CancelFrom origin) {

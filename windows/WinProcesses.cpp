@@ -67,7 +67,10 @@ BOOL CALLBACK ListProgramOf(HWND window, LPARAM data) {
 std::vector<std::uint32_t> WinProcesses::Running(const AwaitedProgram& program) {
   const auto* name = reinterpret_cast<const wchar_t*>(program.name.c_str());
   std::vector<std::uint32_t> pids;
+  // Never this program itself: it would wait for its own end.
+  const DWORD self = GetCurrentProcessId();
   for (const RunningProcess& process : RunningProcesses()) {
+    if (process.pid == self) continue;
     const bool ofProgram = program.name.empty()
                                ? process.pid == program.pid
                                : lstrcmpiW(reinterpret_cast<const wchar_t*>(process.file.c_str()), name) == 0;

@@ -689,6 +689,7 @@ TEST_F(SchedulerTest, AProgramsEndBringsTheActionAMinuteLaterAndLastsForThisRunO
   RunFor(3 * Hour);
   EXPECT_FALSE(Fired());
   EXPECT_TRUE(power.awake) << "the work it waits for goes on";
+  EXPECT_EQ(scheduler.Describe(), u"今天 等待 setup.exe 结束 关机，还剩 0:01:00。") << "the minute after it, still";
 
   processes.End(40);
   RunFor(Second);
