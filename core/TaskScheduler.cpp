@@ -17,7 +17,11 @@ constexpr TDateTime OneMillisecond = 1.0 / MSecsPerDay;
 }  // namespace
 
 TaskScheduler::TaskScheduler(TShutData& task, const TaskServices& services)
-    : task_(task), services_(services), display_(services.display), activity_(services.activity) {}
+    : task_(task),
+      services_(services),
+      display_(services.display),
+      trigger_(WallClockTrigger({})),
+      activity_(services.activity) {}
 
 template <typename Body>
 auto TaskScheduler::Operation(Body body) {
@@ -44,36 +48,24 @@ NotStored TaskScheduler::StartTask(const TaskChoice& choice) {
 
 void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
   const bool spell = choice.trigger == TriggerKind::NobodyThere || choice.trigger == TriggerKind::QuietComputer;
-  task_.EveryDay = choice.everyDay;
-  task_.Days = choice.everyDay ? choice.days : AllWeekDays;
+  const bool program = choice.trigger == TriggerKind::ProgramEnd;  // ends once: today only
+  task_.EveryDay = choice.everyDay && !program;
+  task_.Days = task_.EveryDay ? choice.days : AllWeekDays;
   task_.IdleMinutes = spell ? choice.minutes : 0;
   task_.QuietComputer = choice.trigger == TriggerKind::QuietComputer;
   task_.UsualTime.reset();
   task_.Awaited.reset();
-  programEnd_.reset();
-  const Milliseconds span = Milliseconds{choice.minutes} * MinuteSpan;
-  if (choice.trigger == TriggerKind::ProgramEnd) {
-    task_.EveryDay = false;
-    task_.Days = AllWeekDays;
-    task_.Awaited = choice.program;
-    programEnd_.emplace(services_.processes, choice.program);
-    due_ = DueMoment::After(now, AfterProgramEnd);
-    task_.LastTime = LocalAt(services_.clock, now.universal + AfterProgramEnd);
-  } else if (spell) {
-    due_ = QuietSpell(now);
-    task_.LastTime = LocalAt(services_.clock, now.universal + span);
-  } else if (choice.trigger == TriggerKind::ClockTime) {
-    due_ = DueMoment::OnWallClock(now);
-    task_.LastTime = NextMoment(choice.clockValue, now.local, false);
-  } else {
-    due_ = DueMoment::After(now, span);
-    task_.LastTime = LocalAt(services_.clock, now.universal + span);
-    // On a day it does not repeat on: at that clock time of the next one.
-    if (const TDateTime next = NextMoment(task_.LastTime, task_.LastTime, false); next != task_.LastTime) {
-      task_.LastTime = next;
-      due_ = DueMoment::OnWallClock(now);
-    }
-  }
+  if (program) task_.Awaited = choice.program;
+  const Milliseconds span = program ? AfterProgramEnd : Milliseconds{choice.minutes} * MinuteSpan;
+  task_.LastTime = choice.trigger == TriggerKind::ClockTime ? NextMoment(choice.clockValue, now.local, false)
+                                                            : LocalAt(services_.clock, now.universal + span);
+  // Some minutes from now on a day the task does not repeat on: at that
+  // clock time of the next one.
+  const bool minutes = choice.trigger == TriggerKind::Minutes;
+  const TDateTime next = minutes ? NextMoment(task_.LastTime, task_.LastTime, false) : task_.LastTime;
+  trigger_ = minutes && next == task_.LastTime ? RealTimeTrigger(now, span) : nullptr;
+  task_.LastTime = next;
+  if (!trigger_) trigger_ = TriggerFromRecord(now);
   task_.Action = choice.action;
   task_.Enabed = true;
   Restart(now);
@@ -112,10 +104,8 @@ void TaskScheduler::EndPolicy() {
 std::u16string TaskScheduler::Describe() const {
   if (!task_.Enabed) return std::u16string(CurrentTexts().noTaskAnswer);
   const ClockReading now = Looked();
-  const std::u16string when = task_.Awaited           ? AwaitedText(*task_.Awaited)
-                              : task_.IdleMinutes > 0 ? IdleText(task_.IdleMinutes, task_.QuietComputer)
-                                                      : TimeText(task_.LastTime, services_.timeFormat);
-  const Milliseconds remaining = programEnd_ ? AfterProgramEnd : due_.Remaining(services_.clock, now, task_.LastTime);
+  const std::u16string when = WhenText(task_.LastTime);
+  const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
   return TaskStatusText(task_.Action, task_.EveryDay ? DaysText(task_.Days) : u"", when, TimeLeftText(remaining),
                         policy_.has_value());
 }
@@ -132,7 +122,7 @@ NotStored TaskScheduler::CancelTask(CancelFrom origin) {
     }
     ++changes_;
     task_.Stop();
-    programEnd_.reset();
+    waiting_ = false;
     shownSeconds_ = -1;
     display_.ForgetNotice();
     EndWarningWindow();
@@ -148,23 +138,18 @@ bool TaskScheduler::ResumeTask(bool quietly) {
     const ClockReading now = Now();
     const bool held =
         task_.UsualTime && task_.LastTime >= now.local && task_.LastTime - now.local <= LongestHeld;
-    if (task_.IdleMinutes > 0) {
-      due_ = QuietSpell(now);
-      task_.LastTime = LocalAt(services_.clock, now.universal + Milliseconds{task_.IdleMinutes} * MinuteSpan);
+    trigger_ = TriggerFromRecord(now);
+    if (!trigger_->HasMoment()) {
+      task_.LastTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
       task_.UsualTime.reset();
-    } else {
-      if (!held) {
-        task_.LastTime = NextMoment(task_.UsualTime.value_or(task_.LastTime), now.local, false);
-        task_.UsualTime.reset();
-      }
-      due_ = DueMoment::OnWallClock(now);
+    } else if (!held) {
+      task_.LastTime = NextMoment(task_.UsualTime.value_or(task_.LastTime), now.local, false);
+      task_.UsualTime.reset();
     }
     Restart(now);
     services_.poster.PostToMainWindow(WM_TASKSTART);
     if (quietly) return true;
-    const std::u16string when = task_.IdleMinutes > 0
-                                    ? IdleText(task_.IdleMinutes, task_.QuietComputer)
-                                    : TimeText(task_.UsualTime.value_or(task_.LastTime), services_.timeFormat);
+    const std::u16string when = WhenText(task_.UsualTime.value_or(task_.LastTime));
     display_.ShowNotice(ResumedNotice(task_.Action, DaysText(task_.Days), when, task_.Trigger(), Held(),
                                       TimeText(task_.LastTime, services_.timeFormat)));
     return true;
@@ -176,16 +161,16 @@ NotStored TaskScheduler::Postpone(int minutes) {
     if (!CanPostpone()) return {};
     ++changes_;
     const ClockReading now = Now();
-    const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
+    const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
     const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
     if (task_.EveryDay && !task_.UsualTime) task_.UsualTime = task_.LastTime;
     // The moment shown moves by the span exactly. The count goes on the
     // steady clock, which wanders some ms from the wall clock between one
     // postponement and the next; the moment shown need not follow it.
     const Milliseconds shown = FirstShowing(services_.clock, task_.LastTime, now.universal);
-    due_ = DueMoment::After(now, std::max<Milliseconds>(remaining, 0) + span);
+    trigger_ = RealTimeTrigger(now, std::max<Milliseconds>(remaining, 0) + span);
     task_.LastTime = remaining >= 0 ? LocalAt(services_.clock, shown + span)
-                                    : due_.WallTime(services_.clock, now, task_.LastTime);
+                                    : trigger_->WallTime(services_.clock, now, task_.LastTime);
     Restart(now);
     display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
     Tick(now);
@@ -201,7 +186,7 @@ NotStored TaskScheduler::SkipOnce() {
     const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
     task_.LastTime = NextMoment(usual, std::max(now.local, task_.LastTime), true);
     task_.UsualTime = usual;
-    due_ = DueMoment::OnWallClock(now);
+    trigger_ = WallClockTrigger(now);
     Restart(now);
     display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
     Tick(now);
@@ -222,11 +207,9 @@ void TaskScheduler::TaskTick() {
 void TaskScheduler::Tick(const ClockReading& now) {
   const Milliseconds sinceLastLook = now.steady - lastLook_;
   lastLook_ = now.steady;
-  if (WaitingForProgram(now)) return;
-  // Nobody can use a computer that sleeps; a quiet spell counts only on the
-  // task's days.
-  if (due_.Idle() && (sinceLastLook > TickGap || !CountsToday(now))) due_.StartQuietSpell(now, false);
-  const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
+  if (!trigger_->Look(now, sinceLastLook > TickGap, CountsToday(now))) return ShowWaiting(now);
+  if (waiting_) MomentKnown(now);
+  const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
   if (remaining < -MissedBy) {
     Skip(now, sinceLastLook > MissedBy ? SkipReason::NotRunning : SkipReason::ClockSet);
   } else if (remaining <= 0) {
@@ -252,7 +235,7 @@ void TaskScheduler::PowerResumed() {
   Operation([&] {
     if (!task_.Enabed) return;
     const ClockReading now = Now();
-    if (due_.Idle()) due_.StartQuietSpell(now, false);
+    trigger_->Resumed(now);
     Tick(now);
   });
 }
@@ -292,20 +275,17 @@ void TaskScheduler::Fire(Milliseconds remaining) {
 }
 
 void TaskScheduler::FireDone(Milliseconds remaining) {
-  if (task_.EveryDay && due_.Idle()) {
-    // Again once someone is back and gone again.
-    const ClockReading now = Now();
+  // Read the clock again: a sleep returns only after the computer woke up.
+  const ClockReading now = Now();
+  if (task_.EveryDay && trigger_->ComesAgain(now)) {
     lastLook_ = now.steady;
-    due_.StartQuietSpell(now, true);
     ShowTimeLeft(remaining);
-    ScheduleTick(due_.Remaining(services_.clock, now, task_.LastTime));
+    ScheduleTick(trigger_->Remaining(services_.clock, now, task_.LastTime));
   } else if (task_.EveryDay) {
-    // Read the clock again: a sleep returns only after the computer woke up.
-    const ClockReading now = Now();
     lastLook_ = now.steady;
     GoOnToNextDay(now);
     ShowTimeLeft(remaining);
-    ScheduleTick(due_.Remaining(services_.clock, now, task_.LastTime));
+    ScheduleTick(trigger_->Remaining(services_.clock, now, task_.LastTime));
     StoreOrSay();
   } else {
     task_.Enabed = false;
@@ -321,7 +301,7 @@ void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   SetAwake(false);
   if (task_.EveryDay) {
     GoOnToNextDay(now);
-    const Milliseconds remaining = due_.Remaining(services_.clock, now, task_.LastTime);
+    const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
     ShowTimeLeft(remaining);
     ScheduleTick(remaining);
     display_.ShowNotice(SkippedNotice(task_.Action, missed, reason, TimeText(task_.LastTime, services_.timeFormat)));
@@ -335,28 +315,25 @@ void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   }
 }
 
-// The computer is kept awake while it works: the work is what the task
-// waits for.
-bool TaskScheduler::WaitingForProgram(const ClockReading& now) {
-  if (!programEnd_) return false;
-  if (programEnd_->Running(now.steady)) {
-    if (shownSeconds_ < 0) {
-      shownSeconds_ = AfterProgramEnd / 1000;
-      display_.ShowDueTime(IdleDueTimeText);
-      ShowTimeLeft(AfterProgramEnd);
-    }
-    display_.ScheduleTick(1000);
-    SetAwake(ActionOf(task_.Action).keepsAwake);
-    return true;
+// Until its moment is known the task shows the time it will have left
+// then, and keeps the computer awake: what it waits for is work.
+void TaskScheduler::ShowWaiting(const ClockReading& now) {
+  if (!waiting_) {
+    waiting_ = true;
+    display_.ShowDueTime(IdleDueTimeText);
+    ShowTimeLeft(trigger_->Remaining(services_.clock, now, task_.LastTime));
   }
-  programEnd_.reset();
+  display_.ScheduleTick(1000);
+  SetAwake(ActionOf(task_.Action).keepsAwake);
+}
+
+void TaskScheduler::MomentKnown(const ClockReading& now) {
+  waiting_ = false;
   task_.Awaited.reset();
-  due_ = DueMoment::After(now, AfterProgramEnd);
-  task_.LastTime = LocalAt(services_.clock, now.universal + AfterProgramEnd);
+  task_.LastTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
   display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
-  display_.ShowRepeat(u"");
+  display_.ShowRepeat(RepeatText(task_));
   shownSeconds_ = -1;
-  return false;
 }
 
 bool TaskScheduler::IsRunning(const AwaitedProgram& program) const {
@@ -376,7 +353,7 @@ PowerOutcome TaskScheduler::RunAction() {
 void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
   task_.LastTime = NextMoment(task_.UsualTime.value_or(task_.LastTime), now.local, true);
   task_.UsualTime.reset();
-  due_ = DueMoment::OnWallClock(now);
+  trigger_ = WallClockTrigger(now);
   warned_ = false;
   display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
 }
@@ -403,11 +380,11 @@ bool TaskScheduler::CountsToday(const ClockReading& now) const {
 // waits for nobody at the computer, whenever someone is. Only the first is
 // stored anew: the second moves with every touch of the mouse.
 void TaskScheduler::FollowWallClock(const ClockReading& now) {
-  const TDateTime wallTime = due_.WallTime(services_.clock, now, task_.LastTime);
+  const TDateTime wallTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
   if (std::fabs(wallTime - task_.LastTime) * MSecsPerDay < WallTimeTolerance) return;
   task_.LastTime = wallTime;
   display_.ShowDueTime(TimeText(wallTime, services_.timeFormat));
-  if (!due_.Idle()) StoreOrSay();
+  if (trigger_->HasMoment()) StoreOrSay();
 }
 
 void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
@@ -490,6 +467,7 @@ void TaskScheduler::StoreOrSay() {
 void TaskScheduler::Restart(const ClockReading& now) {
   lastLook_ = now.steady;
   shownSeconds_ = -1;
+  waiting_ = false;
   warned_ = false;
   display_.ForgetNotice();
   EndWarningWindow();
@@ -507,8 +485,17 @@ ClockReading TaskScheduler::Looked() const {
   return now;
 }
 
-DueMoment TaskScheduler::QuietSpell(const ClockReading& now) const {
-  return DueMoment::WhenIdle(now, Milliseconds{task_.IdleMinutes} * MinuteSpan, task_.QuietComputer);
+std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading& now) const {
+  return TriggerOf(task_, now, services_.processes, AfterProgramEnd);
+}
+
+std::u16string TaskScheduler::WhenText(TDateTime time) const {
+  switch (task_.Trigger()) {
+    case TriggerKind::ProgramEnd: return AwaitedText(*task_.Awaited);
+    case TriggerKind::NobodyThere:
+    case TriggerKind::QuietComputer: return IdleText(task_.IdleMinutes, task_.QuietComputer);
+    default: return TimeText(time, services_.timeFormat);
+  }
 }
 
 void TaskScheduler::SetAwake(bool awake) {

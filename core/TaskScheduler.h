@@ -7,7 +7,6 @@
 
 #include "DateTime.h"
 #include "DeferredDisplay.h"
-#include "DueMoment.h"
 #include "Platform.h"
 #include "PowerActions.h"
 #include "Registry.h"
@@ -16,6 +15,7 @@
 #include "TaskStore.h"
 #include "TaskDisplay.h"
 #include "TaskTexts.h"
+#include "TaskTrigger.h"
 
 // Posted to the main window, with both parameters 0, when a task was armed
 // or cancelled.
@@ -110,7 +110,7 @@ class TaskScheduler {
   // A task that waits for nobody at the computer is put off by anyone who
   // is there: it has no moment to move. A locked policy's task has one, but
   // the user may not move it.
-  bool HasMovableMoment() const { return task_.Enabed && task_.IdleMinutes == 0 && !programEnd_; }
+  bool HasMovableMoment() const { return task_.Enabed && trigger_->HasMoment(); }
   bool HasSkippableMoment() const { return HasMovableMoment() && task_.EveryDay; }
   bool CanPostpone() const { return HasMovableMoment() && !Locked(); }
   bool CanSkipOnce() const { return HasSkippableMoment() && !Locked(); }
@@ -192,17 +192,20 @@ class TaskScheduler {
   // it to be quiet; Looked goes by what was last seen of that work.
   ClockReading Now();
   ClockReading Looked() const;
-  DueMoment QuietSpell(const ClockReading& now) const;
-  // While the awaited program runs: what the task shows meanwhile. Once it
-  // has ended, the task counts down the minute after it.
-  bool WaitingForProgram(const ClockReading& now);
+  std::unique_ptr<TaskTrigger> TriggerFromRecord(const ClockReading& now) const;
+  // The moment in words: its clock time `time`, or what it waits for.
+  std::u16string WhenText(TDateTime time) const;
+  // While the trigger waits for what brings the moment (the awaited
+  // program runs), and once it knows the moment.
+  void ShowWaiting(const ClockReading& now);
+  void MomentKnown(const ClockReading& now);
 
   TShutData& task_;
   TaskServices services_;
   DeferredDisplay display_;
-  DueMoment due_;
+  std::unique_ptr<TaskTrigger> trigger_;  // what brings the moment of the task armed last
   ComputerActivity activity_;
-  std::optional<ProgramEnd> programEnd_;  // while the awaited program runs
+  bool waiting_ = false;  // the moment is not known yet
   Milliseconds lastLook_ = 0;  // steady time of the last tick
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
   bool warned_ = false;  // the balloon before the action was shown
