@@ -118,7 +118,16 @@ UINT TApplication::RunningCopyMessage() {
   return message;
 }
 
+UINT TApplication::EndIfIdleMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Sundrevel.EndIfIdle");
+  return message;
+}
+
 bool TApplication::WndProc(TMessage& message) {
+  if (message.Msg == EndIfIdleMessage()) {
+    if (mainForm_) mainForm_->CloseIfIdle();
+    return true;
+  }
   if (message.Msg == ShowMainFormMessage()) {
     if (mainForm_) {
       mainForm_->Show();

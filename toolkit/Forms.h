@@ -73,6 +73,9 @@ class TApplication : public TComponent {
   // application window answers RunningAnswer once its main form exists.
   static UINT RunningCopyMessage();
   static constexpr LRESULT RunningAnswer = 0x53445256;  // "SDRV"
+  // The copy that started this one for a command asks it to end unless it
+  // has work: the main form's CloseIfIdle.
+  static UINT EndIfIdleMessage();
 
 
  private:
@@ -109,6 +112,10 @@ class TForm : public TCustomControl {
   // A modal form ends its showing, the main form ends the program, any
   // other form hides.
   virtual void Close();
+  // Closes the form unless it is on the screen or has other work.
+  virtual void CloseIfIdle() {
+    if (!Visible()) Close();
+  }
   void BringToFront();
 
   // The dialog keys, which Windows hands the form as IDOK and IDCANCEL:

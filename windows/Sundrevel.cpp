@@ -46,8 +46,10 @@ int Answer(const CommandReply& reply) {
 }
 
 // The running copy comes forward, or takes the command; a start for the
-// tray alone (a Run value's) leaves it as it is.
-int CallFirst(HWND first, const std::optional<Command>& command, const std::vector<std::u16string>& args) {
+// tray alone (a Run value's) leaves it as it is. A copy `startedForIt`
+// that refused the command is told to end again unless it has work.
+int CallFirst(HWND first, const std::optional<Command>& command, const std::vector<std::u16string>& args,
+              bool startedForIt = false) {
   if (command && command->kind == CommandKind::Tray) return 0;
   if (args.empty()) {
     DWORD process = 0;
@@ -56,7 +58,12 @@ int CallFirst(HWND first, const std::optional<Command>& command, const std::vect
     PostMessageW(first, TApplication::ShowMainFormMessage(), 0, 0);
     return 0;
   }
-  if (const auto reply = SendCommand(first, args)) return Answer(*reply);
+  if (const auto reply = SendCommand(first, args)) {
+    if (startedForIt && reply->outcome != CommandOutcome::Done) {
+      PostMessageW(first, TApplication::EndIfIdleMessage(), 0, 0);
+    }
+    return Answer(*reply);
+  }
   return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
 }
 
@@ -95,7 +102,7 @@ int HandOver(SingleInstance& instance, const std::vector<std::u16string>& args) 
     return Answer({CommandOutcome::NoTask, Format(CurrentTexts().notStarted, {*error}), true});
   }
   for (int tries = 0; tries < 100; ++tries) {
-    if (const HWND first = RunningCopyWindow()) return CallFirst(first, std::nullopt, args);
+    if (const HWND first = RunningCopyWindow()) return CallFirst(first, std::nullopt, args, true);
     Sleep(100);
   }
   return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});

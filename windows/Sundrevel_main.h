@@ -55,6 +55,10 @@ class Tfm_main : public TForm, private TaskDisplay {
   // While a locked policy's task holds, nothing the user does ends the
   // program: closing only hides the window. The end of the session does.
   void Close() override;
+  // Work enough to stay: an armed task.
+  void CloseIfIdle() override {
+    if (!Scheduler().Armed()) TForm::CloseIfIdle();
+  }
 
  protected:
   void FormShow() override;

@@ -13,6 +13,11 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     code, text = command('/?')
     assert code == 0 and text.startswith('用法：') and '/postpone' in text, text
 
+    # A task the copy started for it refuses leaves nothing running.
+    code, text = command('/shutdown', '/afterexit', 'nosuch.exe')
+    assert code == 2 and '没有正在运行的 nosuch.exe' in text, (code, text)
+    wait_for(lambda: not program_running(), 'the copy started for a refused task to end')
+
     # No copy runs: one starts by itself, hidden in the tray with the task,
     # and the command answers and ends at once.
     started = time.monotonic()
@@ -58,6 +63,17 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     assert command('/cancel') == (0, '任务已停止。')
     assert command('/status') == (1, '没有任务。')
     assert program_running(), 'the running copy runs on'
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'the running copy to end')
+
+    # A copy started for a task it refuses stays for the every-day task it
+    # found in the record.
+    assert command('/displayoff', '/at', '23:30', '/everyday')[0] == 0
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'the running copy to end')
+    assert command('/shutdown', '/afterexit', 'nosuch.exe')[0] == 2
+    time.sleep(2)
+    assert wait_for(countdown_hint, 'the stored task in the tray').startswith('离【关闭显示器】')
     wine(config.probe, 'close')
     wait_for(lambda: not program_running(), 'the running copy to end')
 
