@@ -63,9 +63,9 @@ void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
   // clock time of the next one.
   const bool minutes = choice.trigger == TriggerKind::Minutes;
   const TDateTime next = minutes ? NextMoment(task_.LastTime, task_.LastTime, false) : task_.LastTime;
-  trigger_ = minutes && next == task_.LastTime ? RealTimeTrigger(now, span) : nullptr;
+  const bool realTime = minutes && next == task_.LastTime;
   task_.LastTime = next;
-  if (!trigger_) trigger_ = TriggerFromRecord(now);
+  trigger_ = realTime ? RealTimeTrigger(now, span) : TriggerFromRecord(now);
   task_.Action = choice.action;
   task_.Enabed = true;
   Restart(now);
@@ -275,23 +275,20 @@ void TaskScheduler::Fire(Milliseconds remaining) {
 }
 
 void TaskScheduler::FireDone(Milliseconds remaining) {
-  // Read the clock again: a sleep returns only after the computer woke up.
-  const ClockReading now = Now();
-  if (task_.EveryDay && trigger_->ComesAgain(now)) {
-    lastLook_ = now.steady;
-    ShowTimeLeft(remaining);
-    ScheduleTick(trigger_->Remaining(services_.clock, now, task_.LastTime));
-  } else if (task_.EveryDay) {
-    lastLook_ = now.steady;
-    GoOnToNextDay(now);
-    ShowTimeLeft(remaining);
-    ScheduleTick(trigger_->Remaining(services_.clock, now, task_.LastTime));
-    StoreOrSay();
-  } else {
+  if (!task_.EveryDay) {
     task_.Enabed = false;
     display_.StopTimer();
     ShowTimeLeft(remaining);
+    return;
   }
+  // Read the clock again: a sleep returns only after the computer woke up.
+  const ClockReading now = Now();
+  lastLook_ = now.steady;
+  const bool comesAgain = trigger_->ComesAgain(now);
+  if (!comesAgain) GoOnToNextDay(now);
+  ShowTimeLeft(remaining);
+  ScheduleTick(trigger_->Remaining(services_.clock, now, task_.LastTime));
+  if (!comesAgain) StoreOrSay();
 }
 
 void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
