@@ -88,13 +88,19 @@ StoredSide ReadSide(ByteReader& in, std::uint32_t version) {
 }
 
 // A store writes EveryDay 0 first, then LastTime and Action, then EveryDay
-// again when the task repeats every day: the three values it leaves behind
-// when cut short.
+// again when the task repeats every day. Cut short, it leaves EveryDay 0
+// with the old task's Action: the old task still, whichever LastTime.
 bool PartWayFrom(const StoredStamp& stored, const StoredStamp& from, const StoredStamp& to) {
-  if (stored.everyDay != 0) return false;
-  if (stored.lastTime != from.lastTime && stored.lastTime != to.lastTime) return false;
-  if (stored.action == from.action) return true;
-  return stored.action == to.action && stored.lastTime == to.lastTime;
+  return stored.everyDay == 0 && stored.action == from.action &&
+         (stored.lastTime == from.lastTime || stored.lastTime == to.lastTime);
+}
+
+// Or cut short just before its last EveryDay: the new task's own LastTime
+// and Action, which read as the new task. So does an older copy's task of
+// today at the same moment written while the store was unfinished: never
+// the task the store replaces.
+bool AllButEveryDay(const StoredStamp& stored, const StoredStamp& to) {
+  return stored.everyDay == 0 && stored.lastTime == to.lastTime && stored.action == to.action;
 }
 
 }  // namespace
@@ -146,6 +152,7 @@ std::optional<StoredTask> TaskOfDetails(const StoredDetails& details, const std:
   if (!stored) return std::nullopt;
   if (*stored == details.written.stamp) return details.written.task;
   const auto& replaced = details.replaced;
+  if (replaced && AllButEveryDay(*stored, details.written.stamp)) return details.written.task;
   if (replaced && (*stored == replaced->stamp || PartWayFrom(*stored, replaced->stamp, details.written.stamp))) {
     return replaced->task;
   }

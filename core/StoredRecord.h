@@ -128,9 +128,11 @@ std::vector<std::uint8_t> EncodeDetails(const StoredDetails& details);
 std::optional<StoredDetails> DecodeDetails(const std::vector<std::uint8_t>& bytes);
 
 // The task that Details describe for the three values now stored: the one
-// written, when they are its stamp; the one replaced, when they are its
-// stamp or lie part of the way from it to the other's, as a store that was
-// cut short leaves them; none when another copy has written other values.
+// written, when they are its stamp (or all of it but EveryDay, while the one
+// replaced is still there); the one replaced, when they are its stamp or lie
+// part of the way from it to the other's, as a store that was cut short
+// leaves them; none when another copy has written other values. A whole
+// store keeps no task replaced.
 std::optional<StoredTask> TaskOfDetails(const StoredDetails& details, const std::optional<StoredStamp>& stored);
 
 // The date-time travels as an IEEE 754 double in little-endian byte order.

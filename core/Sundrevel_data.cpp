@@ -97,7 +97,9 @@ void TShutData::LoadSetting(Registry& registry) {
 
 // Details first, holding the task stored before too; then the three values,
 // EveryDay 0 first, so that an older copy never reads a mix of the two tasks
-// as one it repeats. Details go again where the three values say it all.
+// as one it repeats; last, Details without the task replaced, or none where
+// the three values say it all. Once the store is whole, nothing an older
+// copy writes over the three values can bring the replaced task back.
 void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) const {
   const std::optional<StoredSide> before = StoredNow(registry);
   const StoredTask task = Described();
@@ -110,7 +112,11 @@ void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) c
   key->WriteBinary(LastTimeValue, BytesFromDateTime(LastTime));
   key->WriteDword(ActionValue, stamp.action);
   if (stamp.everyDay != 0) key->WriteDword(EveryDayValue, stamp.everyDay);
-  if (saidByTheThree) key->DeleteValue(DetailsValue);
+  if (saidByTheThree) {
+    key->DeleteValue(DetailsValue);
+  } else if (before) {
+    key->WriteBinary(DetailsValue, EncodeDetails({{stamp, task}, std::nullopt}));
+  }
   for (const StoredValue& value : StoredValues) {
     if (value.role == StoredRole::Earlier) key->DeleteValue(value.name);
   }

@@ -214,6 +214,62 @@ TEST(StoredRecord, AStoreCutShortReadsAsTheOldTaskOrTheNew) {
   }
 }
 
+// Whatever an older copy writes over a record, at whichever step the store
+// before it stopped, the task that store replaced never comes back once the
+// record had read as the new one: not from a task of today at the new
+// task's own moment and action, nor from the three values as it read them.
+TEST(StoredRecord, NoRecordAnOlderCopyLeavesBringsBackTheReplacedTask) {
+  const TDateTime newTime = Due + 0.5 / 24;
+  for (const Kind& oldKind : Kinds) {
+    for (const Kind& newKind : Kinds) {
+      SCOPED_TRACE(std::string(oldKind.name) + " to " + newKind.name);
+      const TShutData before = TaskOf(oldKind);
+      const TShutData after = TaskOf(newKind, newTime);
+      if (before.Described() == after.Described()) continue;
+      bool whole = false;
+      for (int writes = 0; !whole; ++writes) {
+        SCOPED_TRACE(testing::Message() << writes << " writes");
+        MemoryRegistry stopped;
+        Save(stopped, before);
+        stopped.writesLeft = writes;
+        try {
+          Save(stopped, after);
+        } catch (const RegistryError&) {
+        }
+        whole = stopped.writesLeft > 0;
+        stopped.writesLeft = -1;
+        const StoredTask read = Load(stopped).Described();
+        const OlderCopy older = OlderCopy::Reads(stopped);
+
+        struct Write {
+          const char* what;
+          bool everyDay;
+          TDateTime lastTime;
+          std::int32_t action;
+        };
+        const Write olderWrites[] = {
+            {"as it read them", older.armed, older.lastTime, older.action},
+            {"a task of today as it read it", false, older.lastTime, older.action},
+            {"a task of today at the new task's moment", false, newTime, ActionForOlderCopies(after.Action)},
+        };
+        for (const Write& write : olderWrites) {
+          SCOPED_TRACE(write.what);
+          MemoryRegistry registry = stopped;
+          OlderCopy::Writes(registry, write.everyDay, write.lastTime, write.action);
+          const StoredTask loaded = Load(registry).Described();
+          if (read == after.Described()) {
+            EXPECT_NE(loaded, before.Described());
+          }
+          if (write.everyDay == older.armed && write.lastTime == older.lastTime && write.action == older.action) {
+            EXPECT_EQ(loaded, read);
+          }
+        }
+        ASSERT_LT(writes, 20);
+      }
+    }
+  }
+}
+
 std::vector<std::uint8_t> DetailsOf(const TShutData& task) {
   MemoryRegistry registry;
   Save(registry, task);
