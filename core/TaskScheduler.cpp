@@ -136,8 +136,8 @@ bool TaskScheduler::ResumeTask(bool quietly) {
     if (!task_.Enabed) return false;
     ++changes_;
     const ClockReading now = Now();
-    const bool held =
-        task_.UsualTime && task_.LastTime >= now.local && task_.LastTime - now.local <= LongestHeld;
+    const bool held = task_.UsualTime && task_.LastTime >= now.local &&
+                      task_.LastTime <= NextMoment(*task_.UsualTime, *task_.UsualTime, true) + OneMillisecond;
     trigger_ = TriggerFromRecord(now);
     if (!trigger_->HasMoment()) {
       task_.LastTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
@@ -163,7 +163,7 @@ NotStored TaskScheduler::Postpone(int minutes) {
     const ClockReading now = Now();
     const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
     const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
-    if (task_.EveryDay && !task_.UsualTime) task_.UsualTime = task_.LastTime;
+    if (task_.EveryDay) task_.UsualTime = task_.UsualTime.value_or(task_.LastTime);
     // The moment shown moves by the span exactly. The count goes on the
     // steady clock, which wanders some ms from the wall clock between one
     // postponement and the next; the moment shown need not follow it.
@@ -171,6 +171,7 @@ NotStored TaskScheduler::Postpone(int minutes) {
     trigger_ = RealTimeTrigger(now, std::max<Milliseconds>(remaining, 0) + span);
     task_.LastTime = remaining >= 0 ? LocalAt(services_.clock, shown + span)
                                     : trigger_->WallTime(services_.clock, now, task_.LastTime);
+    if (task_.UsualTime) task_.UsualTime = UsualMomentBefore(*task_.UsualTime, task_.LastTime);
     Restart(now);
     display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
     Tick(now);
@@ -185,7 +186,7 @@ NotStored TaskScheduler::SkipOnce() {
     const ClockReading now = Now();
     const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
     task_.LastTime = NextMoment(usual, std::max(now.local, task_.LastTime), true);
-    task_.UsualTime = usual;
+    task_.UsualTime = UsualMomentBefore(usual, task_.LastTime);
     trigger_ = WallClockTrigger(now);
     Restart(now);
     display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
@@ -358,6 +359,16 @@ void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
 TDateTime TaskScheduler::NextMoment(TDateTime due, TDateTime now, bool strictlyLater) const {
   return task_.EveryDay ? NextOccurrenceOn(due, now, strictlyLater, task_.Days)
                         : NextOccurrence(due, now, strictlyLater);
+}
+
+// The last of the usual moments from `usual` on that comes before `held`:
+// the one a held moment stands in for, at most one repeat before it.
+TDateTime TaskScheduler::UsualMomentBefore(TDateTime usual, TDateTime held) const {
+  for (TDateTime next = NextMoment(usual, usual, true); next < held - OneMillisecond;
+       next = NextMoment(next, next, true)) {
+    usual = next;
+  }
+  return usual;
 }
 
 // A skipped moment is itself a usual one, of a later day; a postponed one

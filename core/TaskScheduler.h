@@ -89,7 +89,8 @@ class TaskScheduler {
 
   // Once at start-up, after the task was loaded. Brings an armed task's due
   // moment to its next occurrence (a postponed or skipped moment still
-  // ahead is kept), posts WM_TASKSTART and says so in a balloon (unless
+  // ahead is kept while it lies at most one repeat past the usual moment it
+  // stands in for), posts WM_TASKSTART and says so in a balloon (unless
   // `quietly`: the task given back when a policy went). True when a task
   // was resumed: the program then starts in the tray, its window hidden.
   [[nodiscard]] bool ResumeTask(bool quietly = false);
@@ -149,9 +150,6 @@ class TaskScheduler {
   // From the end of the program a task waits for to its moment.
   static constexpr Milliseconds AfterProgramEnd = 60 * 1000;
   static constexpr int LongestPostpone = 360;  // minutes
-  // A postponed or skipped moment further ahead than this comes from a
-  // store written while the clock was wrong.
-  static constexpr TDateTime LongestHeld = 8.0;  // days
 
  private:
   // Runs one operation of the scheduler: what it shows goes out once it
@@ -169,6 +167,7 @@ class TaskScheduler {
   TDateTime NextMoment(TDateTime due, TDateTime now, bool strictlyLater) const;
   // A postponed or skipped moment, against its usual one.
   HeldMoment Held() const;
+  TDateTime UsualMomentBefore(TDateTime usual, TDateTime held) const;
   bool CountsToday(const ClockReading& now) const;
   void Tick(const ClockReading& now);
   void FollowWallClock(const ClockReading& now);

@@ -906,6 +906,47 @@ TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
   EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 2), OneMs);
 }
 
+// However far ahead a skipped or postponed moment lies, a restart counts
+// down to it, not to the moment that was left out: for a task of one day a
+// week skipped days before, as for one of every day.
+TEST_F(SchedulerTest, AHeldMomentStaysHeldAcrossRestartsHoweverFarAhead) {
+  constexpr WeekDays Friday = 16, TuesdayFriday = 2 | 16;
+  struct Case {
+    const char* what;
+    WeekDays days;
+    int skips, postpones;  // postponed by six hours each
+    TDateTime restartAt, held;
+  };
+  // Armed on Tuesday 2026-12-15 at 21:50 for 22:00.
+  const Case cases[] = {
+      {"Fridays, skipped once", Friday, 1, 0, At(9, 0, 0, 0, 1), At(22, 0, 0, 0, 10)},
+      {"Fridays, skipped twice", Friday, 2, 0, At(9, 0, 0, 0, 1), At(22, 0, 0, 0, 17)},
+      {"Fridays, skipped once, started on the Friday", Friday, 1, 0, At(23, 0, 0, 0, 3), At(22, 0, 0, 0, 10)},
+      {"Tuesdays and Fridays, skipped once", TuesdayFriday, 1, 0, At(23, 0), At(22, 0, 0, 0, 3)},
+      {"Tuesdays and Fridays, skipped twice", TuesdayFriday, 2, 0, At(23, 0), At(22, 0, 0, 0, 7)},
+      {"every day, skipped once", AllWeekDays, 1, 0, At(23, 0), At(22, 0, 0, 0, 1)},
+      {"every day, skipped twice", AllWeekDays, 2, 0, At(23, 0), At(22, 0, 0, 0, 2)},
+      {"every day, postponed past the next day's", AllWeekDays, 0, 5, At(23, 0), At(4, 0, 0, 0, 2)},
+      {"Fridays, skipped, then postponed", Friday, 1, 1, At(9, 0, 0, 0, 1), At(4, 0, 0, 0, 11)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arm(At(21, 50), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0),
+                     .action = actShutdown, .days = c.days});
+    for (int i = 0; i < c.skips; ++i) (void)scheduler.SkipOnce();
+    for (int i = 0; i < c.postpones; ++i) (void)scheduler.Postpone(360);
+    ASSERT_NEAR(task.LastTime, c.held, OneMs);
+    // Quit and started again, twice.
+    for (int start = 0; start < 2; ++start) {
+      clock.PassTo(c.restartAt + start / 24.0);
+      TShutData next = Stored();
+      TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store, activity, processes});
+      ASSERT_TRUE(resumed.ResumeTask());
+      EXPECT_NEAR(next.LastTime, c.held, OneMs);
+    }
+  }
+}
+
 // The warning window comes the set minutes before a shutdown, restart or
 // sleep, counts the time down, offers what the user may do, and goes once
 // the moment is put off, the task stopped or the action carried out.
