@@ -336,6 +336,11 @@ def pixel(path, x, y):
     return run('convert', path, '-format', f'%[hex:p{{{x},{y}}}]', 'info:').stdout.strip()[:6].upper()
 
 
+class Skipped(Exception):
+    """A scenario that cannot be checked here (what this Wine cannot do):
+    said as skipped, never counted as passed."""
+
+
 def wait_for(condition, what, timeout=15.0):
     deadline = time.monotonic() + timeout
     while True:

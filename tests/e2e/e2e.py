@@ -47,19 +47,22 @@ def main():
     only = [part for i, part in enumerate(parts) if part != '--without' and (i == 0 or parts[i - 1] != '--without')]
     driver.configure(exe, probe, shots)
     driver.session.start()
-    passed = failed = 0
+    passed = failed = skipped = 0
     for name, test in scenarios(only, without):
         started = time.monotonic()
         try:
             test()
             passed += 1
             print(f'PASS {name} ({time.monotonic() - started:.1f} s)', flush=True)
+        except driver.Skipped as why:
+            skipped += 1
+            print(f'SKIP {name}: {why}', flush=True)
         except Exception:
             failed += 1
             print(f'FAIL {name}', flush=True)
             traceback.print_exc()
             driver.screenshot('failed-' + name)
-    print(f'{passed} passed, {failed} failed')
+    print(f'{passed} passed, {failed} failed, {skipped} skipped')
     return 1 if failed else 0
 
 

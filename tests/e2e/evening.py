@@ -111,6 +111,32 @@ def test_the_moment_is_postponed_or_a_day_skipped_from_the_tray():
         assert wait_for(lambda: balloon('跳过的那一次仍然跳过'), 'the balloon that says so')
 
 
+def test_a_weekly_task_skipped_days_ahead_stays_skipped_after_a_restart():
+    """A task of one day a week, skipped two days before its moment: the
+    next start counts down to the week after, not to the day skipped."""
+    fresh_start()
+    day = local_now().date() + datetime.timedelta(days=2)
+    due = datetime.datetime.combine(day, datetime.time(21, 30))
+    week_later = due + datetime.timedelta(days=7)
+    with Program('/tray') as program:
+        wait_for(tray_window, 'the tray')
+        code, text = command('/displayoff', '/at', '21:30', '/days', due.strftime('%a').lower())
+        assert code == 0, (code, text)
+        assert wait_for(lambda: (s := stored_values()) and near(s['due'], due, 1), 'the task stored')
+        choose_from_tray_menu('跳过本次')
+        stored = wait_for(lambda: (s := stored_values()) and near(s['due'], week_later, 1) and s, 'the skip stored')
+        assert stored['every_day'] == '0x0', stored
+        choose_from_tray_menu('退出程序')
+        wait_for(program.ended, 'the program to end')
+
+    for start in range(2):
+        with Program():
+            hint = wait_for(countdown_hint, f'the countdown after start {start + 1}')
+            left = hint_seconds(hint)
+            assert abs(left - (week_later - local_now()).total_seconds()) <= 5, (hint, week_later)
+            assert wait_for(lambda: balloon('跳过的那一次仍然跳过'), 'the balloon that says so')
+
+
 def test_a_stored_every_day_task_says_so_at_logon():
     fresh_start()
     due = local_now().replace(microsecond=0) + datetime.timedelta(hours=2)

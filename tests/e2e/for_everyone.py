@@ -52,6 +52,9 @@ def test_the_keyboard_alone_arms_a_task_stops_it_and_hides_the_window():
         press('Tab')  # the settings button
         if screen_readers_reach_other_processes():
             assert focused_name('fm_main') == '设置', 'a screen reader names the button as the focus comes to it'
+        else:
+            print('skipped: the focus as a screen reader finds it (this Wine passes no accessible object '
+                  'from one process to another)', flush=True)
         screenshot('keyboard-main-window', main['rect'])
         press('Return')
         wait_for(settings_window, 'the settings window')
@@ -111,8 +114,7 @@ def focused_name(title):
 def test_a_screen_reader_finds_the_main_windows_texts_and_buttons():
     fresh_start()
     if not screen_readers_reach_other_processes():
-        print('left out: this Wine passes no accessible object from one process to another', flush=True)
-        return
+        raise Skipped('this Wine passes no accessible object from one process to another')
     with Program():
         wait_for(main_window, 'the main window')
         assert accessible('fm_main') == [

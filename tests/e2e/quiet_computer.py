@@ -1,6 +1,8 @@
 """A task that waits for a quiet computer. It waits for minutes on end, in
-a Wine session where nothing else is started meanwhile (the clock's)."""
+a Wine session of its own that runs alone: with other sessions at work
+beside it the computer is never quiet."""
 
+import os
 import subprocess
 import sys
 import threading
@@ -62,25 +64,30 @@ def test_a_quiet_computer_brings_the_action_and_a_busy_one_puts_it_off():
         assert stored_details()['idle'] == 5, reg_values(TASK_KEY)
         assert wait_for(countdown_hint, 'the countdown').endswith('（计算机空闲 5 分钟）'), countdown_hint()
 
-        # A processor kept busy (a render, an update) holds the spell back.
-        # The hint is read meanwhile: from now on no process is started,
-        # which would be work the program sees.
-        busy = subprocess.Popen([sys.executable, '-c', 'while True: pass'])
+        # Processors kept busy (a render, an update) hold the spell back:
+        # a quarter of them, well over the tenth that counts as work. The
+        # hint is read meanwhile: from now on no process is started, which
+        # would be work the program sees.
+        busy = [subprocess.Popen([sys.executable, '-c', 'while True: pass'])
+                for _ in range(os.cpu_count() // 4 + 1)]
         try:
             time.sleep(80)
             remaining = hint_seconds(countdown_hint())
             assert remaining >= 5 * MINUTE - 15, f'{remaining} s left: the busy spell started it again'
             time.sleep(10)
         finally:
-            busy.kill()
-            busy.wait()
+            for process in busy:
+                process.kill()
+                process.wait()
         freed = time.monotonic()
 
         wait_until(freed + 5 * MINUTE - 20)
         assert not program.called(MONITOR_OFF_CALL), 'not before five quiet minutes'
         if load.busy_since(freed + 5):
-            print('left out: the action after five quiet minutes (the host itself was at work)')
-            return
+            why = 'the host itself was at work during the five quiet minutes'
+            if os.environ.get('CI') == 'true':
+                raise AssertionError('could not be checked: ' + why)
+            raise Skipped(why)
         wait_for(lambda: program.called(MONITOR_OFF_CALL), 'the display turned off', timeout=60)
         quiet = time.monotonic() - freed
         assert quiet <= 5 * MINUTE + 30, f'after {quiet:.0f} s of a quiet computer'
