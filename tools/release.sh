@@ -39,3 +39,10 @@ TEXT
 rm "$dist/README.txt"
 cp -r "$root/resources/policy" "$dist/policy"
 ls -l "$dist"
+# What each program may weigh, and what is left of it.
+for budget in sundrevel.exe:640 sundrevel.com:64; do
+  file=${budget%:*} most=${budget#*:}
+  size=$(( ($(stat -c %s "$dist/$file") + 1023) / 1024 ))
+  echo "$file: $size KiB of $most KiB, $((most - size)) KiB left"
+  [ "$size" -le "$most" ] || { echo "release: $file is over its budget" >&2; exit 1; }
+done

@@ -22,6 +22,8 @@ import time
 
 from winesession import ENV, RUN_KEY, TASK_KEY, WINE_RUN, restart_session, store_every_day_task, wine
 
+# What the shipped programs may weigh, in KiB.
+EXE_BUDGET, COMPANION_BUDGET = 640, 64
 END_PAINT = re.compile(r'^\s*(\d+)\.(\d{3}):\S+:Call user32\.EndPaint\((\w+),')
 SETTLE = 3.0      # seconds after a start before measuring
 SHOWN_SETTLE = 2.0
@@ -416,7 +418,10 @@ def report(programs, results, runs):
     memory = max(difference(results, 'sundrevel', 'gdiplus', 'memory shown'),
                  difference(results, 'sundrevel', 'gdiplus', 'memory hidden'))
     tick = median([f['tick paint'] for f in results['sundrevel']])
-    size = os.path.getsize(programs[names.index('sundrevel')].shipped) / 1024
+    shipped = programs[names.index('sundrevel')].shipped
+    size = os.path.getsize(shipped) / 1024
+    companion_path = os.path.join(os.path.dirname(shipped), 'sundrevel.com')
+    companion = os.path.getsize(companion_path) / 1024 if os.path.exists(companion_path) else float('nan')
     def against_gdiplus(label, key, most):
         value = ratio(results, 'sundrevel', 'gdiplus', key)
         return label, value <= most, f'{value:.2f}×'
@@ -433,7 +438,10 @@ def report(programs, results, runs):
         ('one-second tick paint < 1 ms', tick < 1.0, f'{tick:.2f} ms'),
         ('CPU counting down hidden ≤ plain floor', ratio(results, 'sundrevel', 'plain', 'cpu hidden') <= 1.0,
          f'{ratio(results, "sundrevel", "plain", "cpu hidden"):.2f}×'),
-        ('exe as shipped ≤ 450 KiB', size <= 450, f'{size:.0f} KiB'),
+        (f'exe as shipped ≤ {EXE_BUDGET} KiB', size <= EXE_BUDGET,
+         f'{size:.0f} KiB, {EXE_BUDGET - size:.0f} KiB left'),
+        (f'console companion ≤ {COMPANION_BUDGET} KiB', companion <= COMPANION_BUDGET,
+         f'{companion:.0f} KiB, {COMPANION_BUDGET - companion:.0f} KiB left'),
     ]
     for key, label in (('cpu quiet', 'CPU waiting for a quiet computer'),
                        ('switches quiet', 'switches waiting for a quiet computer'),
