@@ -9,18 +9,10 @@
 #include "Registry.h"
 #include "StoredRecord.h"
 #include "TaskActions.h"
+#include "TriggerKind.h"
 
 // The minutes a task can count down, or wait for a quiet spell.
 constexpr int FewestMinutes = 5, MostMinutes = 360;
-
-// What brings a task's moment.
-enum class TriggerKind {
-  ClockTime,      // the clock time of `clockValue`
-  Minutes,        // `minutes` from now
-  NobodyThere,    // `minutes` with nobody at the keyboard or the mouse
-  QuietComputer,  // `minutes` with the processor and the network quiet
-  ProgramEnd,     // a minute after a program has ended
-};
 
 // The one power task the program can have scheduled.
 class TShutData {

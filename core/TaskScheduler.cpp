@@ -494,7 +494,8 @@ ClockReading TaskScheduler::Looked() const {
 }
 
 std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading& now) const {
-  return TriggerOf(task_, now, services_.processes, AfterProgramEnd);
+  return TriggerOf(task_.Trigger(), Milliseconds{task_.IdleMinutes} * MinuteSpan, task_.Awaited.value_or(AwaitedProgram{}),
+                   now, services_.processes, AfterProgramEnd);
 }
 
 std::u16string TaskScheduler::WhenText(TDateTime time) const {

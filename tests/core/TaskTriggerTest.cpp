@@ -1,8 +1,7 @@
-// What brings a task's moment, as made from the record: each kind answers
-// the scheduler's questions in its own way.
+// What brings a task's moment: each kind answers the scheduler's
+// questions in its own way.
 #include <gtest/gtest.h>
 
-#include "Sundrevel_data.h"
 #include "TaskTrigger.h"
 #include "fakes/FakePlatform.h"
 
@@ -10,43 +9,39 @@ namespace {
 
 constexpr Milliseconds Second = 1000, Minute = 60 * Second;
 
-TEST(TaskTrigger, EachKindOfRecordWaitsForItsOwnMoment) {
+TEST(TaskTrigger, EachKindWaitsForItsOwnMoment) {
   struct Case {
     const char* what;
-    int idleMinutes;
-    bool quietComputer;
-    bool awaitsProgram;
+    TriggerKind kind;
+    Milliseconds spell;
     Milliseconds leftAtFirst;  // the task's time 10 minutes ahead
     bool hasMoment;
     Milliseconds leftAfterInput;  // two minutes later, someone at the keyboard
   };
   const Case cases[] = {
-      {"a clock time", 0, false, false, 10 * Minute, true, 8 * Minute},
-      {"nobody at the computer", 5, false, false, 5 * Minute, false, 5 * Minute},
-      {"a quiet computer: input does not count", 5, true, false, 5 * Minute, false, 3 * Minute},
-      {"a program's end, while it runs", 0, false, true, Minute, false, Minute},
+      {"a clock time", TriggerKind::ClockTime, 0, 10 * Minute, true, 8 * Minute},
+      {"nobody at the computer", TriggerKind::NobodyThere, 5 * Minute, 5 * Minute, false, 5 * Minute},
+      {"a quiet computer: input does not count", TriggerKind::QuietComputer, 5 * Minute, 5 * Minute, false,
+       3 * Minute},
+      {"a program's end, while it runs", TriggerKind::ProgramEnd, 0, Minute, false, Minute},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeClock clock;
     FakeProcesses processes;
     processes.Start({40, u"setup.exe"});
-    TShutData task;
-    task.Enabed = true;
-    task.LastTime = clock.Now() + 10.0 / (24 * 60);
-    task.IdleMinutes = c.idleMinutes;
-    task.QuietComputer = c.quietComputer;
-    if (c.awaitsProgram) task.Awaited = AwaitedProgram{u"setup.exe", 0};
-
-    const std::unique_ptr<TaskTrigger> trigger = TriggerOf(task, ReadClock(clock), processes, Minute);
-    EXPECT_EQ(trigger->Look(ReadClock(clock), false, true), !c.awaitsProgram);
-    EXPECT_EQ(trigger->Remaining(clock, ReadClock(clock), task.LastTime), c.leftAtFirst);
+    const TDateTime due = clock.Now() + 10.0 / (24 * 60);
+    const std::unique_ptr<TaskTrigger> trigger =
+        TriggerOf(c.kind, c.spell, AwaitedProgram{u"setup.exe", 0}, ReadClock(clock), processes, Minute);
+    const bool awaitsProgram = c.kind == TriggerKind::ProgramEnd;
+    EXPECT_EQ(trigger->Look(ReadClock(clock), false, true), !awaitsProgram);
+    EXPECT_EQ(trigger->Remaining(clock, ReadClock(clock), due), c.leftAtFirst);
     EXPECT_EQ(trigger->HasMoment(), c.hasMoment);
 
     clock.Pass(2 * Minute);
     clock.Input();
     trigger->Look(ReadClock(clock), false, true);
-    EXPECT_EQ(trigger->Remaining(clock, ReadClock(clock), task.LastTime), c.leftAfterInput);
+    EXPECT_EQ(trigger->Remaining(clock, ReadClock(clock), due), c.leftAfterInput);
   }
 }
 
@@ -54,9 +49,8 @@ TEST(TaskTrigger, AProgramsEndGivesTheMomentItsMinuteLater) {
   FakeClock clock;
   FakeProcesses processes;
   processes.Start({40, u"setup.exe"});
-  TShutData task;
-  task.Awaited = AwaitedProgram{u"", 40};
-  const std::unique_ptr<TaskTrigger> trigger = TriggerOf(task, ReadClock(clock), processes, Minute);
+  const std::unique_ptr<TaskTrigger> trigger =
+      TriggerOf(TriggerKind::ProgramEnd, 0, AwaitedProgram{u"", 40}, ReadClock(clock), processes, Minute);
   clock.Pass(Minute);
   EXPECT_FALSE(trigger->Look(ReadClock(clock), false, true));
   processes.End(40);

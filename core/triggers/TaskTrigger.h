@@ -4,6 +4,7 @@
 
 #include "LocalTime.h"
 #include "ProgramEnd.h"
+#include "TriggerKind.h"
 
 // What brings an armed task's moment: a clock time, some real time, a quiet
 // spell, a program's end. Each is a type of its own behind this one face;
@@ -44,10 +45,8 @@ std::unique_ptr<TaskTrigger> QuietSpellTrigger(const ClockReading& now, Millisec
 std::unique_ptr<TaskTrigger> ProgramEndTrigger(Processes& processes, const AwaitedProgram& program,
                                                Milliseconds after);
 
-class TShutData;
-
-// What the record's task waits for, from `now` on: the program it awaits
-// (`afterProgram` after its end), its quiet spell, or its clock time. Some
+// The trigger of a `kind`, from `now` on: `program`'s end (`afterProgram`
+// after it), a quiet spell of `spell`, or the task's clock time. Some
 // minutes from now are a clock time once stored.
-std::unique_ptr<TaskTrigger> TriggerOf(const TShutData& task, const ClockReading& now, Processes& processes,
-                                       Milliseconds afterProgram);
+std::unique_ptr<TaskTrigger> TriggerOf(TriggerKind kind, Milliseconds spell, const AwaitedProgram& program,
+                                       const ClockReading& now, Processes& processes, Milliseconds afterProgram);
