@@ -5,8 +5,10 @@
 ; administrator, per machine: the program under Program Files, a Start-menu
 ; entry for all users, the Run value under HKLM (a start in the tray), and
 ; an uninstaller that asks for an administrator's rights itself and takes
-; those away again (the users' tasks stay); the installing user's own
-; per-user copy goes. Files in use (a copy running for another user) are
+; those away again (the users' tasks stay). Running as an administrator,
+; it runs nothing that a user's registry or profile names: a user's own
+; per-user copy is taken away by the per-machine program at that user's
+; next start of it. Files in use (a copy running for another user) are
 ; replaced or removed at the next restart, and the installer says so.
 ;
 ;   makensis -DEXE=sundrevel.exe -DCOMPANION=sundrevel.com -DVERSION=1.0.0 -DOUTFILE=setup.exe
@@ -102,21 +104,6 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
-; The installing user's own per-user copy, replaced by the per-machine one:
-; its uninstaller takes it away and leaves the user's task.
-Function RemovePerUserCopy
-  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "UninstallExe"
-  ${If} $0 == ""
-    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "UninstallString" ; an earlier version's: quoted
-  ${Else}
-    StrCpy $0 '"$0"'
-  ${EndIf}
-  ${If} $0 != ""
-    ExecWait '$0 /S /KEEPTASK'
-    DeleteRegValue HKCU "${RUN_KEY}" "SundrevelCN"
-  ${EndIf}
-FunctionEnd
-
 ; A running Sundrevel holds its file: ask it to end, as its taskbar button would.
 !macro CloseRunningSundrevel
   FindWindow $0 "SundrevelUtility" "sundrevel"
@@ -132,9 +119,6 @@ Section "Sundrevel"
     SetShellVarContext current
   ${EndIf}
   !insertmacro CloseRunningSundrevel
-  ${If} $AllUsers == 1
-    Call RemovePerUserCopy
-  ${EndIf}
   SetOutPath "$INSTDIR"
   !insertmacro PutFile "${EXE}" "sundrevel.exe"
   !insertmacro PutFile "${COMPANION}" "sundrevel.com"
@@ -154,7 +138,8 @@ Section "Sundrevel"
     ; In the tray: a start at logon never brings a window forward.
     WriteRegStr HKLM "${RUN_KEY}" "SundrevelCN" '"$INSTDIR\sundrevel.exe" /tray'
   ${Else}
-    ; Found by a per-machine install (NSIS or MSI), which removes this one.
+    ; Found by a per-machine program (NSIS's or the MSI's), which takes this
+    ; copy away, files and values, at the user's next start of it.
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallExe" "$INSTDIR\uninstall.exe"
   ${EndIf}
   !insertmacro SayIfRestartNeeded

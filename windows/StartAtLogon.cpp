@@ -14,20 +14,21 @@ std::u16string Quoted(std::u16string_view path) {
   return text;
 }
 
-// Only A to Z: the comparison must not depend on the user's locale.
-std::u16string FoldAsciiCase(std::u16string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-  });
-  return text;
+char16_t FoldAsciiCase(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
 }  // namespace
 
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char16_t x, char16_t y) { return FoldAsciiCase(x) == FoldAsciiCase(y); });
+}
+
 bool IsAutoRunSet(Registry& registry, std::u16string_view name, std::u16string_view path) {
   const auto key = registry.OpenForReading(RunKeyPath);
   if (!key->HasValue(name)) return false;
-  return FoldAsciiCase(key->ReadText(name)) == FoldAsciiCase(Quoted(path));
+  return EqualIgnoringAsciiCase(key->ReadText(name), Quoted(path));
 }
 
 void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path, bool enable) {
@@ -39,18 +40,13 @@ void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_vie
   }
 }
 
-namespace {
-
-// The quoted path, alone or with the installers' start in the tray.
 bool StartsProgram(Registry& registry, std::u16string_view name, std::u16string_view path) {
   const auto key = registry.OpenForReading(RunKeyPath);
   if (!key->HasValue(name)) return false;
-  const std::u16string value = FoldAsciiCase(key->ReadText(name));
-  const std::u16string quoted = FoldAsciiCase(Quoted(path));
-  return value == quoted || value == quoted + u" /tray";
+  const std::u16string value = key->ReadText(name);
+  const std::u16string quoted = Quoted(path);
+  return EqualIgnoringAsciiCase(value, quoted) || EqualIgnoringAsciiCase(value, quoted + u" /tray");
 }
-
-}  // namespace
 
 void EnsureAutoRun(Registry& user, Registry& machine, std::u16string_view name, std::u16string_view path) {
   if (StartsProgram(machine, name, path)) {

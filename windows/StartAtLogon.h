@@ -11,6 +11,10 @@
 constexpr std::u16string_view RunKeyPath = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr std::u16string_view AutoRunName = u"SundrevelCN";
 
+// Paths compared with the letters A to Z taken without case: the
+// comparison must not depend on the user's locale.
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+
 // Whether the Run key holds `name` as `path` in double quotes, the letters
 // A to Z compared without case. A value of a type that is not text (and
 // not empty) is an error.
@@ -19,6 +23,11 @@ bool IsAutoRunSet(Registry& registry, std::u16string_view name, std::u16string_v
 // Writes the value for `path` (creating the Run key when missing), or
 // deletes it.
 void SetAutoRun(Registry& registry, std::u16string_view name, std::u16string_view path, bool enable);
+
+// Whether the Run key holds `name` as `path` in double quotes, alone or
+// with the installers' start in the tray ("/tray" after it). The machine's
+// value that starts the program marks the per-machine copy.
+bool StartsProgram(Registry& registry, std::u16string_view name, std::u16string_view path);
 
 // Writes the user's value unless it, or the machine's (a per-machine
 // install's, which may ask for a start in the tray: "/tray" after the

@@ -7,6 +7,7 @@
 
 #include "ExecutableName.h"
 #include "Layout.h"
+#include "PerUserCopyRemoval.h"
 #include "Resources.h"
 #include "StartAtLogon.h"
 #include "TaskMessages.h"
@@ -249,6 +250,16 @@ void Tfm_main::FormCreate() {
   }
   MakeReachable();
   if (inTheTray && Application) Application->ShowMainForm = false;
+  // A per-user copy that this per-machine one replaces goes once the window
+  // or the icon is up, in the tray as well: a start at logon is in the tray.
+  const auto replacePerUserCopy = [this] {
+    RemoveReplacedPerUserCopy(host_->UserRegistry(), host_->MachineRegistry());
+  };
+  if (Application) {
+    Application->AfterFirstPaint(replacePerUserCopy);
+  } else {
+    replacePerUserCopy();
+  }
 }
 
 void Tfm_main::MakeReachable() {

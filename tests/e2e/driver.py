@@ -680,10 +680,11 @@ MONITOR_OFF_CALL = r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,0000
 
 class Program:
     """The program started in the session, with a command line or none;
-    with `trace_power`, its power calls are traced. Closed on leaving a
-    `with` block."""
+    with `trace_power`, its power calls are traced; `limited`, with the
+    user's own rights, as Windows starts it where User Account Control is on
+    (Wine starts it elevated). Closed on leaving a `with` block."""
 
-    def __init__(self, *args, trace_power=False, exe=None, log='program'):
+    def __init__(self, *args, trace_power=False, exe=None, log='program', limited=False):
         env = dict(session.env)
         self.trace_power = trace_power
         if trace_power:
@@ -692,7 +693,8 @@ class Program:
         os.makedirs(config.shots, exist_ok=True)
         self.log_path = os.path.join(config.shots, log + '.log')
         self.log = open(self.log_path, 'w')
-        self.process = subprocess.Popen([WINE_RUN, exe or config.exe, *args], env=env, stdout=self.log,
+        started = [config.probe, 'limited', windows_path(exe or config.exe)] if limited else [exe or config.exe]
+        self.process = subprocess.Popen([WINE_RUN, *started, *args], env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
 
     def __enter__(self):

@@ -5,6 +5,7 @@ import datetime
 import glob
 import os
 import re
+import shutil
 import time
 
 from driver import *
@@ -121,6 +122,22 @@ def per_user_copy():
     return glob.glob(os.path.join(users, '*', 'AppData', 'Local', 'Programs', 'Sundrevel', '*'))
 
 
+def per_user_shortcut():
+    users = os.path.join(session.env['WINEPREFIX'], 'drive_c', 'users')
+    return glob.glob(os.path.join(users, '*', 'AppData', 'Roaming', 'Microsoft', 'Windows', 'Start Menu', 'Programs',
+                                  'Sundrevel', 'Sundrevel.lnk'))
+
+
+def wait_for_per_user_copy_to_go(task):
+    """The per-machine program, started by the user, takes the user's own
+    copy away: its files, Start-menu entry, Run value and record; not the task."""
+    wait_for(lambda: not per_user_copy() and not reg_values(USER_UNINSTALL_KEY), 'the per-user copy to go',
+             timeout=30)
+    assert not per_user_shortcut(), "the per-user copy's Start-menu entry is gone"
+    assert 'SundrevelCN' not in reg_values(RUN_KEY), "the user's Run value is gone"
+    assert reg_values(TASK_KEY) == task, "the user's task stays"
+
+
 def install_per_user_copy_with_a_task():
     """The per-user install, with a task of the user's own stored."""
     run(WINE_RUN, os.environ['SUNDREVEL_INSTALLER'], '/S', timeout=120)
@@ -146,15 +163,21 @@ def test_a_silent_per_machine_install_and_uninstall_leave_nothing_behind():
     exe = next(path for path in installed() if path.endswith('sundrevel.exe'))
     assert reg_values(MACHINE_RUN_KEY).get('SundrevelCN') == ('REG_SZ', f'"{windows_path(exe)}" /tray')
     assert reg_values(uninstall_key)['DisplayName'] == ('REG_SZ', 'Sundrevel')
-    # The installing user's own copy went, with its Run value; not the task.
-    wait_for(lambda: not per_user_copy() and not reg_values(USER_UNINSTALL_KEY), 'the per-user copy to go',
-             timeout=30)
-    assert 'SundrevelCN' not in reg_values(RUN_KEY), "the user's Run value is gone"
-    assert reg_values(TASK_KEY) == task, "the user's task stays"
+    # The installer, an administrator's, ran nothing of the user's: the
+    # per-user copy goes at the user's next start of the program.
+    assert per_user_copy() and reg_values(USER_UNINSTALL_KEY), 'the per-user copy is left to the program'
+
+    # Started elevated, as an installer might start it, it leaves the
+    # per-user copy: what it would remove is named by the user's hive.
+    with Program(exe=exe, log='per-machine-elevated'):
+        wait_for(countdown_hint, 'the per-machine program with the task')
+        time.sleep(1)
+        assert per_user_copy() and reg_values(USER_UNINSTALL_KEY), 'an elevated start leaves the per-user copy'
 
     # Started at logon while it runs already, it brings no window forward.
-    with Program(exe=exe, log='per-machine'):
+    with Program(exe=exe, log='per-machine', limited=True):
         wait_for(countdown_hint, 'the per-machine program with the task')
+        wait_for_per_user_copy_to_go(task)
         assert main_window() is None
         assert command('/status')[0] == 0
         run(WINE_RUN, exe, '/tray', timeout=60)
@@ -211,12 +234,12 @@ def test_the_windows_installer_package_installs_upgrades_and_uninstalls_for_ever
     assert shortcut(), 'a Start-menu entry for all users'
     exe = next(os.path.join(drive_c, path) for path in installed() if path.endswith('sundrevel.exe'))
     assert reg_values(MACHINE_RUN_KEY).get('SundrevelCN') == ('REG_SZ', f'"{windows_path(exe)}" /tray')
-    wait_for(lambda: not per_user_copy() and not reg_values(USER_UNINSTALL_KEY), 'the per-user copy to go',
-             timeout=30)
-    assert reg_values(TASK_KEY) == task, "the user's task stays"
+    assert per_user_copy() and reg_values(USER_UNINSTALL_KEY), 'the per-user copy is left to the program'
 
-    with Program(exe=exe, log='from-msi') as program:
+    # In the tray, as at logon.
+    with Program('/tray', exe=exe, log='from-msi', limited=True) as program:
         wait_for(countdown_hint, 'the installed program with the task')
+        wait_for_per_user_copy_to_go(task)
         program.close()
 
     msiexec('/x', windows_path(os.environ['SUNDREVEL_MSI']), '/qn')
@@ -224,3 +247,51 @@ def test_the_windows_installer_package_installs_upgrades_and_uninstalls_for_ever
     assert 'SundrevelCN' not in reg_values(MACHINE_RUN_KEY), 'the Run value is gone'
     assert installed_products() == []
     assert reg_values(TASK_KEY) == task, "the users' tasks stay"
+
+
+def test_the_per_machine_installs_run_nothing_that_the_users_hive_names():
+    """Each runs as an administrator; the user's uninstall values, and the
+    file where the per-user uninstaller is, are the user's to change. They
+    name a program that leaves a mark when run."""
+    fresh_start()
+    run(WINE_RUN, 'msiexec', '/x', windows_path(os.environ['SUNDREVEL_MSI']), '/qn', timeout=180)  # an earlier run's
+    users = os.path.join(session.env['WINEPREFIX'], 'drive_c', 'users')
+    local = next(path for path in glob.glob(os.path.join(users, '*', 'AppData', 'Local'))
+                 if os.path.basename(os.path.dirname(os.path.dirname(path))) != 'Public')
+    folder = os.path.join(local, 'Programs', 'Sundrevel')
+    os.makedirs(folder, exist_ok=True)
+    planted = os.path.join(folder, 'uninstall.exe')
+    shutil.copyfile(os.environ['SUNDREVEL_MARK'], planted)
+    mark = planted + '.ran'
+    assert run(WINE_RUN, planted, '/S', '/KEEPTASK').returncode == 0 and os.path.exists(mark), 'the mark works'
+    os.remove(mark)
+    path = windows_path(planted)
+    both = [('UninstallExe', path), ('UninstallString', f'"{path}"')]
+    drive_c = os.path.join(session.env['WINEPREFIX'], 'drive_c')
+    per_machine = lambda: glob.glob(os.path.join(drive_c, 'Program Files*', 'Sundrevel', '*.exe'))
+
+    def install_nsis():
+        setup = run(WINE_RUN, os.environ['SUNDREVEL_INSTALLER'], '/S', '/ALLUSERS', timeout=120)
+        assert setup.returncode == 0, setup.stderr[-2000:]
+
+    def uninstall_nsis():
+        run(WINE_RUN, os.path.join(os.path.dirname(per_machine()[0]), 'uninstall.exe'), '/S', timeout=120)
+        wait_for(lambda: not per_machine(), 'the per-machine uninstaller', timeout=30)
+
+    try:
+        for what, values, install, uninstall in [
+                ('the NSIS installer, UninstallExe', both, install_nsis, uninstall_nsis),
+                ("the NSIS installer, an earlier version's UninstallString", both[1:], install_nsis, uninstall_nsis),
+                ('the Windows Installer package', both,
+                 lambda: msiexec('/i', windows_path(os.environ['SUNDREVEL_MSI']), '/qn'),
+                 lambda: msiexec('/x', windows_path(os.environ['SUNDREVEL_MSI']), '/qn'))]:
+            wine('reg', 'delete', USER_UNINSTALL_KEY, '/f')
+            for name, data in values:
+                reg_add(USER_UNINSTALL_KEY, name, 'REG_SZ', data)
+            install()
+            assert per_machine(), what
+            assert not os.path.exists(mark), f'{what} ran the program that the user named'
+            uninstall()
+    finally:
+        wine('reg', 'delete', USER_UNINSTALL_KEY, '/f')
+        shutil.rmtree(folder, ignore_errors=True)

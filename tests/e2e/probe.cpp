@@ -38,6 +38,11 @@
 //   probe controls TITLE
 //                   the system controls in the window of that title: class,
 //                   text, check state or date and time, rectangle
+//   probe limited EXE [ARG ...]
+//                   runs a program with the limited half of this user's
+//                   token, as Windows starts a user's programs where User
+//                   Account Control is on (Wine starts every program with
+//                   the full, elevated half), and ends with its exit code
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -346,6 +351,33 @@ int Stay() {
   return 0;
 }
 
+// Runs argv[0] with the arguments after it, each in double quotes, with
+// the limited token; waits for it to end.
+int RunLimited(int argc, wchar_t** argv) {
+  HANDLE opened = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return 1;
+  TOKEN_LINKED_TOKEN linked{};
+  DWORD size = 0;
+  const bool found = GetTokenInformation(opened, TokenLinkedToken, &linked, sizeof linked, &size);
+  CloseHandle(opened);
+  if (!found) return 1;
+  std::wstring commandLine;
+  for (int i = 0; i < argc; ++i) commandLine += (i ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  const bool ran = CreateProcessAsUserW(linked.LinkedToken, argv[0], commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &started);
+  CloseHandle(linked.LinkedToken);
+  if (!ran) return 1;
+  WaitForSingleObject(started.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(started.hProcess, &code);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return static_cast<int>(code);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -388,6 +420,7 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|foreground|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY\n");
+  if (what == L"limited" && argc > 2) return RunLimited(argc - 2, argv + 2);
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|foreground|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY|limited EXE [ARG ...]\n");
   return 2;
 }

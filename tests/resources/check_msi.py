@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The Windows Installer package's tables, read back with msiinfo: what it
-installs where, for all users, and how a later version replaces it.
+installs where, for all users, how a later version replaces it, and that
+it runs nothing.
 
     check_msi.py SUNDREVEL.msi
 """
@@ -47,9 +48,11 @@ def main():
     expect('an earlier version replaced, a later one refused',
            {row[6] for row in upgrades} == {'WIX_UPGRADE_DETECTED', 'WIX_DOWNGRADE_DETECTED'}
            and all(row[0] == UPGRADE_CODE for row in upgrades))
-    actions = {row[0]: row for row in table(msi, 'CustomAction')}
-    expect("the installing user's per-user copy removed, the task kept",
-           actions.get('RemovePerUserCopy', [None] * 4)[3] == '/S /KEEPTASK')
+    # Run as an administrator, or as SYSTEM when deployed, it runs nothing,
+    # least of all what a user's registry names: the per-machine program
+    # takes a user's per-user copy away itself, with that user's rights.
+    expect(f'no custom action, not {table(msi, "CustomAction")}', not table(msi, 'CustomAction'))
+    expect("no search of a user's registry (HKCU)", all(row[1] != '1' for row in table(msi, 'RegLocator')))
     for fault in faults:
         print('FAULT:', fault)
     print(f'{len(faults)} faults in {msi}')
