@@ -415,9 +415,9 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
 
 // From the second the time left shows the window's minutes, renewed with
 // each second shown; gone once the moment is further off again (postponed,
-// or the clock set back).
+// the clock set back, or a quiet spell broken).
 void TaskScheduler::ShowWarningWindow(Milliseconds remaining) {
-  if (!ActionOf(task_.Action).warns || remaining / 1000 > warningWindowAhead_ / 1000) return EndWarningWindow();
+  if (!ActionOf(task_.Action).warns || remaining / 1000 > WarningWindowAhead() / 1000) return EndWarningWindow();
   const WarningWords words =
       WarningWindowWords(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.Trigger(), Locked());
   display_.ShowWarning({.action = task_.Action,
@@ -434,6 +434,14 @@ void TaskScheduler::EndWarningWindow() {
   if (!warningWindow_) return;
   warningWindow_ = false;
   display_.EndWarning();
+}
+
+// A quiet spell is put off by anyone at the computer, so the window would
+// come and go with each pause: it comes only in the spell's last minute.
+Milliseconds TaskScheduler::WarningWindowAhead() const {
+  const TriggerKind trigger = task_.Trigger();
+  const bool spell = trigger == TriggerKind::NobodyThere || trigger == TriggerKind::QuietComputer;
+  return spell ? std::min(warningWindowAhead_, SpellWarningWindowAhead) : warningWindowAhead_;
 }
 
 void TaskScheduler::SetWarningMinutes(int minutes) {

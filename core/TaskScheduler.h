@@ -121,7 +121,8 @@ class TaskScheduler {
   // stops. Each tick is aimed just past the next whole second of the time
   // left. A due moment noticed more than MissedBy late is skipped, with a
   // balloon that says why. From the warning window's minutes before a
-  // shutdown, restart or sleep the warning window counts down; WarningAhead
+  // shutdown, restart or sleep (a quiet spell's last minute, until someone
+  // breaks the spell) the warning window counts down; WarningAhead
   // before it (or at once when less is left) a balloon tells what is
   // coming. While the moment is at most KeepAwakeAhead away, on a day the
   // task counts, the computer does not go to sleep by itself, unless all
@@ -143,6 +144,8 @@ class TaskScheduler {
 
   static constexpr Milliseconds MissedBy = 2 * 60 * 1000;
   static constexpr Milliseconds WarningAhead = 60 * 1000;
+  // A quiet spell's warning window comes in its last minute only.
+  static constexpr Milliseconds SpellWarningWindowAhead = 60 * 1000;
   static constexpr Milliseconds KeepAwakeAhead = 6 * 60 * 60 * 1000;
   // Ticks further apart than this mean the computer slept, or the program
   // was held up: a quiet spell starts again.
@@ -175,6 +178,8 @@ class TaskScheduler {
   void WarnIfSoon(Milliseconds remaining);
   void ShowWarningWindow(Milliseconds remaining);
   void EndWarningWindow();
+  // How long before the moment the warning window comes.
+  Milliseconds WarningWindowAhead() const;
   void ScheduleTick(Milliseconds remaining);
   void ShowIdle();
   void Arm(const ClockReading& now, const TaskChoice& choice);

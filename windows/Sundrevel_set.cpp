@@ -336,14 +336,15 @@ void Tfm_set::imgbutton3Click() {
   Close();
 }
 
+// The change is stored first, before the window shows or hides anything
+// (a caption repainted, a name told to screen readers): a program ended
+// right after the click keeps it. A store that fails is reported once the
+// window shows what became of the task, armed or cancelled all the same.
 void Tfm_set::btn_setClick() {
-  // The caption (and closing) come first: a store that fails is reported,
-  // but the task is armed, or cancelled, all the same.
   if (ShutData && ShutData->Enabed) {
+    const NotStored notStored = scheduler_.CancelTask(CancelFrom::SettingsWindow);
     ShowButton(T().startButton);
-    if (const NotStored notStored = scheduler_.CancelTask(CancelFrom::SettingsWindow); !notStored.empty()) {
-      ShowWarning(notStored);
-    }
+    if (!notStored.empty()) ShowWarning(notStored);
     return;
   }
   // A program's end needs a program: the list is opened to choose one.
@@ -351,10 +352,10 @@ void Tfm_set::btn_setClick() {
     SendMessageW(cb_program.Handle(), CB_SHOWDROPDOWN, TRUE, 0);
     return;
   }
-  const TaskChoice choice = Choice();
+  const NotStored notStored = scheduler_.StartTask(Choice());
   ShowButton(T().cancelButton);
   Close();
-  if (const NotStored notStored = scheduler_.StartTask(choice); !notStored.empty()) {
+  if (!notStored.empty()) {
     Hide();  // the word is of the task started, not of this window
     ShowWarning(notStored);
   }

@@ -189,6 +189,10 @@ void Tfm_warn::EndWarning() {
   Hide();
 }
 
+void Tfm_warn::Close() {
+  btn_closeClick();
+}
+
 void Tfm_warn::btn_closeClick() {
   dismissed_ = true;
   Hide();

@@ -33,6 +33,10 @@ class Tfm_warn : public TForm, private TaskDisplay {
   Timgbutton& btn_postpone60;
   Timgbutton& btn_stop;
 
+  // Alt+F4, or any other WM_CLOSE, hides it for this moment as its close
+  // button does.
+  void Close() override;
+
  protected:
   // At the corner of the work area by the notification area.
   POINT FirstPlace() const override;

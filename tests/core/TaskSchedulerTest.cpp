@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "CommandLine.h"
@@ -66,6 +67,13 @@ class SchedulerTest : public ::testing::Test {
     clock.Pass(span);
     sinceTick += span;
     return shown;
+  }
+
+  // The whole seconds of the time left on display.
+  int SecondsLeft() const {
+    int hours = 0, minutes = 0, seconds = 0;
+    std::sscanf(ToUtf8(display.timeLeft).c_str(), "%d:%d:%d", &hours, &minutes, &seconds);
+    return (hours * 60 + minutes) * 60 + seconds;
   }
 
   bool Fired() const {
@@ -995,6 +1003,7 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
   Arm(At(21, 58), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actMonitorOff});
   EXPECT_FALSE(display.warning);
   Arm(At(21, 58), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actSleep});
+  RunFor(4 * Minute);
   ASSERT_TRUE(display.warning);
   EXPECT_EQ(display.warning->text, u"计算机将于 22:03:00 休眠。");
   EXPECT_EQ(display.warning->note, u"动一下鼠标或键盘即可推迟。");
@@ -1007,6 +1016,80 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
   EXPECT_EQ(display.warning->note, u"这一任务由管理员设置，不能停止或更改。");
   EXPECT_FALSE(display.warning->canPostpone);
   EXPECT_FALSE(display.warning->canStop);
+}
+
+// Anyone at the computer (or, for a quiet computer, its work) breaks a quiet
+// spell: its warning window comes in the spell's last minute only, whatever
+// the window's minutes, goes as soon as the spell is broken, and a pause
+// shorter than the spell does not bring it back.
+TEST_F(SchedulerTest, AQuietSpellsWarningWindowComesInItsLastMinuteOnly) {
+  struct Case {
+    TriggerKind trigger;
+    int spell, warnMinutes;
+  };
+  const Case cases[] = {
+      {TriggerKind::NobodyThere, 5, 5},   // as long as the window's minutes
+      {TriggerKind::NobodyThere, 6, 10},  // shorter
+      {TriggerKind::NobodyThere, 30, 5},  // longer
+      {TriggerKind::QuietComputer, 6, 10},
+      {TriggerKind::QuietComputer, 30, 5},
+  };
+  int day = 0;  // each case on a day of its own: the clock only goes on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.trigger == TriggerKind::NobodyThere ? "nobody there " : "quiet computer ")
+                                    << c.spell << " minutes, window " << c.warnMinutes << " minutes before");
+    scheduler.SetWarningMinutes(c.warnMinutes);
+    activity.busyShare = 0;
+    Arm(At(10, 0, 0, 0, day++), {.trigger = c.trigger, .minutes = c.spell, .action = actShutdown});
+    const int shownBefore = display.warningsShown;
+    const Milliseconds spell = c.spell * Minute;
+    // Second by second: up exactly while at most a minute is left.
+    const auto pause = [&](Milliseconds span) {
+      for (Milliseconds passed = 0; passed < span; passed += Second) {
+        RunFor(Second);
+        ASSERT_EQ(display.warning.has_value(), SecondsLeft() <= 60) << ToUtf8(display.timeLeft);
+      }
+    };
+    const auto breakSpell = [&] {
+      if (c.trigger == TriggerKind::NobodyThere) {
+        clock.Input();
+        RunFor(Second);
+      } else {
+        activity.busyShare = 0.5;
+        RunFor(10 * Second);
+        activity.busyShare = 0;
+      }
+    };
+
+    pause(spell - 30 * Second);
+    EXPECT_TRUE(display.warning);
+    breakSpell();
+    EXPECT_FALSE(display.warning) << "gone once the spell is broken";
+    // A busy spell ends with the last busy reading, up to one reading early.
+    const Milliseconds reading = ComputerActivity::ReadingSpan;
+    pause(spell - Minute - 2 * reading);
+    EXPECT_FALSE(display.warning);
+    breakSpell();
+    EXPECT_EQ(display.warningsShown, shownBefore + 1) << "a pause shorter than the spell brings no window";
+    pause(spell - 2 * reading);
+    EXPECT_TRUE(display.warning);
+    EXPECT_EQ(display.warningsShown, shownBefore + 2);
+    RunFor(10 * Second);
+    EXPECT_TRUE(Fired());
+    EXPECT_FALSE(display.warning);
+  }
+
+  // A task with a moment: the window's minutes before it, whoever uses the
+  // computer meanwhile.
+  scheduler.SetWarningMinutes(5);
+  Arm(At(10, 0, 0, 0, day), {.trigger = TriggerKind::Minutes, .minutes = 10, .action = actShutdown});
+  const int shownBefore = display.warningsShown;
+  for (int second = 1; second < 10 * 60; ++second) {
+    if (second % 90 == 0) clock.Input();
+    RunFor(Second);
+    ASSERT_EQ(display.warning.has_value(), SecondsLeft() <= 5 * 60) << ToUtf8(display.timeLeft);
+  }
+  EXPECT_EQ(display.warningsShown, shownBefore + 1);
 }
 
 // When Windows does not carry the action out, the user hears of it, and the

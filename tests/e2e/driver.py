@@ -11,6 +11,7 @@ import contextlib
 import datetime
 import os
 import re
+import select
 import struct
 import subprocess
 import tempfile
@@ -235,6 +236,37 @@ def reg_values(key):
         if match:
             values[match.group(1)] = (match.group(2), match.group(3))
     return values
+
+
+def _line_within(pipe, deadline):
+    """A line of a program's output, or what came of it by the deadline."""
+    line = b''
+    while not line.endswith(b'\n') and select.select([pipe], [], [], max(deadline - time.monotonic(), 0))[0]:
+        chunk = os.read(pipe.fileno(), 1)
+        if not chunk:
+            break
+        line += chunk
+    return line.decode(errors='replace').strip()
+
+
+def seconds_until_stored(value, action, timeout=5.0):
+    """How long from the start of `action` (a click, say) until the task's
+    `value` read otherwise in the registry, polled every 5 ms by a probe in
+    the session (`reg` takes far longer to start than a store may take);
+    None when it did not change within the timeout."""
+    watcher = subprocess.Popen([WINE_RUN, config.probe, 'watch', TASK_PATH, value, str(int(timeout * 1000))],
+                               env=session.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    try:
+        assert _line_within(watcher.stdout, time.monotonic() + 15) == 'ready', 'the probe watching the registry'
+        started = time.monotonic()
+        action()
+        changed = _line_within(watcher.stdout, started + timeout + 1) == 'changed'
+        return time.monotonic() - started if changed else None
+    finally:
+        watcher.kill()
+        watcher.wait()
+        watcher.stdout.close()
 
 
 def reg_add(key, name, kind, data):

@@ -82,6 +82,20 @@ def test_closed_the_warning_window_stays_away_and_the_balloon_still_comes():
         choose_from_tray_menu('停止任务')
 
 
+def test_alt_f4_hides_the_warning_window_for_this_moment_as_its_close_button_does():
+    warning_shown(4 * 60, 1)
+    with Program(trace_power=True) as program:
+        window = wait_for(warning_window, 'the warning window')
+        click(*window_point(window, 200, 80))  # its card: the keys go there
+        xdotool('key', 'alt+F4')
+        wait_for(lambda: warning_window() is None, 'Alt+F4 to hide the window')
+        time.sleep(3)  # the ticks that would show it again
+        assert warning_window() is None, 'not back for this moment'
+        assert len(re.findall(MESSAGE_BEEP, program.output(), re.IGNORECASE)) == 1, 'the sound once'
+        assert countdown_hint(), 'the task goes on'
+        choose_from_tray_menu('停止任务')
+
+
 def test_clicked_into_the_warning_window_answers_tab_enter_and_esc():
     due = warning_shown(4 * 60, 1)
     with Program():

@@ -43,6 +43,10 @@
 //                   token, as Windows starts a user's programs where User
 //                   Account Control is on (Wine starts every program with
 //                   the full, elevated half), and ends with its exit code
+//   probe watch KEY VALUE MS
+//                   a value of a key of HKEY_CURRENT_USER, read every 5 ms:
+//                   "ready" once it has been read, then "changed" as soon
+//                   as it reads otherwise, or "unchanged" after MS
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -50,6 +54,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <vector>
 #include <string>
 
@@ -236,6 +241,30 @@ int SetKeyAccess(const wchar_t* path, const wchar_t* rights) {
   return status == ERROR_SUCCESS ? 0 : 1;
 }
 
+// The value's data; empty when there is no such value.
+std::vector<BYTE> ValueData(HKEY key, const wchar_t* name) {
+  BYTE data[1024];
+  DWORD size = sizeof data;
+  if (RegQueryValueExW(key, name, nullptr, nullptr, data, &size) != ERROR_SUCCESS) return {};
+  return {data, data + size};
+}
+
+int WatchValue(const wchar_t* path, const wchar_t* name, DWORD timeout) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return 1;
+  const std::vector<BYTE> before = ValueData(key, name);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  bool changed = false;
+  for (const DWORD start = GetTickCount(); !changed && GetTickCount() - start < timeout; Sleep(5)) {
+    changed = ValueData(key, name) != before;
+  }
+  std::printf(changed ? "changed\n" : "unchanged\n");
+  std::fflush(stdout);
+  RegCloseKey(key);
+  return changed ? 0 : 1;
+}
+
 BOOL CALLBACK EndSession(HWND window, LPARAM) {
   if (ClassOf(window) != L"SundrevelUtility" || TitleOf(window) != L"sundrevel") return TRUE;
   DWORD_PTR agreed = 0;
@@ -417,10 +446,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (what == L"readonly" && argc > 2) return SetKeyAccess(argv[2], L"KR");
   if (what == L"writable" && argc > 2) return SetKeyAccess(argv[2], L"KA");
+  if (what == L"watch" && argc > 4) return WatchValue(argv[2], argv[3], std::wcstoul(argv[4], nullptr, 10));
   if (what == L"controls" && argc > 2) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
   if (what == L"limited" && argc > 2) return RunLimited(argc - 2, argv + 2);
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|foreground|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY|limited EXE [ARG ...]\n");
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|foreground|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY|limited EXE [ARG ...]|watch KEY VALUE MS\n");
   return 2;
 }

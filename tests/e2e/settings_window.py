@@ -66,6 +66,27 @@ def test_a_task_of_some_minutes_is_started_shown_and_cancelled():
             'the idle texts'
 
 
+# A cancel is stored in the click itself, before anything else is shown: a
+# program ended right after it (the power gone, Task Manager) must not
+# bring the task back at the next start. Every other change of the task is
+# stored within this too.
+STORED_WITHIN = 0.3  # seconds
+
+
+def test_a_cancel_in_the_settings_window_is_stored_with_the_click():
+    fresh_start()
+    with Program():
+        start_minutes_task(45, every_day=True)
+        wait_for(lambda: reg_values(TASK_KEY) and stored_task()['every_day'], 'the every-day task stored')
+        settings = open_settings()
+        xdotool('mousemove', *settings_point(settings, 'btn_set'))  # 取消任务
+        time.sleep(0.2)
+        elapsed = seconds_until_stored('EveryDay', lambda: xdotool('click', 1))
+        assert elapsed is not None and elapsed < STORED_WITHIN, f'the cancel stored {elapsed} s after the click'
+        assert not stored_task()['every_day'], 'stored as no task to come back'
+        assert settings_window(), 'the window stays open'
+
+
 def test_minutes_typed_but_not_confirmed_are_brought_into_range():
     fresh_start()
     with Program():

@@ -77,12 +77,17 @@ class RecordingDisplay : public TaskDisplay {
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
   void ShowActionFailed(std::u16string_view text) override;
-  // Not logged: renewed every second; the window as it stands.
-  void ShowWarning(const Warning& shown) override { warning = shown; }
+  // Not logged: renewed every second; the window as it stands, and how
+  // often it came up (each time with the warning sound).
+  void ShowWarning(const Warning& shown) override {
+    if (!warning) ++warningsShown;
+    warning = shown;
+  }
   void EndWarning() override { warning.reset(); }
 
   std::u16string dueTime, action, timeLeft, hint, repeat;
   std::optional<Warning> warning;
+  int warningsShown = 0;
   // Runs inside the next showing of a hint, as a message sent meanwhile
   // would; once.
   std::function<void()> duringHint;
