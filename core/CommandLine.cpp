@@ -93,7 +93,7 @@ class Parser {
   void Action(const std::u16string& option, std::int32_t action) {
     if (action_) return Fail(Format(T().oneAction, {option}));
     action_ = option;
-    command_.choice.action = action;
+    command_.task.action = action;
   }
 
   void At(const std::u16string& option) {
@@ -103,7 +103,7 @@ class Parser {
     if (!value) return;
     command_.at = ParseClockTime(*value);
     if (!command_.at) return Fail(Format(T().wrongValue, {option, T().clockTimeValue, *value}));
-    command_.choice.trigger = TriggerKind::ClockTime;
+    command_.task.trigger = TriggerKind::ClockTime;
   }
 
   void Minutes(const std::u16string& option, TriggerKind trigger) {
@@ -113,8 +113,8 @@ class Parser {
     if (!value) return;
     const auto minutes = WholeNumber(*value, FewestMinutes, MostMinutes);
     if (!minutes) return Fail(Format(T().wrongValue, {option, T().minutesValue, *value}));
-    command_.choice.minutes = *minutes;
-    command_.choice.trigger = trigger;
+    command_.task.minutes = *minutes;
+    command_.task.trigger = trigger;
   }
 
   // A process number, or a file name without a folder.
@@ -125,15 +125,14 @@ class Parser {
     if (!value) return;
     const auto program = AwaitedProgramOf(*value);
     if (!program) return Fail(Format(T().wrongValue, {option, T().programValue, *value}));
-    command_.choice.trigger = TriggerKind::ProgramEnd;
-    command_.choice.program = *program;
+    command_.task.trigger = TriggerKind::ProgramEnd;
+    command_.task.program = *program;
   }
 
   void Repeat(const std::u16string& option, WeekDays days) {
     if (repeat_) return Fail(Format(T().oneRepeat, {option}));
     repeat_ = option;
-    command_.choice.everyDay = true;
-    command_.choice.days = days;
+    command_.task.days = days;
   }
 
   void Days(const std::u16string& option) {
@@ -212,15 +211,15 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
       return {Done, scheduler.Describe(), false, std::move(notStored)};
     }
     case CommandKind::Arm: {
-      if (!scheduler.CanCarryOut(command.choice.action)) return ::BadCommandLine(T().hibernateOff);
+      if (!scheduler.CanCarryOut(command.task.action)) return ::BadCommandLine(T().hibernateOff);
       // A program that is not there would end at once: most likely a name
       // mistyped.
-      if (command.choice.trigger == TriggerKind::ProgramEnd && !scheduler.IsRunning(command.choice.program)) {
-        return ::BadCommandLine(Format(T().programNotRunning, {ProgramName(command.choice.program)}));
+      if (command.task.trigger == TriggerKind::ProgramEnd && !scheduler.IsRunning(command.task.program)) {
+        return ::BadCommandLine(Format(T().programNotRunning, {ProgramName(command.task.program)}));
       }
-      TaskChoice choice = command.choice;
-      if (command.at) choice.clockValue = OnDayOf(clock.Now(), *command.at);
-      NotStored notStored = scheduler.StartTask(choice);
+      Task task = command.task;
+      if (command.at) task.clockTime = OnDayOf(clock.Now(), *command.at);
+      NotStored notStored = scheduler.StartTask(task);
       return {Done, scheduler.Describe(), false, std::move(notStored)};
     }
   }

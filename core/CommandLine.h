@@ -22,7 +22,7 @@ struct Command {
   CommandKind kind = CommandKind::Help;
   // Arm: the task. A clock time (`at`) is on today's date at the moment it
   // is carried out, as in the settings window.
-  TaskChoice choice;
+  Task task;
   std::optional<ClockTime> at;
   int postponeMinutes = 0;
 };

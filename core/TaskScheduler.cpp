@@ -36,37 +36,37 @@ auto TaskScheduler::Operation(Body body) {
   }
 }
 
-NotStored TaskScheduler::StartTask(const TaskChoice& choice) {
+NotStored TaskScheduler::StartTask(const Task& chosen) {
   return Operation([&]() -> NotStored {
     if (Locked()) return {};
     ++changes_;
     policy_.reset();  // the user's own task from now on
-    Arm(Now(), choice);
+    Arm(Now(), chosen);
     return Store();
   });
 }
 
-void TaskScheduler::Arm(const ClockReading& now, const TaskChoice& choice) {
-  const bool spell = choice.trigger == TriggerKind::NobodyThere || choice.trigger == TriggerKind::QuietComputer;
-  const bool program = choice.trigger == TriggerKind::ProgramEnd;  // ends once: today only
-  task_.EveryDay = choice.everyDay && !program;
-  task_.Days = task_.EveryDay ? choice.days : AllWeekDays;
-  task_.IdleMinutes = spell ? choice.minutes : 0;
-  task_.QuietComputer = choice.trigger == TriggerKind::QuietComputer;
+void TaskScheduler::Arm(const ClockReading& now, const Task& chosen) {
+  const bool spell = chosen.trigger == TriggerKind::NobodyThere || chosen.trigger == TriggerKind::QuietComputer;
+  const bool program = chosen.trigger == TriggerKind::ProgramEnd;  // ends once: today only
+  task_.EveryDay = chosen.days != 0 && !program;
+  task_.Days = task_.EveryDay ? chosen.days : AllWeekDays;
+  task_.IdleMinutes = spell ? chosen.minutes : 0;
+  task_.QuietComputer = chosen.trigger == TriggerKind::QuietComputer;
   task_.UsualTime.reset();
   task_.Awaited.reset();
-  if (program) task_.Awaited = choice.program;
-  const Milliseconds span = program ? AfterProgramEnd : Milliseconds{choice.minutes} * MinuteSpan;
-  task_.LastTime = choice.trigger == TriggerKind::ClockTime ? NextMoment(choice.clockValue, now.local, false)
+  if (program) task_.Awaited = chosen.program;
+  const Milliseconds span = program ? AfterProgramEnd : Milliseconds{chosen.minutes} * MinuteSpan;
+  task_.LastTime = chosen.trigger == TriggerKind::ClockTime ? NextMoment(chosen.clockTime, now.local, false)
                                                             : LocalAt(services_.clock, now.universal + span);
   // Some minutes from now on a day the task does not repeat on: at that
   // clock time of the next one.
-  const bool minutes = choice.trigger == TriggerKind::Minutes;
+  const bool minutes = chosen.trigger == TriggerKind::Minutes;
   const TDateTime next = minutes ? NextMoment(task_.LastTime, task_.LastTime, false) : task_.LastTime;
   const bool realTime = minutes && next == task_.LastTime;
   task_.LastTime = next;
   trigger_ = realTime ? RealTimeTrigger(now, span) : TriggerFromRecord(now);
-  task_.Action = choice.action;
+  task_.Action = chosen.action;
   task_.Enabed = true;
   Restart(now);
   services_.poster.PostToMainWindow(WM_TASKSTART);
@@ -77,9 +77,8 @@ void TaskScheduler::ApplyPolicy(const TaskPolicy& policy) {
     ++changes_;
     policy_ = policy;
     const ClockReading now = Now();
-    Arm(now, {.everyDay = true,
-              .trigger = TriggerKind::ClockTime,
-              .clockValue = OnDayOf(now.local, policy.at),
+    Arm(now, {.trigger = TriggerKind::ClockTime,
+              .clockTime = OnDayOf(now.local, policy.at),
               .action = policy.action,
               .days = policy.days});
     display_.ShowNotice(PolicyNotice(task_.Action, DaysText(task_.Days),

@@ -11,6 +11,7 @@
 #include "PowerActions.h"
 #include "Registry.h"
 #include "Sundrevel_data.h"
+#include "Task.h"
 #include "TaskPolicy.h"
 #include "TaskStore.h"
 #include "TaskDisplay.h"
@@ -34,17 +35,6 @@ struct TaskServices {
   Processes& processes;        // looked at only while a task waits for a program
 };
 
-// The user's choices for a new task.
-struct TaskChoice {
-  bool everyDay = false;  // repeats, on `days`
-  TriggerKind trigger = TriggerKind::Minutes;
-  TDateTime clockValue = 0.0;  // only its time of day counts
-  int minutes = 30;            // 5 to 360; the caller holds it there
-  std::int32_t action = actShutdown;
-  WeekDays days = AllWeekDays;  // at least one
-  AwaitedProgram program{};     // for TriggerKind::ProgramEnd; it runs today only
-};
-
 enum class CancelFrom { SettingsWindow, MainWindow };
 
 // What became of storing a change of the user's own task: empty when it was
@@ -66,7 +56,7 @@ class TaskScheduler {
   // Arms the task and posts WM_TASKSTART. A clock time means its next
   // occurrence: today, or tomorrow when it is already past. A task that
   // could not be stored is armed all the same, for this run.
-  [[nodiscard]] NotStored StartTask(const TaskChoice& choice);
+  [[nodiscard]] NotStored StartTask(const Task& chosen);
 
   // Disarms the task for good, every-day or not. From the settings window the
   // main window hears of it through WM_TASKSTOP; from the main window it goes
@@ -182,7 +172,7 @@ class TaskScheduler {
   Milliseconds WarningWindowAhead() const;
   void ScheduleTick(Milliseconds remaining);
   void ShowIdle();
-  void Arm(const ClockReading& now, const TaskChoice& choice);
+  void Arm(const ClockReading& now, const Task& chosen);
   // Every change of the user's own task is stored at once; a policy's task
   // never is.
   NotStored Store();

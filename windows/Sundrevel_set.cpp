@@ -361,18 +361,17 @@ void Tfm_set::btn_setClick() {
   }
 }
 
-TaskChoice Tfm_set::Choice() const {
-  TaskChoice choice{
-      .everyDay = !rb_today.Checked(),
+Task Tfm_set::Choice() const {
+  Task choice{
       .trigger = rb_settime.Checked()   ? TriggerKind::ClockTime
                  : rb_idle.Checked()    ? TriggerKind::NobodyThere
                  : rb_quiet.Checked()   ? TriggerKind::QuietComputer
                  : rb_program.Checked() ? TriggerKind::ProgramEnd
                                         : TriggerKind::Minutes,
-      .clockValue = ed_time.Value(),
+      .clockTime = ed_time.Value(),
       .minutes = rb_idle.Checked() ? ed_idle.Value() : rb_quiet.Checked() ? ed_quiet.Value() : ed_minuter.Value(),
       .action = actShutdown,
-      .days = ChosenDays(),
+      .days = rb_today.Checked() ? WeekDays{0} : ChosenDays(),
   };
   if (choice.trigger == TriggerKind::ProgramEnd) choice.program = ChosenProgram();
   const auto buttons = ActionButtons();

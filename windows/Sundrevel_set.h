@@ -81,7 +81,7 @@ class Tfm_set : public TForm {
   void ListPrograms(const std::optional<AwaitedProgram>& awaited);
   AwaitedProgram ChosenProgram() const;
   WeekDays ChosenDays() const;
-  TaskChoice Choice() const;
+  Task Choice() const;
   // The action group's buttons, by action code.
   std::array<TRadioButton*, ActionCount> ActionButtons() const;
 

@@ -17,24 +17,23 @@ TEST(CommandLine, EachFormMakesItsCommand) {
     CommandKind kind;
     std::int32_t action;
     TriggerKind trigger;
-    bool everyDay;
-    WeekDays days;
+    WeekDays days;  // none: today only
     int minutes;
   };
   const Case cases[] = {
-      {{"/shutdown", "/at", "22:30"}, CommandKind::Arm, 0, TriggerKind::ClockTime, false, AllWeekDays, 30},
-      {{"-RESTART", "/In", "45", "/everyday"}, CommandKind::Arm, 1, TriggerKind::Minutes, true, AllWeekDays, 45},
-      {{"/workdays", "/sleep", "/idle", "360"}, CommandKind::Arm, 2, TriggerKind::NobodyThere, true, Workdays, 360},
-      {{"/displayoff", "/at", "7:05", "/days", "Mon,wed,SUN"}, CommandKind::Arm, 3, TriggerKind::ClockTime, true, 0x45, 30},
-      {{"/in", "5", "/shutdown"}, CommandKind::Arm, 0, TriggerKind::Minutes, false, AllWeekDays, 5},
-      {{"/Hibernate", "/at", "23:00", "/workdays"}, CommandKind::Arm, 4, TriggerKind::ClockTime, true, Workdays, 30},
-      {{"/logoff", "/idle", "20"}, CommandKind::Arm, 5, TriggerKind::NobodyThere, false, AllWeekDays, 20},
-      {{"/sleep", "/QUIET", "90", "/everyday"}, CommandKind::Arm, 2, TriggerKind::QuietComputer, true, AllWeekDays, 90},
-      {{"/shutdown", "/afterexit", "Setup.exe"}, CommandKind::Arm, 0, TriggerKind::ProgramEnd, false, AllWeekDays, 30},
-      {{"/cancel"}, CommandKind::Cancel, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
-      {{"-status"}, CommandKind::Status, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
-      {{"/?"}, CommandKind::Help, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
-      {{"/Tray"}, CommandKind::Tray, 0, TriggerKind::Minutes, false, AllWeekDays, 30},
+      {{"/shutdown", "/at", "22:30"}, CommandKind::Arm, 0, TriggerKind::ClockTime, 0, 30},
+      {{"-RESTART", "/In", "45", "/everyday"}, CommandKind::Arm, 1, TriggerKind::Minutes, AllWeekDays, 45},
+      {{"/workdays", "/sleep", "/idle", "360"}, CommandKind::Arm, 2, TriggerKind::NobodyThere, Workdays, 360},
+      {{"/displayoff", "/at", "7:05", "/days", "Mon,wed,SUN"}, CommandKind::Arm, 3, TriggerKind::ClockTime, 0x45, 30},
+      {{"/in", "5", "/shutdown"}, CommandKind::Arm, 0, TriggerKind::Minutes, 0, 5},
+      {{"/Hibernate", "/at", "23:00", "/workdays"}, CommandKind::Arm, 4, TriggerKind::ClockTime, Workdays, 30},
+      {{"/logoff", "/idle", "20"}, CommandKind::Arm, 5, TriggerKind::NobodyThere, 0, 20},
+      {{"/sleep", "/QUIET", "90", "/everyday"}, CommandKind::Arm, 2, TriggerKind::QuietComputer, AllWeekDays, 90},
+      {{"/shutdown", "/afterexit", "Setup.exe"}, CommandKind::Arm, 0, TriggerKind::ProgramEnd, 0, 30},
+      {{"/cancel"}, CommandKind::Cancel, 0, TriggerKind::Minutes, 0, 30},
+      {{"-status"}, CommandKind::Status, 0, TriggerKind::Minutes, 0, 30},
+      {{"/?"}, CommandKind::Help, 0, TriggerKind::Minutes, 0, 30},
+      {{"/Tray"}, CommandKind::Tray, 0, TriggerKind::Minutes, 0, 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(*c.args.begin());
@@ -42,18 +41,17 @@ TEST(CommandLine, EachFormMakesItsCommand) {
     ASSERT_TRUE(parsed.command) << ToUtf8(parsed.error);
     const Command& command = *parsed.command;
     EXPECT_EQ(command.kind, c.kind);
-    EXPECT_EQ(command.choice.action, c.action);
-    EXPECT_EQ(command.choice.trigger, c.trigger);
+    EXPECT_EQ(command.task.action, c.action);
+    EXPECT_EQ(command.task.trigger, c.trigger);
     EXPECT_EQ(command.at.has_value(), c.trigger == TriggerKind::ClockTime);
-    EXPECT_EQ(command.choice.everyDay, c.everyDay);
-    EXPECT_EQ(command.choice.days, c.days);
-    EXPECT_EQ(command.choice.minutes, c.minutes);
+    EXPECT_EQ(command.task.days, c.days);
+    EXPECT_EQ(command.task.minutes, c.minutes);
   }
   EXPECT_EQ(ParseCommandLine(Args({"/displayoff", "/at", "7:05"})).command->at, (ClockTime{7, 5}));
   EXPECT_EQ(ParseCommandLine(Args({"/postpone", "1"})).command->postponeMinutes, 1);
-  EXPECT_EQ(ParseCommandLine(Args({"/logoff", "/afterexit", "Setup.exe"})).command->choice.program,
+  EXPECT_EQ(ParseCommandLine(Args({"/logoff", "/afterexit", "Setup.exe"})).command->task.program,
             (AwaitedProgram{u"Setup.exe", 0}));
-  EXPECT_EQ(ParseCommandLine(Args({"/logoff", "/afterexit", "4294967295"})).command->choice.program,
+  EXPECT_EQ(ParseCommandLine(Args({"/logoff", "/afterexit", "4294967295"})).command->task.program,
             (AwaitedProgram{u"", 4294967295u}));
   EXPECT_FALSE(ParseCommandLine({}).command);
   EXPECT_EQ(ParseCommandLine({}).error, u"");

@@ -34,7 +34,7 @@ class SchedulerTest : public ::testing::Test {
     return stored;
   }
 
-  void Arm(TDateTime now, const TaskChoice& choice) {
+  void Arm(TDateTime now, const Task& choice) {
     clock.PassTo(now);
     (void)scheduler.StartTask(choice);
     scheduler.WMTaskStart();
@@ -98,7 +98,7 @@ class SchedulerTest : public ::testing::Test {
 
 TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
   clock.PassTo(At(10, 0));
-  (void)scheduler.StartTask({.everyDay = false, .trigger = TriggerKind::Minutes, .minutes = 30, .action = actSleep});
+  (void)scheduler.StartTask({.trigger = TriggerKind::Minutes, .minutes = 30, .action = actSleep});
   EXPECT_TRUE(task.Enabed);
   EXPECT_FALSE(task.EveryDay);
   EXPECT_EQ(task.Action, actSleep);
@@ -128,7 +128,7 @@ TEST_F(SchedulerTest, EachTickIsAimedJustPastTheNextWholeSecondLeft) {
   const Case cases[] = {{1800000, 1}, {1799999, 1000}, {1799400, 401}, {1000, 1}, {1, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.remaining);
-    Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(11, 0)});
+    Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(11, 0)});
     TickAt(At(11, 0) - c.remaining / MSecsPerDay);
     EXPECT_EQ(display.nextTick, c.delay);
   }
@@ -169,7 +169,7 @@ TEST_F(SchedulerTest, AClockTimeMeansItsNextOccurrence) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clock.PassTo(c.now);
-    (void)scheduler.StartTask({.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = c.picker, .action = actReboot});
+    (void)scheduler.StartTask({.trigger = TriggerKind::ClockTime, .clockTime = c.picker, .action = actReboot, .days = AllWeekDays});
     EXPECT_NEAR(task.LastTime, c.expected, OneMs);
     EXPECT_TRUE(task.EveryDay);
     EXPECT_EQ(task.Action, actReboot);
@@ -218,7 +218,7 @@ TEST_F(SchedulerTest, ResumeLeavesATaskThatIsNotArmedAlone) {
 }
 
 TEST_F(SchedulerTest, ATodayOnlyTaskFiresOnceThenGoesIdle) {
-  Arm(At(10, 0), {.everyDay = false, .trigger = TriggerKind::ClockTime, .clockValue = At(10, 0, 5), .action = actReboot});
+  Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(10, 0, 5), .action = actReboot});
   TickAt(At(10, 0, 4, 999));
   EXPECT_EQ(display.timeLeft, u"0:00:00");
   log.clear();
@@ -283,7 +283,7 @@ TEST_F(SchedulerTest, AWarningComesAMinuteBeforeAShutdownRestartOrSleep) {
     SCOPED_TRACE(c.what);
     log.clear();
     clock.PassTo(At(10, 0));
-    (void)scheduler.StartTask({.trigger = TriggerKind::ClockTime, .clockValue = At(10, 0) + c.ahead / MSecsPerDay, .action = c.action});
+    (void)scheduler.StartTask({.trigger = TriggerKind::ClockTime, .clockTime = At(10, 0) + c.ahead / MSecsPerDay, .action = c.action});
     scheduler.WMTaskStart();
     sinceTick = 0;
     RunFor(c.ahead - 1);
@@ -301,7 +301,7 @@ TEST_F(SchedulerTest, AWarningComesAMinuteBeforeAShutdownRestartOrSleep) {
             u"计算机将于 10:05:00 关机。要推迟，请在托盘图标的菜单中选择“推迟 10 分钟”等；要取消，请选择“停止任务”。");
 
   // The clock set back after the warning: another when the minute comes again.
-  Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(10, 5), .action = actReboot});
+  Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(10, 5), .action = actReboot});
   RunFor(4 * Minute + 30 * Second);
   clock.SetWallClock(At(10, 2));
   scheduler.TimeChanged();
@@ -328,7 +328,7 @@ TEST_F(SchedulerTest, ADueMomentNoticedLateFiresUpToTwoMinutesThenIsSkipped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Arm(At(21, 0), {.everyDay = c.everyDay, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
+    Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown, .days = c.everyDay ? AllWeekDays : 0});
     clock.Pass(Hour + c.late);  // the computer slept, or the program was held up
     scheduler.TaskTick();
     EXPECT_EQ(Fired(), c.fires);
@@ -339,7 +339,7 @@ TEST_F(SchedulerTest, ADueMomentNoticedLateFiresUpToTwoMinutesThenIsSkipped) {
 
 TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
   // Asleep through it: an every-day task counts down to tomorrow, stored.
-  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actReboot});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actReboot, .days = AllWeekDays});
   clock.Pass(Hour + 3 * Minute);
   scheduler.TimeChanged();  // the computer woke up
   EXPECT_EQ(log, (EventLog{"due 22:00:00", "left 23:57:00", "hint 离【重启】还剩：23:57:00",
@@ -351,7 +351,7 @@ TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
   EXPECT_TRUE(Stored().Enabed);
 
   // The clock set past it while counting: a today-only task ends, idle.
-  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep});
   TickAt(At(21, 0, 1));
   log.clear();
   clock.SetWallClock(At(23, 0));
@@ -363,7 +363,7 @@ TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
 }
 
 TEST_F(SchedulerTest, AnEveryDayTaskGoesOnToTheNextDay) {
-  Arm(At(21, 59, 59), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actMonitorOff});
+  Arm(At(21, 59, 59), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actMonitorOff, .days = AllWeekDays});
   TickAt(At(22, 0, 0, 300));
   EXPECT_EQ(log, (EventLog{"power monitor off", "due 22:00:00", "left 0:00:00",
                            "hint 离【关闭显示器】还剩：0:00:00"}));
@@ -380,7 +380,7 @@ TEST_F(SchedulerTest, AnEveryDayTaskGoesOnToTheNextDay) {
 }
 
 TEST_F(SchedulerTest, ASleepLongerThanADayDoesNotFireAgainOnWaking) {
-  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep, .days = AllWeekDays});
   power.during = [&] { clock.Pass(60 * Hour); };  // wakes two and a half days later
   TickAt(At(22, 0));
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 3), OneMs);
@@ -390,7 +390,7 @@ TEST_F(SchedulerTest, ASleepLongerThanADayDoesNotFireAgainOnWaking) {
 }
 
 TEST_F(SchedulerTest, CancellingInTheMainWindowEndsTheTaskForGood) {
-  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actReboot});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actReboot, .days = AllWeekDays});
   TickAt(At(21, 0, 1));
   log.clear();
 
@@ -410,7 +410,7 @@ TEST_F(SchedulerTest, CancellingInTheMainWindowEndsTheTaskForGood) {
 }
 
 TEST_F(SchedulerTest, CancellingInTheSettingsWindowTellsTheMainWindow) {
-  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep, .days = AllWeekDays});
   (void)scheduler.CancelTask(CancelFrom::SettingsWindow);
   EXPECT_EQ(log, EventLog{"post WM_TASKSTOP"});
   EXPECT_FALSE(task.Enabed);
@@ -429,7 +429,7 @@ TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmedAndSaysSo) {
   clock.PassTo(At(10, 0));
   const std::u16string notStored =
       u"任务照常进行，但没能保存下来（Failed to set data for 'EveryDay'）：计算机重新启动后，它不会恢复。";
-  EXPECT_EQ(scheduler.StartTask({.everyDay = true, .minutes = 45}), notStored);
+  EXPECT_EQ(scheduler.StartTask({.minutes = 45, .days = AllWeekDays}), notStored);
   EXPECT_TRUE(task.Enabed);
   EXPECT_EQ(log, EventLog{"post WM_TASKSTART"});
   EXPECT_TRUE(registry.keys.empty());
@@ -445,7 +445,7 @@ TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmedAndSaysSo) {
   // A store the scheduler makes by itself says so in a balloon: the next
   // day of a repeating task that fired.
   scheduler.WMTaskStart();
-  (void)scheduler.StartTask({.everyDay = true, .minutes = 5});
+  (void)scheduler.StartTask({.minutes = 5, .days = AllWeekDays});
   scheduler.WMTaskStart();
   RunFor(5 * Minute + Second);
   EXPECT_TRUE(Fired());
@@ -457,7 +457,7 @@ TEST_F(SchedulerTest, AStoreThatFailsLeavesTheTaskArmedAndSaysSo) {
 TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
   // An every-day shutdown at 22:00, put off at the warning by 10 minutes
   // and then by an hour.
-  Arm(At(21, 55), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(21, 55), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown, .days = AllWeekDays});
   RunFor(4 * Minute + 5 * Second);
   ASSERT_EQ(display.notice.title, u"Sundrevel：即将关机");
   const int forgotten = display.forgotten;
@@ -498,7 +498,7 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
 }
 
 TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
-  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actReboot});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actReboot, .days = AllWeekDays});
   (void)scheduler.Postpone(30);
   // What a copy that knows nothing of postponing reads: no every-day task
   // to take up at the later time day after day, and no earlier moment.
@@ -536,7 +536,7 @@ TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
 }
 
 TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
-  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep, .days = AllWeekDays});
   EXPECT_TRUE(scheduler.CanSkipOnce());
   (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
@@ -546,7 +546,7 @@ TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
   EXPECT_FALSE(Fired());
 
   // A postponed moment is left out too, for the usual one after it.
-  Arm(At(21, 55), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 55), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep, .days = AllWeekDays});
   (void)scheduler.Postpone(30);
   TickAt(At(22, 10));
   (void)scheduler.SkipOnce();
@@ -554,7 +554,7 @@ TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
   EXPECT_NEAR(task.UsualTime.value_or(0), At(22, 0), OneMs);  // the moment left out
 
   // A today-only task has no next day.
-  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0)});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0)});
   EXPECT_FALSE(scheduler.CanSkipOnce());
   (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0), OneMs);
@@ -562,7 +562,7 @@ TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
 
 TEST_F(SchedulerTest, TheComputerStaysAwakeWhileTheMomentIsAtMostSixHoursAway) {
   // An every-day task seven hours ahead: nothing held until six are left.
-  Arm(At(15, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(15, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep, .days = AllWeekDays});
   EXPECT_FALSE(power.awake);
   RunFor(Hour - Second);
   EXPECT_FALSE(power.awake);
@@ -597,7 +597,7 @@ TEST_F(SchedulerTest, TheComputerStaysAwakeWhileTheMomentIsAtMostSixHoursAway) {
 
 TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   // Friday 2026-12-18 evening: the next is Monday's.
-  Arm(At(21, 0, 0, 0, 3), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown,
+  Arm(At(21, 0, 0, 0, 3), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown,
                            .days = Workdays});
   EXPECT_EQ(display.repeat, u"工作日");
   EXPECT_EQ(display.hint, u"离【关机】还剩：1:00:00（工作日）");
@@ -629,9 +629,9 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
 
   // Some minutes from now on a day it does not repeat on: that clock time
   // on the next chosen day.
-  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .trigger = TriggerKind::Minutes, .minutes = 30, .days = Workdays});
+  Arm(At(10, 0, 0, 0, 4), {.trigger = TriggerKind::Minutes, .minutes = 30, .days = Workdays});
   EXPECT_NEAR(task.LastTime, At(10, 30, 0, 0, 6), OneMs);
-  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .trigger = TriggerKind::Minutes, .minutes = 30, .days = 0x60});
+  Arm(At(10, 0, 0, 0, 4), {.trigger = TriggerKind::Minutes, .minutes = 30, .days = 0x60});
   EXPECT_NEAR(task.LastTime, At(10, 30, 0, 0, 4), OneMs);
   EXPECT_EQ(display.repeat, u"每周六、日");
 }
@@ -686,7 +686,7 @@ TEST_F(SchedulerTest, AQuietComputerForTheMinutesBringsTheActionAndBusyReadingsP
 
 TEST_F(SchedulerTest, AProgramsEndBringsTheActionAMinuteLaterAndLastsForThisRunOnly) {
   processes.Start({40, u"setup.exe"});
-  Arm(At(22, 0), {.everyDay = true, .trigger = TriggerKind::ProgramEnd, .action = actShutdown,
+  Arm(At(22, 0), {.trigger = TriggerKind::ProgramEnd, .action = actShutdown, .days = AllWeekDays,
                   .program = {u"setup.exe", 0}});
   EXPECT_FALSE(task.EveryDay) << "a program ends once";
   EXPECT_EQ(display.repeat, u"等待 setup.exe 结束");
@@ -714,7 +714,7 @@ TEST_F(SchedulerTest, AProgramsEndBringsTheActionAMinuteLaterAndLastsForThisRunO
 }
 
 TEST_F(SchedulerTest, ARepeatingIdleTaskComesAgainOnlyOnceSomeoneWasBack) {
-  Arm(At(10, 0), {.everyDay = true, .trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actSleep});
+  Arm(At(10, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actSleep, .days = AllWeekDays});
   RunFor(5 * Minute + Second);
   ASSERT_TRUE(Fired());
   EXPECT_TRUE(task.Enabed);
@@ -736,7 +736,7 @@ TEST_F(SchedulerTest, ARepeatingIdleTaskComesAgainOnlyOnceSomeoneWasBack) {
 
 TEST_F(SchedulerTest, AnIdleTaskCountsOnlyOnItsDaysAndAfterSleepStartsAgain) {
   // Saturday: a workdays idle task waits.
-  Arm(At(10, 0, 0, 0, 4), {.everyDay = true, .trigger = TriggerKind::NobodyThere, .minutes = 5, .days = Workdays});
+  Arm(At(10, 0, 0, 0, 4), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .days = Workdays});
   RunFor(Hour);
   EXPECT_FALSE(Fired());
   EXPECT_EQ(display.timeLeft, u"0:05:00");
@@ -806,9 +806,8 @@ TEST_F(SchedulerTest, KeepAwakeOnlyForAnActionThatNeedsItOnADayThatCounts) {
   for (const auto& c : cases) {
     for (std::int32_t action = actShutdown; action <= actLogOff; ++action) {
       SCOPED_TRACE(testing::Message() << c.what << ", action " << action);
-      Arm(c.armedAt, {.everyDay = true,
-                      .trigger = c.whenIdle ? TriggerKind::NobodyThere : TriggerKind::ClockTime,
-                      .clockValue = At(22, 0),
+      Arm(c.armedAt, {.trigger = c.whenIdle ? TriggerKind::NobodyThere : TriggerKind::ClockTime,
+                      .clockTime = At(22, 0),
                       .minutes = 30,
                       .action = action,
                       .days = Workdays});
@@ -819,7 +818,7 @@ TEST_F(SchedulerTest, KeepAwakeOnlyForAnActionThatNeedsItOnADayThatCounts) {
   }
 
   // Let go at midnight into a day that does not count.
-  Arm(At(23, 50, 0, 0, 3), {.everyDay = true, .trigger = TriggerKind::NobodyThere, .minutes = 30, .days = Workdays});
+  Arm(At(23, 50, 0, 0, 3), {.trigger = TriggerKind::NobodyThere, .minutes = 30, .days = Workdays});
   EXPECT_TRUE(power.awake);
   RunFor(15 * Minute);
   EXPECT_FALSE(power.awake);
@@ -880,7 +879,7 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
 // A skipped day is stored as a postponed one is: it stays skipped however
 // often the program starts, and an older copy reads a task of today.
 TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
-  Arm(At(19, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(19, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown, .days = AllWeekDays});
   (void)scheduler.SkipOnce();
   EXPECT_EQ(registry.keys[std::u16string(TaskKeyPath)].at(u"EveryDay").data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
 
@@ -907,7 +906,7 @@ TEST_F(SchedulerTest, ASkippedDayStaysSkippedAcrossRestarts) {
   }
 
   // Skipping twice leaves out two days.
-  Arm(At(19, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(19, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown, .days = AllWeekDays});
   (void)scheduler.SkipOnce();
   (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 2), OneMs);
@@ -939,7 +938,7 @@ TEST_F(SchedulerTest, AHeldMomentStaysHeldAcrossRestartsHoweverFarAhead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Arm(At(21, 50), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0),
+    Arm(At(21, 50), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0),
                      .action = actShutdown, .days = c.days});
     for (int i = 0; i < c.skips; ++i) (void)scheduler.SkipOnce();
     for (int i = 0; i < c.postpones; ++i) (void)scheduler.Postpone(360);
@@ -960,7 +959,7 @@ TEST_F(SchedulerTest, AHeldMomentStaysHeldAcrossRestartsHoweverFarAhead) {
 // the moment is put off, the task stopped or the action carried out.
 TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMoment) {
   scheduler.SetWarningMinutes(5);
-  Arm(At(21, 54), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(21, 54), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown});
   EXPECT_FALSE(display.warning) << "not six minutes before";
   RunFor(Minute);
   ASSERT_TRUE(display.warning);
@@ -984,13 +983,13 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
   };
   for (const auto& c : answers) {
     SCOPED_TRACE(c.what);
-    Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actReboot});
+    Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actReboot});
     ASSERT_TRUE(display.warning);
     c.answer();
     EXPECT_FALSE(display.warning);
   }
   // Postponed, it comes again before the new moment.
-  Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep});
   (void)scheduler.Postpone(10);
   EXPECT_FALSE(display.warning);
   RunFor(8 * Minute + 58 * Second);
@@ -1000,7 +999,7 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
 
   // Not before the display goes off; a wait for nobody offers no postponing;
   // a locked task offers nothing and says who set it.
-  Arm(At(21, 58), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actMonitorOff});
+  Arm(At(21, 58), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actMonitorOff});
   EXPECT_FALSE(display.warning);
   Arm(At(21, 58), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actSleep});
   RunFor(4 * Minute);
@@ -1096,7 +1095,7 @@ TEST_F(SchedulerTest, AQuietSpellsWarningWindowComesInItsLastMinuteOnly) {
 // task goes on as after an action that was carried out.
 TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
   power.refusal = u"客户端没有所需的特权。";
-  Arm(At(21, 59), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
+  Arm(At(21, 59), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown, .days = AllWeekDays});
   RunFor(Minute + Second);
   EXPECT_TRUE(Fired());
   EXPECT_EQ(display.notice.title, u"Sundrevel：未能关机");
@@ -1105,7 +1104,7 @@ TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
   EXPECT_TRUE(task.Enabed) << "every day: on to the next";
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
 
-  Arm(At(21, 59), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  Arm(At(21, 59), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep});
   RunFor(Minute + Second);
   EXPECT_EQ(display.notice.title, u"Sundrevel：未能休眠");
   EXPECT_FALSE(task.Enabed) << "today only: ended";
@@ -1113,7 +1112,7 @@ TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
 
 TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingIt) {
   // The user's own every-day sleep, stored.
-  Arm(At(21, 0), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(23, 0), .action = actSleep});
+  Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(23, 0), .action = actSleep, .days = AllWeekDays});
   const auto usersOwn = registry.keys;
 
   scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 30}, .days = Workdays, .locked = true});
@@ -1277,7 +1276,7 @@ TEST_F(SummerTimeTest, AClockTimeIsDueWhenTheClockFirstShowsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clock.summerUntil = At(21, 0, 0, 0, 1);  // 00:00 summer time on the 17th is 23:00 again
-    Arm(c.armed, {.everyDay = c.days != 0, .trigger = TriggerKind::ClockTime, .clockValue = c.clockTime, .action = actMonitorOff,
+    Arm(c.armed, {.trigger = TriggerKind::ClockTime, .clockTime = c.clockTime, .action = actMonitorOff,
                   .days = c.days ? c.days : AllWeekDays});
     EXPECT_EQ(display.timeLeft, TimeLeftText(c.realWait));
     RunFor(c.realWait - 1);
@@ -1289,8 +1288,8 @@ TEST_F(SummerTimeTest, AClockTimeIsDueWhenTheClockFirstShowsIt) {
 
 TEST_F(SummerTimeTest, AnEveryDayTaskInTheRepeatedHourFiresOnce) {
   clock.summerUntil = At(21, 0, 0, 0, 1);
-  Arm(At(23, 0, 0, 0, 1), {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(23, 30, 0, 0, 1),
-                           .action = actMonitorOff});
+  Arm(At(23, 0, 0, 0, 1), {.trigger = TriggerKind::ClockTime, .clockTime = At(23, 30, 0, 0, 1),
+                           .action = actMonitorOff, .days = AllWeekDays});
   RunFor(30 * Minute + Second);
   EXPECT_TRUE(Fired());
   EXPECT_NEAR(task.LastTime, At(23, 30, 0, 0, 2), OneMs);
@@ -1303,7 +1302,7 @@ TEST_F(SummerTimeTest, AnEveryDayTaskInTheRepeatedHourFiresOnce) {
 TEST_F(SchedulerTest, SettingTheClockMovesAClockTimeButNotMinutes) {
   // A clock time follows the clock: set back, longer to wait; set forward,
   // less, and the countdown shows it at once.
-  Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockValue = At(11, 0)});
+  Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(11, 0)});
   clock.SetWallClock(At(9, 0));
   scheduler.TimeChanged();
   EXPECT_EQ(display.timeLeft, u"2:00:00");

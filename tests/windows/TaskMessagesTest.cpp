@@ -16,8 +16,8 @@ class TaskMessagesTest : public ::testing::Test {
   // An every-day restart at 22:00, armed at 21:00 and counting down.
   void Arm() {
     clock.PassTo(EncodeDateTime(2026, 12, 15, 21, 0, 0, 0));
-    (void)scheduler.StartTask({.everyDay = true, .trigger = TriggerKind::ClockTime,
-                         .clockValue = EncodeDateTime(2026, 12, 15, 22, 0, 0, 0), .action = actReboot});
+    (void)scheduler.StartTask({.trigger = TriggerKind::ClockTime,
+                         .clockTime = EncodeDateTime(2026, 12, 15, 22, 0, 0, 0), .action = actReboot, .days = AllWeekDays});
     SendMessageW(window.Handle(), WM_TASKSTART, 0, 0);
     log.clear();
   }
