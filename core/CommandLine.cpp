@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "AsciiCase.h"
 #include "TaskTexts.h"
 
 namespace {
@@ -10,18 +11,9 @@ const Texts& T() {
   return CurrentTexts();
 }
 
-// Options are told apart without regard to the case of A to Z.
-std::u16string Folded(std::u16string_view text) {
-  std::u16string folded(text);
-  for (char16_t& c : folded) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return folded;
-}
-
 std::optional<WeekDays> DayList(std::u16string_view text) {
   static constexpr std::array<std::u16string_view, 7> Names{u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"};
-  const std::u16string folded = Folded(text);
+  const std::u16string folded = FoldedAscii(text);
   WeekDays days = 0;
   std::size_t start = 0;
   while (start <= folded.size()) {
@@ -63,7 +55,7 @@ class Parser {
  private:
   void Option(const std::u16string& arg) {
     if (arg.size() < 2 || (arg[0] != u'/' && arg[0] != u'-')) return Fail(Format(T().notAnOption, {arg}));
-    const std::u16string name = Folded(std::u16string_view(arg).substr(1));
+    const std::u16string name = FoldedAscii(std::u16string_view(arg).substr(1));
     for (const TaskAction& action : TaskActions) {
       if (name == action.option) return Action(arg, action.code);
     }

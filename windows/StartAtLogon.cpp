@@ -14,16 +14,7 @@ std::u16string Quoted(std::u16string_view path) {
   return text;
 }
 
-char16_t FoldAsciiCase(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 }  // namespace
-
-bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char16_t x, char16_t y) { return FoldAsciiCase(x) == FoldAsciiCase(y); });
-}
 
 bool IsAutoRunSet(Registry& registry, std::u16string_view name, std::u16string_view path) {
   const auto key = registry.OpenForReading(RunKeyPath);

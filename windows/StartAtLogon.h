@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "AsciiCase.h"
 #include "Registry.h"
 
 // Starting with Windows: a value under the current user's Run key that
@@ -10,10 +11,6 @@
 
 constexpr std::u16string_view RunKeyPath = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr std::u16string_view AutoRunName = u"SundrevelCN";
-
-// Paths compared with the letters A to Z taken without case: the
-// comparison must not depend on the user's locale.
-bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 
 // Whether the Run key holds `name` as `path` in double quotes, the letters
 // A to Z compared without case. A value of a type that is not text (and

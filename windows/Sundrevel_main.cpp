@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "AsciiCase.h"
 #include "ExecutableName.h"
 #include "Layout.h"
 #include "PerUserCopyRemoval.h"
@@ -21,17 +22,12 @@ constexpr std::u16string_view FeedbackPage = u"" SUNDREVEL_FEEDBACK_URL;
 
 // Only a web page may be opened, never a program or a file.
 bool IsWebAddress(std::u16string_view address) {
-  const auto startsWith = [&](std::u16string_view scheme) {
-    if (address.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-      const char16_t c = address[i];
-      if ((c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c) != scheme[i]) return false;
-    }
-    return true;
-  };
   for (const char16_t c : address) {
     if (c <= u' ' || c == u'"') return false;
   }
+  const auto startsWith = [&](std::u16string_view scheme) {
+    return address.size() > scheme.size() && StartsIgnoringAsciiCase(address, scheme);
+  };
   return startsWith(u"http://") || startsWith(u"https://");
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "AsciiCase.h"
 #include "Utf.h"
 
 namespace {
@@ -125,23 +126,11 @@ ActivityTotals SteadyActivity::Read() {
   return totals;
 }
 
-namespace {
-
-std::u16string Folded(std::u16string_view text) {
-  std::u16string folded(text);
-  for (char16_t& c : folded) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return folded;
-}
-
-}  // namespace
-
 std::vector<std::uint32_t> FakeProcesses::Running(const AwaitedProgram& program) {
   ++looks;
   std::vector<std::uint32_t> pids;
   for (const Process& process : running) {
-    if (program.name.empty() ? process.pid == program.pid : Folded(process.name) == Folded(program.name)) {
+    if (program.name.empty() ? process.pid == program.pid : EqualIgnoringAsciiCase(process.name, program.name)) {
       pids.push_back(process.pid);
     }
   }
