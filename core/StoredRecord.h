@@ -64,8 +64,8 @@ inline constexpr StoredValue StoredValues[] = {
 
 const StoredValue& StoredValueNamed(std::u16string_view name);
 
-// The minutes the warning window comes before a shutdown, restart or sleep,
-// as the user set them; none when they did not. A value out of its range or
+// The minutes the warning window comes before an action that warns, as the
+// user set them; none when they did not. A value out of its range or
 // of another type is an error naming it.
 std::optional<int> ReadWarnMinutes(const RegistryKey& key);
 

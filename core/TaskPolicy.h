@@ -7,6 +7,7 @@
 
 #include "DateTime.h"
 #include "Registry.h"
+#include "TaskActions.h"
 
 // A task an administrator sets for everyone at a computer, through Group
 // Policy or the device management that writes the same keys: under
@@ -27,12 +28,15 @@ struct PolicyValue {
   std::uint32_t absent;           // what an absent number means
 };
 inline constexpr PolicyValue PolicyValues[] = {
-    {u"Action", PolicyValueKind::Number, 0, 5, true, 0},     // the task's Action code
+    {u"Action", PolicyValueKind::Number, 0, ActionCount - 1, true, 0},  // the task's Action code
     {u"At", PolicyValueKind::ClockTime, 0, 0, true, 0},      // its clock time
     {u"Days", PolicyValueKind::Number, 1, 127, false, 127},  // as the task's Days: every day when absent
     {u"Locked", PolicyValueKind::Number, 0, 1, false, 0},    // 1: the user cannot stop, postpone or change it
     {u"WarnMinutes", PolicyValueKind::Number, 1, 30, false, 5},  // the warning window this many minutes before
 };
+
+// Every action the program has can be the administrator's.
+static_assert(PolicyValues[0].name == u"Action" && PolicyValues[0].highest + 1 == ActionCount);
 
 // A clock time of the day, "HH:MM" (24-hour; the hour may have one digit).
 struct ClockTime {

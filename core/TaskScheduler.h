@@ -111,7 +111,7 @@ class TaskScheduler {
   // stops. Each tick is aimed just past the next whole second of the time
   // left. A due moment noticed more than MissedBy late is skipped, with a
   // balloon that says why. From the warning window's minutes before a
-  // shutdown, restart or sleep (a quiet spell's last minute, until someone
+  // action that warns (a quiet spell's last minute, until someone
   // breaks the spell) the warning window counts down; WarningAhead
   // before it (or at once when less is left) a balloon tells what is
   // coming. While the moment is at most KeepAwakeAhead away, on a day the
@@ -128,7 +128,7 @@ class TaskScheduler {
   void WMTaskStart();
   void WMTaskStop();
 
-  // How long before a shutdown, restart or sleep the warning window comes.
+  // How long before an action that warns the warning window comes.
   void SetWarningMinutes(int minutes);
   static constexpr int DefaultWarningMinutes = 5;
 

@@ -243,6 +243,12 @@ void TForm::BringToFront() {
   if (HandleAllocated()) SetForegroundWindow(Handle());
 }
 
+void TForm::SetRoundedOutline(RECT inside, int corner, bool redraw) {
+  const HRGN outline = CreateRoundRectRgn(inside.left, inside.top, inside.right, inside.bottom, corner, corner);
+  // Taken, the region belongs to the system.
+  if (outline && !SetWindowRgn(Handle(), outline, redraw)) DeleteObject(outline);
+}
+
 void TForm::DragWithMouse(TShiftState shift) {
   // SC_MOVE | HTCAPTION, as when a caption is dragged. (SC_MOVE + 1 does the
   // same on Windows but nothing under Wine.)

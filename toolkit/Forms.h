@@ -117,6 +117,9 @@ class TForm : public TCustomControl {
     if (!Visible()) Close();
   }
   void BringToFront();
+  // The form's outline: a rectangle of its client area with rounded
+  // corners of `corner` pixels, the rest cut away.
+  void SetRoundedOutline(RECT inside, int corner, bool redraw);
 
   // The dialog keys, which Windows hands the form as IDOK and IDCANCEL:
   // Enter presses the push button that has the focus, or else runs

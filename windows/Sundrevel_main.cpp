@@ -259,9 +259,8 @@ void Tfm_main::FormCreate() {
 }
 
 void Tfm_main::MakeReachable() {
-  // The region then belongs to the system.
-  const int edge = Scaled(1), corner = Scaled(4);
-  SetWindowRgn(Handle(), CreateRoundRectRgn(edge, edge, Width(), Height() - edge, corner, corner), TRUE);
+  const int edge = Scaled(1);
+  SetRoundedOutline({edge, edge, Width(), Height() - edge}, Scaled(4), true);
   const auto showTrayIcon = [this] { TrayIcon1.SetVisible(true); };
   if (Application) {
     Application->AfterFirstPaint(showTrayIcon);

@@ -193,9 +193,7 @@ std::array<TRadioButton*, ActionCount> Tfm_set::ActionButtons() const {
 }
 
 void Tfm_set::FormCreate() {
-  // The region then belongs to the system.
-  const int corner = Scaled(5);
-  SetWindowRgn(Handle(), CreateRoundRectRgn(Scaled(2), Scaled(1), Width(), Height(), corner, corner), TRUE);
+  SetRoundedOutline({Scaled(2), Scaled(1), Width(), Height()}, Scaled(5), true);
 }
 
 POINT Tfm_set::FirstPlace() const {

@@ -172,9 +172,8 @@ void Tfm_warn::ShowButtons(const Warning& warning) {
 void Tfm_warn::Appear() {
   if (!HandleAllocated()) {
     Handle();  // made hidden: a window made visible takes the focus
-    // The card's rounded corners; the region then belongs to the system.
-    const int edge = Scaled(1), corner = Scaled(4);
-    SetWindowRgn(Handle(), CreateRoundRectRgn(edge, edge, Width(), Height() - edge, corner, corner), FALSE);
+    const int edge = Scaled(1);
+    SetRoundedOutline({edge, edge, Width(), Height() - edge}, Scaled(4), false);  // the card's corners
   }
   const POINT place = FirstPlace();
   SetBounds(place.x, place.y, Width(), Height());

@@ -10,11 +10,12 @@
 #include "ug_ImgButton.h"
 #include "ug_imgPanel.h"
 
-// The warning window. Some minutes before a shutdown, restart or sleep, a
-// small skinned card at the corner of the work area by the notification
-// area says what is coming, counts the time down and offers the tray
-// menu's answers: "推迟 10 分钟", "推迟 1 小时", "停止任务". It stays on top
-// and comes without taking the focus, with the system's warning sound;
+// The warning window. Some minutes before an action that warns (any but the
+// display turned off), a small skinned card at the corner of the work area
+// by the notification area says what is coming, counts the time down and
+// offers the tray menu's answers: "推迟 10 分钟", "推迟 1 小时",
+// "停止任务". It stays on top and comes without taking the focus, with the
+// system's warning sound;
 // screen readers hear of it as an alert. Its close button hides it for this
 // moment only. It is a view of the task: it goes once the moment is
 // postponed, the task stopped or the action carried out.

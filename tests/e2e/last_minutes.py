@@ -1,4 +1,4 @@
-"""The last minutes before a shutdown, restart or sleep: the warning window
+"""The last minutes before an action that warns: the warning window
 by the notification area, what its buttons do, and the power call itself."""
 
 import datetime
