@@ -166,12 +166,14 @@ bool StartsTheProgramAlone(int argc, wchar_t** argv) {
   return argc == 1 || (argc == 2 && (lstrcmpiW(argv[1], L"/tray") == 0 || lstrcmpiW(argv[1], L"-tray") == 0));
 }
 
-// The program on its own, holding none of this console's handles.
+// The program on its own, holding none of this console's handles (and
+// under Wine none of its files underneath either, which it gives a child
+// that is not detached).
 int StartDetached(wchar_t* program, wchar_t* line) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(program, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+  if (!CreateProcessW(program, line, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup, &started)) {
     return NotRunBecause(program);
   }
   CloseHandle(started.hThread);

@@ -28,11 +28,14 @@ StartedCopy StartTrayCopy() {
   // user's ordinary programs could neither find it nor give it commands.
   if (RunsElevated() && StartThroughShell(path, parameters, folder)) return {};
   std::wstring commandLine = L"\"" + path + L"\" " + parameters;
-  // No standard handles: it inherits none to give it.
+  // No standard handles, as it inherits none: detached, so that Wine does
+  // not give it this process's files underneath, which a batch file or a
+  // pipe reading this process's output would wait on.
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                      folder.c_str(),
                       &startup, &started)) {
     return {{}, SystemMessage(GetLastError())};
   }
