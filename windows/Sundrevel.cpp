@@ -73,29 +73,37 @@ int CallFirst(HWND first, const std::optional<Command>& command, const std::vect
 int HandOver(SingleInstance& instance, const std::vector<std::u16string>& args) {
   instance.GiveUp();
   const StartedCopy started = StartTrayCopy();
-  if (started.error) return Answer({CommandOutcome::NoTask, Format(CurrentTexts().notStarted, {*started.error}), true});
+  if (started.error) {
+    return Answer({CommandOutcome::NoTask, Format(CurrentTexts().notStarted, {*started.error}), true});
+  }
   if (const HWND first = AwaitStartedCopy(started.process.get(), LongestTrayStart)) {
     return CallFirst(first, std::nullopt, args, true);
   }
   return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
 }
 
-// A copy started for a command that ends again when the command's process
-// gave up on it: checked while it runs, until the command comes.
-void EndIfCallerGaveUp(TApplication& application, Tfm_main& main, std::shared_ptr<CallerWatch> watch) {
+// A copy started for a command ends again when the command's process gave
+// up on it: looked at now and then once the copy is up, until the command
+// comes or the caller is gone.
+TTimer& EndIfCallerGaveUp(TApplication& application, Tfm_main& main, CallerWatch& watch) {
   auto& timer = application.Make<TTimer>();
   timer.SetInterval(500);
-  timer.OnTimer = [&timer, &main, watch] {
-    if (watch->GaveUp(GetTickCount())) {
+  timer.OnTimer = [&timer, &main, &watch] {
+    if (watch.GaveUp(GetTickCount())) {
       timer.SetEnabled(false);
       main.CloseIfIdle();
     }
   };
+  return timer;
 }
 
 int Run(bool inTheTray, DWORD caller) {
   const ComApartment com;
   const GdiplusSession gdiplus;
+  // The caller is opened first, before its process number can go to
+  // another: the main window may take long to come up.
+  std::optional<CallerWatch> watch;
+  if (caller) watch.emplace(caller, GetTickCount());
   TApplication application;
   Tfm_main& main = application.CreateForm<Tfm_main>();
   // The settings window is made when it is first wanted, not before the
@@ -107,15 +115,17 @@ int Run(bool inTheTray, DWORD caller) {
   };
   // The warning window, likewise, when a warning first comes.
   main.Host().MakeWarningView = [&] { application.CreateForm<Tfm_warn>(main.Host()); };
-  const auto watch = caller ? std::make_shared<CallerWatch>(caller, GetTickCount()) : nullptr;
+  TTimer* watching = watch ? &EndIfCallerGaveUp(application, main, *watch) : nullptr;
   application.OnCopyData = [&](TMessage& message) {
     return ReceiveCommand(message, [&](const std::vector<std::u16string>& received) {
-      if (watch) watch->CommandCame();
+      if (watching) {
+        watch->CommandCame();
+        watching->SetEnabled(false);
+      }
       return main.Host().RunCommand(received);
     });
   };
   LetCommandsThrough(application.Handle());
-  if (watch) EndIfCallerGaveUp(application, main, watch);
   if (inTheTray) application.ShowMainForm = false;
   application.Run();
   return 0;
