@@ -43,7 +43,12 @@ std::optional<AwaitedProgram> AwaitedProgramOf(const std::u16string& text) {
 // Reads the options one by one into a command.
 class Parser {
  public:
-  explicit Parser(const std::vector<std::u16string>& args) : args_(args) {}
+  explicit Parser(const std::vector<std::u16string>& args) : args_(args) {
+    // "/caller PID" goes with /tray alone, and does not count against it.
+    for (const auto& arg : args_) {
+      if (IsCallerOption(arg)) hidden_ = 2;
+    }
+  }
 
   ParsedCommand Parse() {
     for (next_ = 0; next_ < args_.size() && error_.empty();) Option(args_[next_++]);
@@ -71,6 +76,7 @@ class Parser {
     if (name == u"postpone") return Postpone(arg);
     if (name == u"status") return Alone(arg, CommandKind::Status);
     if (name == u"tray") return Alone(arg, CommandKind::Tray);
+    if (IsCallerOption(arg)) return Caller(arg);
     if (name == u"?" || name == u"help") return Alone(arg, CommandKind::Help);
     Fail(Format(T().unknownOption, {arg}));
   }
@@ -144,9 +150,25 @@ class Parser {
     command_.postponeMinutes = *minutes;
   }
 
+  static bool IsCallerOption(const std::u16string& arg) {
+    return arg.size() > 1 && (arg[0] == u'/' || arg[0] == u'-') && Folded(std::u16string_view(arg).substr(1)) == u"caller";
+  }
+
+  // The process number of the command that started this copy; known only
+  // to a start for the tray, and to anyone else an unknown option.
+  void Caller(const std::u16string& option) {
+    if (args_.size() != 3 || caller_) return Fail(Format(T().unknownOption, {option}));
+    const std::u16string* value = Value(option, T().programValue);
+    const auto program = value ? AwaitedProgramOf(*value) : std::nullopt;
+    if (!program || program->pid == 0) return Fail(Format(T().unknownOption, {option}));
+    caller_ = program->pid;
+    callerOption_ = option;
+  }
+
   // An option that makes the whole command by itself.
   void Alone(const std::u16string& option, CommandKind kind) {
-    if (args_.size() > 1 && (kind != CommandKind::Postpone || args_.size() > 2)) {
+    const std::size_t others = args_.size() - hidden_;
+    if (others > 1 && (kind != CommandKind::Postpone || others > 2)) {
       return Fail(Format(T().standsAlone, {option}));
     }
     command_.kind = kind;
@@ -154,6 +176,8 @@ class Parser {
   }
 
   void Complete() {
+    if (caller_ && command_.kind != CommandKind::Tray) return Fail(Format(T().unknownOption, {callerOption_}));
+    command_.caller = caller_;
     if (alone_) return;
     command_.kind = CommandKind::Arm;
     if (!action_) return Fail(std::u16string(T().missingAction));
@@ -169,6 +193,9 @@ class Parser {
   Command command_;
   std::optional<std::u16string> action_, moment_, repeat_;
   bool alone_ = false;
+  std::size_t hidden_ = 0;
+  std::uint32_t caller_ = 0;
+  std::u16string callerOption_;
   std::u16string error_;
 };
 

@@ -15,7 +15,9 @@
 //   sundrevel /cancel | /postpone MINUTES | /status | /tray | /?
 // Options begin with / or - and are told apart without regard to case.
 // /tray starts the program in the notification area, its window hidden; a
-// copy already running is left as it is.
+// copy already running is left as it is. A copy that a command starts in
+// the tray also gets "/caller PID", the command's process: an option for
+// the program alone, which /? does not list.
 enum class CommandKind { Arm, Cancel, Postpone, Status, Tray, Help };
 
 struct Command {
@@ -25,6 +27,8 @@ struct Command {
   Task task;
   std::optional<ClockTime> at;
   int postponeMinutes = 0;
+  // Tray: the process that started this copy to hand it a command, or 0.
+  std::uint32_t caller = 0;
 };
 
 // How a command ended, as the process's exit code.

@@ -1,11 +1,13 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "ErrorReport.h"
 #include "ExecutableName.h"
+#include "MessageFilter.h"
 #include "WideText.h"
 
 TApplication* Application = nullptr;
@@ -27,6 +29,11 @@ TApplication::TApplication()
   // to exist, not to be seen.
   SetWindowPos(Handle(), nullptr, GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
                0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Another copy may have other rights than this one (an elevated prompt's):
+  // it still finds this one and asks it to come forward or to end.
+  for (const UINT fromAnotherCopy : {RunningCopyMessage(), ShowMainFormMessage(), EndIfIdleMessage()}) {
+    LetMessageThrough(Handle(), fromAnotherCopy);
+  }
 }
 
 TApplication::~TApplication() {

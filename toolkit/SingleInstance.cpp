@@ -1,17 +1,30 @@
 #include "SingleInstance.h"
 
 #include <string>
+#include <utility>
 
 #include "Forms.h"
 #include "WindowHost.h"
 
-SingleInstance::SingleInstance(const wchar_t* name) {
-  const std::wstring sessionName = std::wstring(L"Local\\") + name;
-  mutex_.reset(CreateMutexW(nullptr, TRUE, sessionName.c_str()));
+bool IsFirstCopy(bool madeOrOpened, DWORD error) {
+  if (!madeOrOpened) return error != ERROR_ACCESS_DENIED;
+  return error != ERROR_ALREADY_EXISTS;
+}
+
+HANDLE SingleInstance::CreateOwnedMutex(SECURITY_ATTRIBUTES* security, const wchar_t* name) {
+  return CreateMutexW(security, TRUE, name);
+}
+
+SingleInstance::SingleInstance(const wchar_t* name, MutexMaker make)
+    : name_(std::wstring(L"Local\\") + name), make_(std::move(make)) {
+  Claim();
+}
+
+void SingleInstance::Claim() {
+  SetLastError(ERROR_SUCCESS);
+  mutex_.reset(make_(security_.Attributes(), name_.c_str()));
   const DWORD lastError = GetLastError();  // read before anything else can set it
-  // Without a mutex (no memory, or a name taken by another kind of object)
-  // this copy runs: better two copies than none.
-  first_ = !mutex_ || lastError != ERROR_ALREADY_EXISTS;
+  first_ = IsFirstCopy(mutex_.get() != nullptr, lastError);
 }
 
 SingleInstance::~SingleInstance() {
@@ -34,8 +47,14 @@ void SingleInstance::GiveUp() {
   first_ = false;
 }
 
-// A first copy that ends leaves the mutex released, or abandoned.
+// A first copy that ends leaves the mutex released, or abandoned. One whose
+// mutex this copy cannot open leaves it gone: then this one can make it.
 bool SingleInstance::WaitToBeFirst(DWORD milliseconds) {
+  if (!mutex_) {
+    Sleep(milliseconds);
+    Claim();
+    return first_;
+  }
   const DWORD outcome = WaitForSingleObject(mutex_.get(), milliseconds);
   first_ = outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
   return first_;

@@ -2,15 +2,26 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 #include "Handles.h"
+#include "UserOnlySecurity.h"
 
 // One copy of the program per user session: the first copy owns a named
 // mutex for as long as it runs. A later copy finds the first one's window
-// and hands it what it came for, unless the first is just ending.
+// and hands it what it came for, unless the first is just ending. The
+// mutex is the user's in every process, elevated or not, so that there is
+// one copy per user whatever its rights.
 class SingleInstance {
  public:
+  // Makes or opens the named mutex, owning it when it made it:
+  // CreateMutexW's way, and its result and error.
+  using MutexMaker = std::function<HANDLE(SECURITY_ATTRIBUTES* security, const wchar_t* name)>;
+  static HANDLE CreateOwnedMutex(SECURITY_ATTRIBUTES* security, const wchar_t* name);
+
   // `name` is the mutex's name in the session's own namespace.
-  explicit SingleInstance(const wchar_t* name);
+  explicit SingleInstance(const wchar_t* name, MutexMaker make = CreateOwnedMutex);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
@@ -30,9 +41,21 @@ class SingleInstance {
   void GiveUp();
 
  private:
+  void Claim();
+
+  std::wstring name_;
+  MutexMaker make_;
+  UserOnlySecurity security_;
   UniqueKernelHandle mutex_;
   bool first_ = true;
 };
+
+// Whether a copy is the first, from the result of making the mutex and the
+// error then. One that exists but cannot be opened (another copy made it
+// with rights this one lacks) is a copy that runs. Without a mutex for any
+// other reason (no memory, the name taken by another kind of object) this
+// copy runs: better two copies than none.
+bool IsFirstCopy(bool madeOrOpened, DWORD error);
 
 // The window of another copy of the program in this session that answers
 // as the running program, or none.

@@ -1,5 +1,6 @@
 #include "CommandRequest.h"
 
+#include "MessageFilter.h"
 #include "UtilityWindow.h"
 
 namespace {
@@ -49,30 +50,15 @@ bool Send(HWND to, HWND from, ULONG_PTR tag, const std::u16string& packed, LRESU
   return true;
 }
 
-// Under Windows' integrity levels a program started as administrator hears
-// nothing from one that was not, unless it lets the message through; the
-// functions that do so are not on XP, which has no such levels.
-void LetRepliesThrough(HWND window) {
-  constexpr DWORD Allow = 1;  // MSGFLT_ALLOW for the window, MSGFLT_ADD for the process
-  using ForWindow = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);  // Windows 7
-  using ForProcess = BOOL(WINAPI*)(UINT, DWORD);              // Vista
-  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  const auto forWindow =
-      reinterpret_cast<ForWindow>(reinterpret_cast<void (*)()>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")));
-  const auto forProcess =
-      reinterpret_cast<ForProcess>(reinterpret_cast<void (*)()>(GetProcAddress(user32, "ChangeWindowMessageFilter")));
-  if (forWindow) {
-    forWindow(window, WM_COPYDATA, Allow, nullptr);
-  } else if (forProcess) {
-    forProcess(WM_COPYDATA, Allow);
-  }
-}
-
-bool InThisSession(HWND window) {
+// A window of another session cannot be reached at all, so a session that
+// cannot be looked up is this one: an ordinary process may not look up an
+// elevated one's, and the command of an elevated prompt is carried out.
+bool InThisSession(HWND window, const SessionLookup& sessionOf) {
   DWORD process = 0, theirs = 0, ours = 0;
   GetWindowThreadProcessId(window, &process);
-  return process && ProcessIdToSessionId(process, &theirs) && ProcessIdToSessionId(GetCurrentProcessId(), &ours) &&
-         theirs == ours;
+  if (!process) return false;
+  if (!sessionOf(process, &theirs) || !sessionOf(GetCurrentProcessId(), &ours)) return true;
+  return theirs == ours;
 }
 
 }  // namespace
@@ -92,7 +78,7 @@ std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std:
     message.Result = TRUE;
     return true;
   });
-  LetRepliesThrough(replies.Handle());
+  LetMessageThrough(replies.Handle(), WM_COPYDATA);
   LRESULT answer = 0;
   if (!Send(runningCopy, replies.Handle(), RequestTag, Packed(args), &answer)) return std::nullopt;
   if ((answer & ~LRESULT{0xFF}) != Answered) return std::nullopt;
@@ -106,14 +92,22 @@ LRESULT AnsweredResult(const CommandReply& reply) {
   return Answered | static_cast<LRESULT>(reply.outcome) | (reply.failed ? Failed : 0);
 }
 
-bool ReceiveCommand(TMessage& message,
-                    const std::function<CommandReply(const std::vector<std::u16string>&)>& run) {
+BOOL LookUpSession(DWORD process, DWORD* session) {
+  return ProcessIdToSessionId(process, session);
+}
+
+void LetCommandsThrough(HWND runningCopy) {
+  LetMessageThrough(runningCopy, WM_COPYDATA);
+}
+
+bool ReceiveCommand(TMessage& message, const std::function<CommandReply(const std::vector<std::u16string>&)>& run,
+                    const SessionLookup& sessionOf) {
   if (message.Msg != WM_COPYDATA || !message.LParam) return false;
   const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
   const auto sender = reinterpret_cast<HWND>(message.WParam);
   if (data.dwData != RequestTag) return false;
   const auto args = TextsOf(data);
-  if (!args || !IsWindow(sender) || !InThisSession(sender)) return true;  // taken, and not answered
+  if (!args || !IsWindow(sender) || !InThisSession(sender, sessionOf)) return true;  // taken, and not answered
   const CommandReply reply = run(*args);
   std::vector<std::u16string> texts{reply.text};
   if (!reply.warning.empty()) texts.push_back(reply.warning);

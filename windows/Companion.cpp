@@ -4,7 +4,10 @@
 // answer is printed before the next prompt, and %ERRORLEVEL% holds the
 // exit code. It hands its arguments to sundrevel.exe beside it, waits for
 // it to end, writes what it printed to this console, its output before its
-// errors as it wrote them, and ends with its exit code.
+// errors as it wrote them, and ends with its exit code. A start without a
+// command (or with /tray alone) is the program itself coming up, which
+// runs until the user ends it: it is handed on with nothing of this
+// console's, and this ends at once.
 //
 // Small on purpose: Windows' own calls only, no C++ library.
 #include <windows.h>
@@ -158,11 +161,32 @@ int NotRunBecause(const wchar_t* program) {
   return NotRun;
 }
 
+// No command, or /tray alone: a start of the program for itself.
+bool StartsTheProgramAlone(int argc, wchar_t** argv) {
+  return argc == 1 || (argc == 2 && (lstrcmpiW(argv[1], L"/tray") == 0 || lstrcmpiW(argv[1], L"-tray") == 0));
+}
+
+// The program on its own, holding none of this console's handles (and
+// under Wine none of its files underneath either, which it gives a child
+// that is not detached).
+int StartDetached(wchar_t* program, wchar_t* line) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(program, line, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup, &started)) {
+    return NotRunBecause(program);
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   Buffer program, line;
   if (!ProgramPath(program) || !CommandLine(program.As<wchar_t>(), argc, argv, line)) return NotRun;
+  if (StartsTheProgramAlone(argc, argv)) return StartDetached(program.As<wchar_t>(), line.As<wchar_t>());
 
   Pipe output, errors;
   if (!output.Open() || !errors.Open()) return NotRunBecause(program.As<wchar_t>());

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "CallerWatch.h"
 #include "CommandLine.h"
 #include "CommandRequest.h"
 #include "ConsoleReport.h"
 #include "ErrorReport.h"
-#include "ExecutableName.h"
 #include "Forms.h"
 #include "Gdiplus.h"
 #include "Handles.h"
@@ -23,7 +23,8 @@
 #include "Sundrevel_main.h"
 #include "Sundrevel_set.h"
 #include "Sundrevel_warn.h"
-#include "SystemMessage.h"
+#include "Timer.h"
+#include "TrayCopy.h"
 #include "WideText.h"
 
 namespace {
@@ -67,50 +68,42 @@ int CallFirst(HWND first, const std::optional<Command>& command, const std::vect
   return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
 }
 
-// Starts the program in the tray as a process of its own: it inherits no
-// handle, so that whoever waits on this process's output (a batch file, a
-// pipe) is not kept waiting on it, and it works in the program's folder.
-// Its standard handles are named as the NUL device, which it never uses:
-// Wine would otherwise give it this process's error output underneath.
-std::optional<std::u16string> StartTrayCopy() {
-  const std::wstring path = Wide(ExecutablePath());
-  std::wstring commandLine = L"\"" + path + L"\" /tray";
-  const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
-  const UniqueKernelHandle nul = OpenedFile(CreateFileW(
-      L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  if (nul) {
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
-  }
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                      &startup, &started)) {
-    return SystemMessage(GetLastError());
-  }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return std::nullopt;
-}
-
 // No copy runs: one is started in the tray and takes the command as a
 // running copy takes one, and this process answers and ends.
 int HandOver(SingleInstance& instance, const std::vector<std::u16string>& args) {
   instance.GiveUp();
-  if (const auto error = StartTrayCopy()) {
-    return Answer({CommandOutcome::NoTask, Format(CurrentTexts().notStarted, {*error}), true});
+  const StartedCopy started = StartTrayCopy();
+  if (started.error) {
+    return Answer({CommandOutcome::NoTask, Format(CurrentTexts().notStarted, {*started.error}), true});
   }
-  for (int tries = 0; tries < 100; ++tries) {
-    if (const HWND first = RunningCopyWindow()) return CallFirst(first, std::nullopt, args, true);
-    Sleep(100);
+  if (const HWND first = AwaitStartedCopy(started.process.get(), LongestTrayStart)) {
+    return CallFirst(first, std::nullopt, args, true);
   }
   return Answer({CommandOutcome::NoTask, std::u16string(CurrentTexts().noAnswer), true});
 }
 
-int Run(bool inTheTray) {
+// A copy started for a command ends again when the command's process gave
+// up on it: looked at now and then once the copy is up, until the command
+// comes or the caller is gone.
+TTimer& EndIfCallerGaveUp(TApplication& application, Tfm_main& main, CallerWatch& watch) {
+  auto& timer = application.Make<TTimer>();
+  timer.SetInterval(500);
+  timer.OnTimer = [&timer, &main, &watch] {
+    if (watch.GaveUp(GetTickCount())) {
+      timer.SetEnabled(false);
+      main.CloseIfIdle();
+    }
+  };
+  return timer;
+}
+
+int Run(bool inTheTray, DWORD caller) {
   const ComApartment com;
   const GdiplusSession gdiplus;
+  // The caller is opened first, before its process number can go to
+  // another: the main window may take long to come up.
+  std::optional<CallerWatch> watch;
+  if (caller) watch.emplace(caller, GetTickCount());
   TApplication application;
   Tfm_main& main = application.CreateForm<Tfm_main>();
   // The settings window is made when it is first wanted, not before the
@@ -122,9 +115,17 @@ int Run(bool inTheTray) {
   };
   // The warning window, likewise, when a warning first comes.
   main.Host().MakeWarningView = [&] { application.CreateForm<Tfm_warn>(main.Host()); };
+  TTimer* watching = watch ? &EndIfCallerGaveUp(application, main, *watch) : nullptr;
   application.OnCopyData = [&](TMessage& message) {
-    return ReceiveCommand(message, [&](const std::vector<std::u16string>& received) { return main.Host().RunCommand(received); });
+    return ReceiveCommand(message, [&](const std::vector<std::u16string>& received) {
+      if (watching) {
+        watch->CommandCame();
+        watching->SetEnabled(false);
+      }
+      return main.Host().RunCommand(received);
+    });
   };
+  LetCommandsThrough(application.Handle());
   if (inTheTray) application.ShowMainForm = false;
   application.Run();
   return 0;
@@ -153,7 +154,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     if (parsed.command && parsed.command->kind == CommandKind::Arm) return HandOver(instance, args);
     if (parsed.command && !tray) return Answer(OfflineCommand(*parsed.command));
-    return Run(tray);
+    return Run(tray, tray ? parsed.command->caller : 0);
   } catch (...) {
     HandleCurrentException();
     return 1;

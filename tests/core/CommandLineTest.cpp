@@ -78,6 +78,29 @@ TEST(CommandLine, AnAnswerWithoutItsTextSaysTheOutcome) {
   }
 }
 
+// A copy that a command starts in the tray is told the command's process;
+// to anyone who types it, the option is unknown, and /? does not list it.
+TEST(CommandLine, TheCallerOfATrayCopyGoesWithTrayAlone) {
+  EXPECT_EQ(ParseCommandLine(Args({"/tray", "/caller", "4242"})).command->caller, 4242u);
+  EXPECT_EQ(ParseCommandLine(Args({"-CALLER", "7", "/Tray"})).command->kind, CommandKind::Tray);
+  EXPECT_EQ(ParseCommandLine(Args({"/tray"})).command->caller, 0u);
+  const std::pair<std::initializer_list<const char*>, const char*> refused[] = {
+      {{"/caller", "4242"}, "未知的选项：/caller"},
+      {{"/status", "/caller", "4242"}, "未知的选项：/caller"},
+      {{"/shutdown", "/caller", "4242"}, "未知的选项：/caller"},
+      {{"/tray", "/caller", "0"}, "未知的选项：/caller"},
+      {{"/tray", "/caller", "setup.exe"}, "未知的选项：/caller"},
+      {{"/tray", "/caller", "1", "/caller", "2"}, "/tray 不能与其他选项同用"},
+      {{"/shutdown", "/in", "30", "/caller", "4242"}, "未知的选项：/caller"},
+  };
+  for (const auto& [args, error] : refused) {
+    const ParsedCommand parsed = ParseCommandLine(Args(args));
+    EXPECT_FALSE(parsed.command) << error;
+    EXPECT_EQ(ToUtf8(parsed.error), error) << *args.begin();
+  }
+  EXPECT_EQ(std::u16string(CommandLineHelp()).find(u"caller"), std::u16string::npos);
+}
+
 TEST(CommandLine, ABadFormIsRefusedNamingTheOption) {
   struct Case {
     std::initializer_list<const char*> args;

@@ -1,8 +1,11 @@
 """The command line, and the task an administrator sets by policy."""
 
+import contextlib
 import datetime
 import os
 import re
+import subprocess
+import tempfile
 import time
 
 from driver import *
@@ -117,6 +120,70 @@ def test_a_batch_file_gets_the_answer_and_the_exit_code_at_once():
     assert lines[-1] == 'code 2' and '缺少动作' in done.stdout + done.stderr, done
     wine(config.probe, 'close')
     wait_for(lambda: not program_running(), 'the tray copy to end')
+
+
+def copies_running():
+    return sum(w['kind'] == 'SundrevelUtility' and w['title'] == 'sundrevel' for w in windows(visible_only=False))
+
+
+def test_the_console_companion_starts_the_program_and_returns_at_once():
+    # A start without a command is the program's own, which runs until the
+    # user ends it: the prompt gets its console back at once, and one copy
+    # runs, in the tray with /tray, its window in sight without.
+    fresh_start()
+    folder = windows_path(os.path.dirname(config.exe))
+    for start, shown in (('sundrevel /tray', False), ('sundrevel /TRAY', False), ('sundrevel', True)):
+        done, took = run_batch('companion-start', [f'cd /d "{folder}"', start, 'echo code %ERRORLEVEL%'])
+        assert took < 10, f'{start}: the batch file waited {took:.0f} s'
+        assert done.stdout.strip() == 'code 0', (start, done)
+        wait_for(lambda: (main_window() is not None) == shown and program_running(), f'the program after {start}')
+        assert copies_running() == 1, start
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'the program to end')
+
+
+@contextlib.contextmanager
+def started_command(*args):
+    """A command running in the background, as a logon script runs it."""
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen([WINE_RUN, config.exe, *args], env=session.env, stdout=subprocess.PIPE,
+                                   stderr=errors)
+        with process:
+            try:
+                yield process
+            finally:
+                if process.poll() is None:
+                    process.kill()
+
+
+def test_a_command_waits_for_a_copy_that_comes_up_slowly():
+    # A record that cannot be read holds the copy that a command starts on
+    # its error box, as a slow logon holds it: the command waits it out.
+    fresh_start()
+    reg_add(TASK_KEY, 'LastTime', 'REG_DWORD', '0')
+    with started_command('/displayoff', '/in', '30') as waiting:
+        box = wait_for(dialog, 'the error of the copy coming up')
+        assert any("Invalid data type for 'LastTime'" in text for text in box['texts']), box
+        time.sleep(11)  # longer than a command once waited
+        assert waiting.poll() is None, 'the command waits for the copy'
+        answer_dialog()
+        out, _ = waiting.communicate(timeout=30)
+    assert waiting.returncode == 0 and '关闭显示器，还剩 0:' in out.decode('utf-8', 'replace'), (waiting.returncode, out)
+    code, text = command('/status')
+    assert code == 0 and '关闭显示器，还剩 0:' in text, (code, text)
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'the tray copy to end')
+
+    # The command's process gave up (ended) before the copy came up: the
+    # copy, with no task of its own, ends once it is up.
+    fresh_start()
+    reg_add(TASK_KEY, 'LastTime', 'REG_DWORD', '0')
+    with started_command('/displayoff', '/in', '30') as waiting:
+        wait_for(dialog, 'the error of the copy coming up')
+        waiting.kill()
+        waiting.wait()
+    answer_dialog()
+    wait_for(lambda: not program_running(), 'the copy whose caller gave up to end')
 
 
 def test_a_task_that_cannot_be_stored_runs_and_both_windows_and_commands_say_it_will_not_come_back():

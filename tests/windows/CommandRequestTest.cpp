@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CommandRequest.h"
+
+#include <functional>
 #include "UtilityWindow.h"
 
 namespace {
@@ -55,6 +57,54 @@ TEST(CommandRequest, AnAnswerWhoseTextDidNotComeSaysItsOutcome) {
     return message.Msg == WM_COPYDATA;
   });
   EXPECT_FALSE(SendCommand(stranger.Handle(), {u"/status"}));
+}
+
+// The running copy asks the sender's session, then its own; an ordinary
+// copy may not ask it of an elevated prompt's process, and Windows says
+// Access denied. The command is carried out and its answer comes back all
+// the same; only a sender known to be of another session is not answered.
+TEST(CommandRequest, AnElevatedSendersSessionLookUpFailingAccessDeniedStillGetsTheCommandCarriedOutAndAnswered) {
+  constexpr DWORD Denied = 0xFFFFFFFF;
+  struct Case {
+    const char* sender;
+    DWORD theirs, ours;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"elevated: its session denied", Denied, 1, true},
+      {"both look-ups denied", Denied, Denied, true},
+      {"of this session", 1, 1, true},
+      {"of another session", 2, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sender);
+    int lookUps = 0, carriedOut = 0;
+    const auto sessionOf = [&](DWORD, DWORD* session) -> BOOL {
+      const DWORD told = lookUps++ == 0 ? c.theirs : c.ours;
+      if (told == Denied) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+      }
+      *session = told;
+      return TRUE;
+    };
+    UtilityWindow runningCopy([&](TMessage& message) {
+      return ReceiveCommand(
+          message,
+          [&](const std::vector<std::u16string>&) {
+            ++carriedOut;
+            return CommandReply{CommandOutcome::Done, u"任务已停止。"};
+          },
+          sessionOf);
+    });
+    const auto reply = SendCommand(runningCopy.Handle(), {u"/cancel"});
+    EXPECT_EQ(carriedOut, c.answered ? 1 : 0);
+    ASSERT_EQ(reply.has_value(), c.answered);
+    if (reply) {
+      EXPECT_EQ(reply->outcome, CommandOutcome::Done);
+      EXPECT_EQ(reply->text, u"任务已停止。") << "the text came back through the reply window";
+    }
+  }
 }
 
 }  // namespace
