@@ -151,7 +151,8 @@ class Parser {
   }
 
   static bool IsCallerOption(const std::u16string& arg) {
-    return arg.size() > 1 && (arg[0] == u'/' || arg[0] == u'-') && Folded(std::u16string_view(arg).substr(1)) == u"caller";
+    return arg.size() > 1 && (arg[0] == u'/' || arg[0] == u'-') &&
+           EqualIgnoringAsciiCase(std::u16string_view(arg).substr(1), u"caller");
   }
 
   // The process number of the command that started this copy; known only
