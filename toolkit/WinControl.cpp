@@ -48,29 +48,6 @@ POINT PlaceIn(HWND window, HWND top) {
   return place;
 }
 
-// Leaves out of both device contexts the parts of `window` that other
-// windows cover: its visible children, and its visible siblings above it
-// when it clips them. Each of those paints its part itself, transparent or
-// not: whatever this window drew there would be drawn over. The picture is
-// in `top`'s client coordinates, the screen in `window`'s, at `place` in
-// `top`'s.
-void LeaveOutCovered(HWND window, HWND top, POINT place, HDC screen, HDC picture) {
-  const auto leaveOut = [&](HWND other) {
-    if (!IsWindowVisible(other)) return;
-    RECT rect{};
-    GetWindowRect(other, &rect);
-    MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&rect), 2);
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    ExcludeClipRect(picture, rect.left, rect.top, rect.right, rect.bottom);
-    ExcludeClipRect(screen, rect.left - place.x, rect.top - place.y, rect.right - place.x, rect.bottom - place.y);
-  };
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) leaveOut(child);
-  const LONG style = GetWindowLongW(window, GWL_STYLE);
-  if ((style & WS_CHILD) && (style & WS_CLIPSIBLINGS)) {
-    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) leaveOut(above);
-  }
-}
-
 }  // namespace
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -496,7 +473,7 @@ void TWinControl::PaintThroughPicture(HDC screen, const RECT& box) {
   {
     const SavedDcState saved(picture);
     IntersectClipRect(picture, box.left + place.x, box.top + place.y, box.right + place.x, box.bottom + place.y);
-    LeaveOutCovered(window_.Handle(), topWindow, place, screen, picture);
+    LeaveOutCovered(place, screen, picture);
     if (top.picture_.ClipToStale()) {
       OffsetViewportOrgEx(picture, place.x, place.y, nullptr);
       EraseBackground(picture);
@@ -510,6 +487,43 @@ void TWinControl::PaintThroughPicture(HDC screen, const RECT& box) {
 }
 
 void TWinControl::PaintWindow(HDC) {}
+
+// Leaves out of both device contexts the parts of this window that others
+// cover: its windowed children, and a windowed sibling over it. Each of
+// those paints its part itself, transparent or not: whatever this window
+// drew there would be drawn over. The picture is in the top-level window's
+// client coordinates, this window at `place` in them; the screen in this
+// window's. The controls' own places are used: asking Windows for them is
+// a round trip to the window server under Wine.
+void TWinControl::LeaveOutCovered(POINT place, HDC screen, HDC picture) const {
+  const auto leaveOut = [&](const TRect& part) {
+    if (part.Width() <= 0 || part.Height() <= 0) return;
+    ExcludeClipRect(screen, part.Left, part.Top, part.Right, part.Bottom);
+    ExcludeClipRect(picture, part.Left + place.x, part.Top + place.y, part.Right + place.x, part.Bottom + place.y);
+  };
+  for (TControl* control : controls_) {
+    const TWinControl* child = control->AsWinControl();
+    if (child && child->Visible() && child->HandleAllocated()) leaveOut(child->BoundsRect());
+  }
+  if (!Parent()) return;
+  const HWND window = window_.Handle();
+  for (TControl* control : Parent()->controls_) {
+    const TWinControl* sibling = control->AsWinControl();
+    if (!sibling || sibling == this || !sibling->Visible() || !sibling->HandleAllocated()) continue;
+    const TRect bounds = sibling->BoundsRect();
+    const TRect part{std::max(bounds.Left, Left()) - Left(), std::max(bounds.Top, Top()) - Top(),
+                     std::min(bounds.Right, BoundsRect().Right) - Left(),
+                     std::min(bounds.Bottom, BoundsRect().Bottom) - Top()};
+    if (part.Width() <= 0 || part.Height() <= 0) continue;
+    // Overlapping: whether it is above this window.
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+      if (above == sibling->window_.Handle()) {
+        leaveOut(part);
+        break;
+      }
+    }
+  }
+}
 
 void TWinControl::PaintControls(HDC dc) {
   RECT clip{};

@@ -92,6 +92,7 @@ class TWinControl : public TControl, private WindowTarget {
   void MarkStale(const TRect& area);
   void PaintHandler();
   void PaintThroughPicture(HDC screen, const RECT& box);
+  void LeaveOutCovered(POINT place, HDC screen, HDC picture) const;
   void PaintControls(HDC dc);
   void TopLevelMessage(const TMessage& message);
   bool RouteMouse(TMessage& message);
