@@ -9,6 +9,7 @@
 #include "Handles.h"
 #include "SystemServices.h"
 #include "WideText.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -166,12 +167,14 @@ void TGdiPic::Draw(const TCanvas& canvas, const TRect& rect, const std::vector<P
     for (const Piece& piece : pieces) DrawPiece(graphics, *decoded, piece, clip);
   };
   const HDC dc = canvas.Handle();
-  if (DrawingMajorVersion() >= 6) {
+  if (DrawingMajorVersion() >= 6 || WindowPicture::IsPicture(dc)) {
     drawPieces(dc);
     return;
   }
-  // Below Vista: compose on a copy of the canvas, from its origin to the far
-  // corner of the area being painted, and copy the rectangle back.
+  // Below Vista, on a canvas that is not a window's picture (which reaches
+  // the screen composed already): compose on a copy of the canvas, from its
+  // origin to the far corner of the area being painted, and copy the
+  // rectangle back.
   const UniqueDc memory(CreateCompatibleDC(dc));
   const UniqueBitmap offscreen(CreateCompatibleBitmap(dc, clip.Right, clip.Bottom));
   const SelectedObject selected(memory.get(), offscreen.get());

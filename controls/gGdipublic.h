@@ -83,6 +83,7 @@ void DrawTextCenter(const TCanvas& canvas, TRect rect, std::u16string_view text,
 void DrawFocusMark(const TCanvas& canvas, TRect rect, bool round);
 
 // Pictures are drawn straight on the canvas from Windows 6 (Vista) on, and
-// composed off-screen below it. The version comes from here; none means the
+// on a window's picture (WindowPicture); on any other canvas below Vista
+// they are composed off-screen. The version comes from here; none means the
 // system's own.
 void SetDrawingWindowsVersion(const WindowsVersion* version);

@@ -14,6 +14,7 @@ using UniqueBitmap = UniqueHandle<HBITMAP, &DeleteObject>;
 using UniqueFont = UniqueHandle<HFONT, &DeleteObject>;
 using UniqueIcon = UniqueHandle<HICON, &DestroyIcon>;
 using UniqueBrush = UniqueHandle<HBRUSH, &DeleteObject>;
+using UniqueRegion = UniqueHandle<HRGN, &DeleteObject>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 
 // A file CreateFile opened, owned; its failure (INVALID_HANDLE_VALUE, not

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Canvas.h"
 #include "CommonControls.h"
@@ -36,6 +37,17 @@ class PaintCycle {
   HDC dc_;
 };
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// Where `window`'s client area lies in `top`'s.
+POINT PlaceIn(HWND window, HWND top) {
+  POINT place{};
+  MapWindowPoints(window, top, &place, 1);
+  return place;
+}
+
 }  // namespace
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -66,6 +78,7 @@ void TWinControl::CreateHandle() {
   }
   SendMessageW(window_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
   if (!Enabled()) EnableWindow(window_.Handle(), FALSE);
+  MarkStale(ClientRect());  // what lay there before is covered now
   HandleCreated();
   for (TControl* control : controls_) {
     if (auto* child = control->AsWinControl()) child->Handle();
@@ -117,7 +130,9 @@ TControl* TWinControl::ControlAtPos(POINT point) const {
 }
 
 // A hidden window is painted whole when it shows: nothing to mark before.
+// The window's picture learns of every change, shown or not.
 void TWinControl::Invalidate() {
+  MarkStale(ClientRect());
   if (HandleAllocated() && IsWindowVisible(window_.Handle())) InvalidateRect(window_.Handle(), nullptr, TRUE);
 }
 
@@ -127,6 +142,7 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::InvalidateArea(const TRect& area) {
+  MarkStale(area);
   if (!HandleAllocated() || !IsWindowVisible(window_.Handle())) return;
   const RECT rect = area.ToRECT();
   InvalidateRect(window_.Handle(), &rect, TRUE);
@@ -178,8 +194,12 @@ void TWinControl::Realign() {
 void TWinControl::BoundsChanged(const TRect& old) {
   if (!HandleAllocated()) {
     TControl::BoundsChanged(old);
-  } else if (!followingWindow_) {
-    MoveWindow(window_.Handle(), Left(), Top(), Width(), Height(), TRUE);
+  } else {
+    if (Parent()) {
+      Parent()->MarkStale(old);
+      Parent()->MarkStale(BoundsRect());
+    }
+    if (!followingWindow_) MoveWindow(window_.Handle(), Left(), Top(), Width(), Height(), TRUE);
   }
   if (old.Width() != Width() || old.Height() != Height()) Realign();
 }
@@ -226,14 +246,15 @@ void TWinControl::WndProc(TMessage& message) {
       return;
     }
   }
+  if (!Parent()) TopLevelMessage(message);
   switch (message.Msg) {
     case WM_PAINT:
       if (window_.Subclassed()) break;
       PaintHandler();
       return;
     case WM_ERASEBKGND:
+      // Erased in the window's picture, as part of the paint.
       if (window_.Subclassed()) break;
-      EraseBackground(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
       return;
     case WM_CTLCOLORSTATIC:
@@ -249,6 +270,11 @@ void TWinControl::WndProc(TMessage& message) {
       return;
     case WM_WINDOWPOSCHANGED: {
       const auto& position = *reinterpret_cast<const WINDOWPOS*>(message.LParam);
+      // Shown, hidden or put above or below another: what the window covers
+      // changes (a move or a new size shows in BoundsChanged).
+      if (Parent() && ((position.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(position.flags & SWP_NOZORDER))) {
+        Parent()->MarkStale(BoundsRect());
+      }
       if (!(position.flags & SWP_NOMOVE) || !(position.flags & SWP_NOSIZE)) {
         const HWND window = window_.Handle();
         RECT rect{};
@@ -375,14 +401,129 @@ void TWinControl::PaintFace(HDC dc, int dx, int dy) {
   PaintWindow(dc);
 }
 
+const TWinControl& TWinControl::TopControl() const {
+  const TWinControl* top = this;
+  while (top->Parent()) top = top->Parent();
+  return *top;
+}
+
+TWinControl& TWinControl::TopControl() {
+  return const_cast<TWinControl&>(std::as_const(*this).TopControl());
+}
+
+void TWinControl::MarkStale(const TRect& area) {
+  TWinControl& top = TopControl();
+  if (!top.picture_.Made()) return;  // made wholly stale
+  POINT place{};
+  if (&top != this) {
+    if (HandleAllocated() && top.HandleAllocated()) {
+      place = PlaceIn(window_.Handle(), top.window_.Handle());
+    } else {
+      for (const TControl* inner = this; inner != &top; inner = inner->Parent()) {
+        place.x += inner->Left();
+        place.y += inner->Top();
+      }
+    }
+  }
+  top.picture_.MarkStale({area.Left + place.x, area.Top + place.y, area.Right + place.x, area.Bottom + place.y});
+}
+
+// The picture goes while nothing of the window shows, and is made anew
+// when the screen it was made for changes.
+void TWinControl::TopLevelMessage(const TMessage& message) {
+  switch (message.Msg) {
+    case WM_SHOWWINDOW:
+      if (!message.WParam) picture_.Release();
+      break;
+    case WM_DPICHANGED:
+    case WM_DISPLAYCHANGE:
+      picture_.Release();
+      break;
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+      picture_.MarkAllStale();
+      break;
+  }
+}
+
 void TWinControl::PaintHandler() {
   faceBrush_.reset();  // what the children get from now on is drawn anew
   const PaintCycle cycle(window_.Handle());
-  PaintWindow(cycle.dc());
-  PaintControls(cycle.dc());
+  RECT box{};
+  if (GetClipBox(cycle.dc(), &box) <= NULLREGION) return;
+  PaintThroughPicture(cycle.dc(), box);
+}
+
+// What is stale of the part being painted is drawn in the window's picture,
+// at this window's place in it; then the whole part is copied to the
+// screen. Where no picture can be had, the window paints straight on it.
+void TWinControl::PaintThroughPicture(HDC screen, const RECT& box) {
+  TWinControl& top = TopControl();
+  const HWND topWindow = top.window_.Handle();
+  RECT client{};
+  GetClientRect(topWindow, &client);
+  const HDC picture = top.picture_.Prepare(screen, SIZE{client.right, client.bottom});
+  if (!picture) {
+    EraseBackground(screen);
+    PaintWindow(screen);
+    PaintControls(screen);
+    return;
+  }
+  const POINT place = &top == this ? POINT{} : PlaceIn(window_.Handle(), topWindow);
+  {
+    const SavedDcState saved(picture);
+    IntersectClipRect(picture, box.left + place.x, box.top + place.y, box.right + place.x, box.bottom + place.y);
+    LeaveOutCovered(place, screen, picture);
+    if (top.picture_.ClipToStale()) {
+      OffsetViewportOrgEx(picture, place.x, place.y, nullptr);
+      EraseBackground(picture);
+      PaintWindow(picture);
+      PaintControls(picture);
+      top.picture_.CountDrawn();
+    }
+  }
+  BitBlt(screen, box.left, box.top, box.right - box.left, box.bottom - box.top, picture, box.left + place.x,
+         box.top + place.y, SRCCOPY);
 }
 
 void TWinControl::PaintWindow(HDC) {}
+
+// Leaves out of both device contexts the parts of this window that others
+// cover: its windowed children, and a windowed sibling over it. Each of
+// those paints its part itself, transparent or not: whatever this window
+// drew there would be drawn over. The picture is in the top-level window's
+// client coordinates, this window at `place` in them; the screen in this
+// window's. The controls' own places are used: asking Windows for them is
+// a round trip to the window server under Wine.
+void TWinControl::LeaveOutCovered(POINT place, HDC screen, HDC picture) const {
+  const auto leaveOut = [&](const TRect& part) {
+    if (part.Width() <= 0 || part.Height() <= 0) return;
+    ExcludeClipRect(screen, part.Left, part.Top, part.Right, part.Bottom);
+    ExcludeClipRect(picture, part.Left + place.x, part.Top + place.y, part.Right + place.x, part.Bottom + place.y);
+  };
+  for (TControl* control : controls_) {
+    const TWinControl* child = control->AsWinControl();
+    if (child && child->Visible() && child->HandleAllocated()) leaveOut(child->BoundsRect());
+  }
+  if (!Parent()) return;
+  const HWND window = window_.Handle();
+  for (TControl* control : Parent()->controls_) {
+    const TWinControl* sibling = control->AsWinControl();
+    if (!sibling || sibling == this || !sibling->Visible() || !sibling->HandleAllocated()) continue;
+    const TRect bounds = sibling->BoundsRect();
+    const TRect part{std::max(bounds.Left, Left()) - Left(), std::max(bounds.Top, Top()) - Top(),
+                     std::min(bounds.Right, BoundsRect().Right) - Left(),
+                     std::min(bounds.Bottom, BoundsRect().Bottom) - Top()};
+    if (part.Width() <= 0 || part.Height() <= 0) continue;
+    // Overlapping: whether it is above this window.
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+      if (above == sibling->window_.Handle()) {
+        leaveOut(part);
+        break;
+      }
+    }
+  }
+}
 
 void TWinControl::PaintControls(HDC dc) {
   RECT clip{};

@@ -10,6 +10,7 @@
 #include "Control.h"
 #include "Handles.h"
 #include "WindowHost.h"
+#include "WindowPicture.h"
 
 // A control with a window of its own, and a parent for other controls.
 class TWinControl : public TControl, private WindowTarget {
@@ -49,6 +50,10 @@ class TWinControl : public TControl, private WindowTarget {
   // (dx, dy): how a child with a parent background shows it.
   void PaintFace(HDC dc, int dx, int dy);
 
+  // The picture that this window and every control on it paint into: the
+  // top-level window's own, kept while it shows at one size.
+  const WindowPicture& Picture() const { return TopControl().picture_; }
+
  protected:
   virtual void CreateParams(TCreateParams& params);
   // Right after the window was made.
@@ -80,12 +85,21 @@ class TWinControl : public TControl, private WindowTarget {
   void RemoveControl(TControl* control);
   void EraseBackground(HDC dc);
   LRESULT FaceBrushFor(HDC dc, HWND child);
+  const TWinControl& TopControl() const;
+  TWinControl& TopControl();
+  // What `area` of this control's client area shows has changed: its part
+  // of the window's picture is stale.
+  void MarkStale(const TRect& area);
   void PaintHandler();
+  void PaintThroughPicture(HDC screen, const RECT& box);
+  void LeaveOutCovered(POINT place, HDC screen, HDC picture) const;
   void PaintControls(HDC dc);
+  void TopLevelMessage(const TMessage& message);
   bool RouteMouse(TMessage& message);
   void TrackMouse(POINT point);
 
   HostedWindow window_;
+  WindowPicture picture_;  // a top-level window's; made at its first paint
   UniqueBrush faceBrush_;  // lent to a child while it paints
   SIZE faceSize_{};
   std::vector<TControl*> controls_;
