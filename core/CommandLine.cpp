@@ -4,6 +4,7 @@
 
 #include "AsciiCase.h"
 #include "TaskTexts.h"
+#include "TriggerKinds.h"
 
 namespace {
 
@@ -64,11 +65,9 @@ class Parser {
     for (const TaskAction& action : TaskActions) {
       if (name == action.option) return Action(arg, action.code);
     }
-    if (name == u"at") return At(arg);
-    if (name == u"in") return Minutes(arg, TriggerKind::Minutes);
-    if (name == u"idle") return Minutes(arg, TriggerKind::NobodyThere);
-    if (name == u"quiet") return Minutes(arg, TriggerKind::QuietComputer);
-    if (name == u"afterexit") return AfterExit(arg);
+    for (const TriggerKindRow& kind : TriggerKinds) {
+      if (name == kind.option) return Moment(arg, kind);
+    }
     if (name == u"everyday") return Repeat(arg, AllWeekDays);
     if (name == u"workdays") return Repeat(arg, Workdays);
     if (name == u"days") return Days(arg);
@@ -94,36 +93,39 @@ class Parser {
     command_.task.action = action;
   }
 
-  void At(const std::u16string& option) {
+  // What brings the moment, and the value it takes.
+  void Moment(const std::u16string& option, const TriggerKindRow& kind) {
     if (moment_) return Fail(Format(T().oneMoment, {option}));
     moment_ = option;
+    command_.task.trigger = kind.kind;
+    switch (kind.takes) {
+      case TriggerTakes::ClockTime: return ClockTimeOf(option);
+      case TriggerTakes::Minutes: return MinutesOf(option);
+      case TriggerTakes::Program: return ProgramOf(option);
+    }
+  }
+
+  void ClockTimeOf(const std::u16string& option) {
     const std::u16string* value = Value(option, T().clockTimeValue);
     if (!value) return;
     command_.at = ParseClockTime(*value);
     if (!command_.at) return Fail(Format(T().wrongValue, {option, T().clockTimeValue, *value}));
-    command_.task.trigger = TriggerKind::ClockTime;
   }
 
-  void Minutes(const std::u16string& option, TriggerKind trigger) {
-    if (moment_) return Fail(Format(T().oneMoment, {option}));
-    moment_ = option;
+  void MinutesOf(const std::u16string& option) {
     const std::u16string* value = Value(option, T().minutesValue);
     if (!value) return;
     const auto minutes = WholeNumber(*value, FewestMinutes, MostMinutes);
     if (!minutes) return Fail(Format(T().wrongValue, {option, T().minutesValue, *value}));
     command_.task.minutes = *minutes;
-    command_.task.trigger = trigger;
   }
 
   // A process number, or a file name without a folder.
-  void AfterExit(const std::u16string& option) {
-    if (moment_) return Fail(Format(T().oneMoment, {option}));
-    moment_ = option;
+  void ProgramOf(const std::u16string& option) {
     const std::u16string* value = Value(option, T().programValue);
     if (!value) return;
     const auto program = AwaitedProgramOf(*value);
     if (!program) return Fail(Format(T().wrongValue, {option, T().programValue, *value}));
-    command_.task.trigger = TriggerKind::ProgramEnd;
     command_.task.program = *program;
   }
 
@@ -234,7 +236,8 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
       if (!scheduler.CanCarryOut(command.task.action)) return ::BadCommandLine(T().hibernateOff);
       // A program that is not there would end at once: most likely a name
       // mistyped.
-      if (command.task.trigger == TriggerKind::ProgramEnd && !scheduler.IsRunning(command.task.program)) {
+      if (TriggerKindOf(command.task.trigger).takes == TriggerTakes::Program &&
+          !scheduler.IsRunning(command.task.program)) {
         return ::BadCommandLine(Format(T().programNotRunning, {ProgramName(command.task.program)}));
       }
       Task task = command.task;

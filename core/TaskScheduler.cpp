@@ -4,6 +4,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "TriggerKinds.h"
+
 namespace {
 
 // Steady and wall clocks drift apart a little; a due time shown on the wall
@@ -47,9 +49,10 @@ NotStored TaskScheduler::StartTask(const Task& chosen) {
 }
 
 void TaskScheduler::Arm(const ClockReading& now, const Task& chosen) {
-  const bool spell = chosen.trigger == TriggerKind::NobodyThere || chosen.trigger == TriggerKind::QuietComputer;
-  const bool program = chosen.trigger == TriggerKind::ProgramEnd;  // ends once: today only
-  task_.EveryDay = chosen.days != 0 && !program;
+  const TriggerKindRow& kind = TriggerKindOf(chosen.trigger);
+  const bool spell = kind.spell;
+  const bool program = kind.takes == TriggerTakes::Program;
+  task_.EveryDay = chosen.days != 0 && kind.repeats;
   task_.Days = task_.EveryDay ? chosen.days : AllWeekDays;
   task_.IdleMinutes = spell ? chosen.minutes : 0;
   task_.QuietComputer = chosen.trigger == TriggerKind::QuietComputer;
@@ -438,9 +441,7 @@ void TaskScheduler::EndWarningWindow() {
 // A quiet spell is put off by anyone at the computer, so the window would
 // come and go with each pause: it comes only in the spell's last minute.
 Milliseconds TaskScheduler::WarningWindowAhead() const {
-  const TriggerKind trigger = task_.Trigger();
-  const bool spell = trigger == TriggerKind::NobodyThere || trigger == TriggerKind::QuietComputer;
-  return spell ? std::min(warningWindowAhead_, SpellWarningWindowAhead) : warningWindowAhead_;
+  return TriggerKindOf(task_.Trigger()).spell ? std::min(warningWindowAhead_, SpellWarningWindowAhead) : warningWindowAhead_;
 }
 
 void TaskScheduler::SetWarningMinutes(int minutes) {
@@ -506,12 +507,10 @@ std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading
 }
 
 std::u16string TaskScheduler::WhenText(TDateTime time) const {
-  switch (task_.Trigger()) {
-    case TriggerKind::ProgramEnd: return AwaitedText(*task_.Awaited);
-    case TriggerKind::NobodyThere:
-    case TriggerKind::QuietComputer: return IdleText(task_.IdleMinutes, task_.QuietComputer);
-    default: return TimeText(time, services_.timeFormat);
-  }
+  const TriggerKindRow& kind = TriggerKindOf(task_.Trigger());
+  if (kind.takes == TriggerTakes::Program) return AwaitedText(*task_.Awaited);
+  if (kind.spell) return IdleText(task_.IdleMinutes, task_.QuietComputer);
+  return TimeText(time, services_.timeFormat);
 }
 
 void TaskScheduler::SetAwake(bool awake) {

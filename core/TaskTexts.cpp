@@ -1,5 +1,7 @@
 #include "TaskTexts.h"
 
+#include "TriggerKinds.h"
+
 namespace {
 
 const Texts& T() {
@@ -12,9 +14,7 @@ std::size_t ActionIndex(std::int32_t action) {
 
 // A quiet spell has no moment to postpone: it is put off by what breaks it.
 std::u16string_view HowToAnswer(TriggerKind trigger) {
-  if (trigger == TriggerKind::NobodyThere) return T().stayOrStop;
-  if (trigger == TriggerKind::QuietComputer) return T().busyOrStop;
-  return T().postponeOrStop;
+  return T().*TriggerKindOf(trigger).howToAnswer;
 }
 
 }  // namespace
@@ -104,10 +104,8 @@ Notice WarningNotice(std::int32_t action, std::u16string_view due, TriggerKind t
 WarningWords WarningWindowWords(std::int32_t action, std::u16string_view due, TriggerKind trigger, bool locked) {
   std::u16string text = Format(T().warningText, {due, ActionName(action), u""});
   while (!text.empty() && text.back() == u' ') text.pop_back();
-  const std::u16string_view note = locked                                   ? T().policyLocked
-                                   : trigger == TriggerKind::NobodyThere   ? T().stayToPutOff
-                                   : trigger == TriggerKind::QuietComputer ? T().busyToPutOff
-                                                                           : u"";
+  const auto putOff = TriggerKindOf(trigger).putOffNote;
+  const std::u16string_view note = locked ? T().policyLocked : putOff ? T().*putOff : u"";
   return {Format(T().warningTitle, {ActionName(action)}), std::move(text), std::u16string(note)};
 }
 

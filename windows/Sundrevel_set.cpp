@@ -85,29 +85,7 @@ void Tfm_set::BuildLayout() {
 
   Place(ImgPanel4, ImgPanel1, 20, 75 + DayGroupGrowth, 265, MomentGroupHeight);
   ImgPanel4.SetPicture(group.get());
-  Place(rb_settime, ImgPanel4, 42, 16, 89, 17);
-  rb_settime.SetCaption(std::u16string(T().clockTimeChoice));
-  rb_settime.SetChecked(true);
-  Place(ed_time, ImgPanel4, 152, 16, 97, 21);
-  const struct {
-    TRadioButton& button;
-    TSpinEdit& edit;
-    int top;
-    std::u16string_view caption;
-  } minutes[] = {{rb_addtime, ed_minuter, 48, T().minutesChoice},
-                 {rb_idle, ed_idle, 80, T().idleChoice},
-                 {rb_quiet, ed_quiet, 112, ProcessorTimesAvailable() ? T().quietChoice : T().networkQuietChoice}};
-  for (const auto& row : minutes) {
-    Place(row.button, ImgPanel4, 42, row.top, 113, 17);
-    row.button.SetCaption(std::u16string(row.caption));
-    Place(row.edit, ImgPanel4, 152, row.top - 3, 97, 22);
-    row.edit.SetLimits(FewestMinutes, MostMinutes);
-    row.edit.SetValue(30);
-  }
-  Place(rb_program, ImgPanel4, 42, 144, 113, 17);
-  rb_program.SetCaption(std::u16string(T().programEndChoice));
-  Place(cb_program, ImgPanel4, 152, 141, 97, 160);
-  cb_program.SetDroppedWidth(Scaled(300));
+  BuildMomentGroup();
 
   Place(ImgPanel5, ImgPanel1, 20, 168 + DayGroupGrowth + MomentGroupGrowth, 265, ActionGroupHeight);
   ImgPanel5.SetPicture(group.get());
@@ -167,6 +145,37 @@ void Tfm_set::BuildDayGroup() {
     cb_days[day]->OnClick = [this, day] { DayClick(day); };
   }
   ShowDays();
+}
+
+// A row for each kind of trigger, in the table's order: its choice, and
+// beside it what it takes (a clock time, minutes, a program).
+void Tfm_set::BuildMomentGroup() {
+  const auto buttons = MomentButtons();
+  const auto editors = MomentEditors();
+  for (const TriggerKindRow& kind : TriggerKinds) {
+    const auto row = static_cast<std::size_t>(kind.kind);
+    const int top = 16 + 32 * static_cast<int>(row);
+    const bool clockTime = kind.takes == TriggerTakes::ClockTime;
+    Place(*buttons[row], ImgPanel4, 42, top, clockTime ? 89 : 113, 17);
+    const bool networkAlone = kind.kind == TriggerKind::QuietComputer && !ProcessorTimesAvailable();
+    buttons[row]->SetCaption(std::u16string(networkAlone ? T().networkQuietChoice : T().*kind.choice));
+    const int listHeight = kind.takes == TriggerTakes::Program ? 160 : 22;
+    Place(*editors[row], ImgPanel4, 152, clockTime ? top : top - 3, 97, clockTime ? 21 : listHeight);
+  }
+  rb_settime.SetChecked(true);
+  for (TSpinEdit* minutes : {&ed_minuter, &ed_idle, &ed_quiet}) {
+    minutes->SetLimits(FewestMinutes, MostMinutes);
+    minutes->SetValue(30);
+  }
+  cb_program.SetDroppedWidth(Scaled(300));
+}
+
+std::array<TRadioButton*, TriggerKindCount> Tfm_set::MomentButtons() const {
+  return {&rb_settime, &rb_addtime, &rb_idle, &rb_quiet, &rb_program};
+}
+
+std::array<TControl*, TriggerKindCount> Tfm_set::MomentEditors() const {
+  return {&ed_time, &ed_minuter, &ed_idle, &ed_quiet, &cb_program};
 }
 
 // Three rows of two: what ends the day, what keeps the session, what
@@ -359,19 +368,23 @@ void Tfm_set::btn_setClick() {
   }
 }
 
+TriggerKind Tfm_set::ChosenTrigger() const {
+  const auto buttons = MomentButtons();
+  for (const TriggerKindRow& kind : TriggerKinds) {
+    if (buttons[static_cast<std::size_t>(kind.kind)]->Checked()) return kind.kind;
+  }
+  return TriggerKind::Minutes;
+}
+
 Task Tfm_set::Choice() const {
   Task choice{
-      .trigger = rb_settime.Checked()   ? TriggerKind::ClockTime
-                 : rb_idle.Checked()    ? TriggerKind::NobodyThere
-                 : rb_quiet.Checked()   ? TriggerKind::QuietComputer
-                 : rb_program.Checked() ? TriggerKind::ProgramEnd
-                                        : TriggerKind::Minutes,
+      .trigger = ChosenTrigger(),
       .clockTime = ed_time.Value(),
       .minutes = rb_idle.Checked() ? ed_idle.Value() : rb_quiet.Checked() ? ed_quiet.Value() : ed_minuter.Value(),
       .action = actShutdown,
       .days = rb_today.Checked() ? WeekDays{0} : ChosenDays(),
   };
-  if (choice.trigger == TriggerKind::ProgramEnd) choice.program = ChosenProgram();
+  if (TriggerKindOf(choice.trigger).takes == TriggerTakes::Program) choice.program = ChosenProgram();
   const auto buttons = ActionButtons();
   for (const TaskAction& action : TaskActions) {
     if (buttons[action.code]->Checked()) choice.action = action.code;

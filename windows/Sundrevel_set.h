@@ -10,14 +10,15 @@
 #include "RadioButton.h"
 #include "SpinEdit.h"
 #include "TaskScheduler.h"
+#include "TriggerKinds.h"
 #include "ug_ImgButton.h"
 #include "ug_imgPanel.h"
 #include "ug_imgTitle.h"
 #include "WinProcesses.h"
 
 // The task settings window: today, every day, workdays or chosen days of
-// the week; a clock time, minutes from now or minutes with nobody at the
-// computer; and the action. Its button starts a task from these choices
+// the week; what brings the moment, a row for each kind of trigger; and
+// the action. Its button starts a task from these choices
 // and closes, or cancels the armed task and stays open.
 class Tfm_set : public TForm {
  public:
@@ -65,6 +66,7 @@ class Tfm_set : public TForm {
  private:
   void BuildLayout();
   void BuildDayGroup();
+  void BuildMomentGroup();
   void BuildActionGroup();
   void FormCreate();
   void ImgTitle1MouseMove(TShiftState shift, int x, int y);
@@ -81,7 +83,11 @@ class Tfm_set : public TForm {
   void ListPrograms(const std::optional<AwaitedProgram>& awaited);
   AwaitedProgram ChosenProgram() const;
   WeekDays ChosenDays() const;
+  TriggerKind ChosenTrigger() const;
   Task Choice() const;
+  // The moment group's choices and what each takes, by trigger kind.
+  std::array<TRadioButton*, TriggerKindCount> MomentButtons() const;
+  std::array<TControl*, TriggerKindCount> MomentEditors() const;
   // The action group's buttons, by action code.
   std::array<TRadioButton*, ActionCount> ActionButtons() const;
 

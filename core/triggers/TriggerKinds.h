@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "TaskTrigger.h"
+#include "Texts.h"
+#include "TriggerKind.h"
+
+// What a trigger is made of: the moment it starts from, a quiet spell's
+// length, the program whose end it waits for (`afterProgram` after it) and
+// the processes it looks at.
+struct TriggerMaking {
+  const ClockReading& now;
+  Milliseconds spell;
+  const AwaitedProgram& program;
+  Processes& processes;
+  Milliseconds afterProgram;
+};
+
+// What a kind of trigger takes from the task.
+enum class TriggerTakes {
+  ClockTime,  // a clock time of the day
+  Minutes,    // some minutes, from FewestMinutes to MostMinutes
+  Program,    // a program that runs now
+};
+
+// One row for each kind of trigger, by its TriggerKind; as TaskActions is
+// for the actions. The settings window has a moment row for each, in this
+// order, and the command line an option.
+struct TriggerKindRow {
+  TriggerKind kind;
+  std::u16string_view option;  // on the command line, after / or -
+  TriggerTakes takes;
+  // A quiet spell: put off by whatever breaks it, so it has no moment to
+  // postpone, and its warning window comes in its last minute only.
+  bool spell;
+  // It may come back on the task's days, and after a restart; a program's
+  // end happens once, in this run.
+  bool repeats;
+  // The settings window's caption of its row.
+  std::u16string_view Texts::*choice;
+  // The balloon's and the warning window's word of how to put it off,
+  // where no button does; none for a moment, which can be postponed.
+  std::u16string_view Texts::*howToAnswer;
+  std::u16string_view Texts::*putOffNote;
+  std::unique_ptr<TaskTrigger> (*make)(const TriggerMaking&);
+};
+
+namespace trigger_making {
+inline std::unique_ptr<TaskTrigger> ClockTime(const TriggerMaking& making) {
+  return WallClockTrigger(making.now);
+}
+inline std::unique_ptr<TaskTrigger> NobodyThere(const TriggerMaking& making) {
+  return QuietSpellTrigger(making.now, making.spell, false);
+}
+inline std::unique_ptr<TaskTrigger> QuietComputer(const TriggerMaking& making) {
+  return QuietSpellTrigger(making.now, making.spell, true);
+}
+inline std::unique_ptr<TaskTrigger> ProgramEnd(const TriggerMaking& making) {
+  return ProgramEndTrigger(making.processes, making.program, making.afterProgram);
+}
+}  // namespace trigger_making
+
+inline constexpr TriggerKindRow TriggerKinds[] = {
+    {TriggerKind::ClockTime, u"at", TriggerTakes::ClockTime, false, true, &Texts::clockTimeChoice,
+     &Texts::postponeOrStop, nullptr, &trigger_making::ClockTime},
+    // Some minutes from now are a clock time once stored.
+    {TriggerKind::Minutes, u"in", TriggerTakes::Minutes, false, true, &Texts::minutesChoice, &Texts::postponeOrStop,
+     nullptr, &trigger_making::ClockTime},
+    {TriggerKind::NobodyThere, u"idle", TriggerTakes::Minutes, true, true, &Texts::idleChoice, &Texts::stayOrStop,
+     &Texts::stayToPutOff, &trigger_making::NobodyThere},
+    {TriggerKind::QuietComputer, u"quiet", TriggerTakes::Minutes, true, true, &Texts::quietChoice,
+     &Texts::busyOrStop, &Texts::busyToPutOff, &trigger_making::QuietComputer},
+    {TriggerKind::ProgramEnd, u"afterexit", TriggerTakes::Program, false, false, &Texts::programEndChoice,
+     &Texts::postponeOrStop, nullptr, &trigger_making::ProgramEnd},
+};
+constexpr std::size_t TriggerKindCount = std::size(TriggerKinds);
+
+constexpr const TriggerKindRow& TriggerKindOf(TriggerKind kind) {
+  return TriggerKinds[static_cast<std::size_t>(kind)];
+}
+
+// Each row stands at its kind's place.
+constexpr bool RowsInKindOrder() {
+  for (std::size_t i = 0; i < TriggerKindCount; ++i) {
+    if (static_cast<std::size_t>(TriggerKinds[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInKindOrder());
