@@ -21,6 +21,8 @@ class PowerActions {
   virtual PowerOutcome PowerHibernate() = 0;
   // Ends the user's session; the computer stays on.
   virtual PowerOutcome PowerLogOff() = 0;
+  // Locks the workstation: the session goes on behind the logon screen.
+  virtual PowerOutcome PowerLock() = 0;
   // False where hibernation is turned off on the computer.
   virtual bool HibernateAllowed() = 0;
 

@@ -15,6 +15,7 @@ enum TAction : std::int32_t {
   actMonitorOff = 3,
   actHibernate = 4,
   actLogOff = 5,
+  actLock = 6,
 };
 
 // One row for each action, by its code; the texts' tables of names follow
@@ -28,19 +29,24 @@ struct TaskAction {
   bool warns;       // the warning window and the balloon come before it
   bool keepsAwake;  // the computer may not sleep by itself before it
   PowerOutcome (PowerActions::*carryOut)();
+  // Where its choice stands in the settings window, in reading order, two
+  // to a row.
+  int place;
 };
 
 inline constexpr TaskAction TaskActions[] = {
-    {actShutdown, u"shutdown", actShutdown, true, true, &PowerActions::PowerShutdown},
-    {actReboot, u"restart", actReboot, true, true, &PowerActions::PowerReboot},
-    {actSleep, u"sleep", actSleep, true, true, &PowerActions::PowerSleep},
+    {actShutdown, u"shutdown", actShutdown, true, true, &PowerActions::PowerShutdown, 0},
+    {actReboot, u"restart", actReboot, true, true, &PowerActions::PowerReboot, 2},
+    {actSleep, u"sleep", actSleep, true, true, &PowerActions::PowerSleep, 1},
     // Nothing is lost when the display goes off, and a sleeping computer's
     // display is off already.
-    {actMonitorOff, u"displayoff", actMonitorOff, false, false, &PowerActions::PowerMonitorOff},
+    {actMonitorOff, u"displayoff", actMonitorOff, false, false, &PowerActions::PowerMonitorOff, 3},
     // Sleep keeps the session as hibernation does; turning the display off
     // ends no program.
-    {actHibernate, u"hibernate", actSleep, true, true, &PowerActions::PowerHibernate},
-    {actLogOff, u"logoff", actMonitorOff, true, true, &PowerActions::PowerLogOff},
+    {actHibernate, u"hibernate", actSleep, true, true, &PowerActions::PowerHibernate, 4},
+    {actLogOff, u"logoff", actMonitorOff, true, true, &PowerActions::PowerLogOff, 5},
+    // The session stays as it is, as it does with the display off.
+    {actLock, u"lock", actMonitorOff, false, false, &PowerActions::PowerLock, 6},
 };
 constexpr std::size_t ActionCount = std::size(TaskActions);
 

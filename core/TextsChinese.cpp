@@ -5,7 +5,7 @@ const Texts ChineseTexts{
     .dueTimeLabel = u"系统将于",
     .timeLeftLabel = u"剩余时间：",
     .noTask = u"任务未设置",
-    .actionLabels = {u"关闭计算机", u"重新启动", u"自动休眠", u"关闭显示器", u"休眠到硬盘", u"注销"},
+    .actionLabels = {u"关闭计算机", u"重新启动", u"自动休眠", u"关闭显示器", u"休眠到硬盘", u"注销", u"锁定计算机"},
     .settingsButton = u"设置",
     .stopButton = u"停止任务",
     .closeButton = u"关闭窗口",
@@ -32,12 +32,12 @@ const Texts ChineseTexts{
     .quietChoice = u"计算机空闲：",
     .networkQuietChoice = u"网络空闲：",
     .programEndChoice = u"程序结束后：",
-    .actionChoices = {u"关机", u"重启", u"休眠", u"关闭显示器", u"休眠到硬盘", u"注销"},
+    .actionChoices = {u"关机", u"重启", u"休眠", u"关闭显示器", u"休眠到硬盘", u"注销", u"锁定计算机"},
     .startButton = u"开始任务",
     .cancelButton = u"取消任务",
     .lockedLine = u"这一任务由管理员设置，不能更改。",
 
-    .actionNames = {u"关机", u"重启", u"休眠", u"关闭显示器", u"休眠到硬盘", u"注销"},
+    .actionNames = {u"关机", u"重启", u"休眠", u"关闭显示器", u"休眠到硬盘", u"注销", u"锁定"},
     .everyDayText = u"每天",
     .workdaysText = u"工作日",
     .todayText = u"今天",
@@ -89,13 +89,13 @@ const Texts ChineseTexts{
     .notStarted = u"无法启动 Sundrevel：{0}",
     .seeHelp = u"{0}\n输入 sundrevel /? 查看用法。",
     .help = u"用法：\n"
-            u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff\n"
+            u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff|/lock\n"
             u"            (/at HH:MM | /in 分钟 | /idle 分钟 | /quiet 分钟 | /afterexit 程序.exe|进程号)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
             u"      设置任务：在指定时间（24 小时制）、若干分钟（5 到 360）之后，\n"
             u"      无人操作若干分钟之后，或计算机空闲（处理器低于 10%、网络低于 10 KB/s）\n"
             u"      若干分钟之后，或某个程序结束一分钟之后（只在这次运行中有效），\n"
-            u"      关机、重启、休眠、休眠到硬盘、注销或关闭显示器；\n"
+            u"      关机、重启、休眠、休眠到硬盘、注销、关闭显示器或锁定计算机；\n"
             u"      可以每天、工作日或每周的某几天重复。\n"
             u"  sundrevel /cancel          停止任务\n"
             u"  sundrevel /postpone 分钟   推迟任务（1 到 360 分钟）\n"

@@ -5,7 +5,7 @@ const Texts EnglishTexts{
     .dueTimeLabel = u"Due at",
     .timeLeftLabel = u"Time left:",
     .noTask = u"No task",
-    .actionLabels = {u"Shut down", u"Restart", u"Sleep", u"Display off", u"Hibernate", u"Log off"},
+    .actionLabels = {u"Shut down", u"Restart", u"Sleep", u"Display off", u"Hibernate", u"Log off", u"Lock"},
     .settingsButton = u"Settings",
     .stopButton = u"Stop task",
     .closeButton = u"Close window",
@@ -32,12 +32,12 @@ const Texts EnglishTexts{
     .quietChoice = u"&Quiet for:",
     .networkQuietChoice = u"Net &quiet for:",
     .programEndChoice = u"After &program:",
-    .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off", u"Hi&bernate", u"&Log off"},
+    .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off", u"Hi&bernate", u"&Log off", u"Lock &up"},
     .startButton = u"Start tas&k",
     .cancelButton = u"&Cancel task",
     .lockedLine = u"Set by your administrator; it cannot be changed.",
 
-    .actionNames = {u"Shut down", u"Restart", u"Sleep", u"Display off", u"Hibernate", u"Log off"},
+    .actionNames = {u"Shut down", u"Restart", u"Sleep", u"Display off", u"Hibernate", u"Log off", u"Lock"},
     .everyDayText = u"Every day",
     .workdaysText = u"Workdays",
     .todayText = u"Today",
@@ -92,14 +92,14 @@ const Texts EnglishTexts{
     .notStarted = u"Sundrevel could not be started: {0}",
     .seeHelp = u"{0}\nType sundrevel /? for help.",
     .help = u"Usage:\n"
-            u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff\n"
+            u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff|/lock\n"
             u"            (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES | /afterexit NAME.exe|PID)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
             u"      Sets the task: at a clock time (24-hour), in some minutes (5 to 360), after some\n"
             u"      minutes with nobody at the computer, or after some minutes of a quiet computer\n"
             u"      (processor under 10 %, network under 10 KB/s), or a minute after a program has\n"
-            u"      ended (for this run only), shut down, restart, sleep,\n"
-            u"      hibernate, log off or turn the display off; every day, on workdays or on some\n"
+            u"      ended (for this run only), shut down, restart, sleep, hibernate, log off,\n"
+            u"      turn the display off or lock the computer; every day, on workdays or on some\n"
             u"      days of the week.\n"
             u"  sundrevel /cancel             stops the task\n"
             u"  sundrevel /postpone MINUTES   postpones the task (1 to 360 minutes)\n"

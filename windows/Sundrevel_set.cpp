@@ -13,9 +13,16 @@ const Texts& T() {
   return CurrentTexts();
 }
 
-// The rows that the day group and the moment group have gained push what
-// lies below them down.
-constexpr int DayGroupHeight = 83, MomentGroupHeight = 174, ActionGroupHeight = 110;
+// A group's rows, 32 pixels apart, with its margins.
+constexpr int GroupHeightOf(std::size_t rows) {
+  return 14 + 32 * static_cast<int>(rows);
+}
+
+// The rows that the groups have gained push what lies below them down: a
+// row in the moment group for each kind of trigger, and in the action
+// group for each two actions.
+constexpr int DayGroupHeight = 83, MomentGroupHeight = GroupHeightOf(TriggerKindCount),
+              ActionGroupHeight = GroupHeightOf((ActionCount + 1) / 2);
 constexpr int DayGroupGrowth = DayGroupHeight - 41, MomentGroupGrowth = MomentGroupHeight - 78;
 constexpr int ActionGroupGrowth = ActionGroupHeight - 97;
 constexpr int FormWidth = 303, FormHeight = 363 + DayGroupGrowth + MomentGroupGrowth + ActionGroupGrowth;
@@ -53,6 +60,7 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
       rb_Monitor(Make<TRadioButton>()),
       rb_hibernate(Make<TRadioButton>()),
       rb_logoff(Make<TRadioButton>()),
+      rb_lock(Make<TRadioButton>()),
       btn_set(Make<Timgbutton>()),
       imgbutton3(Make<Timgbutton>()),
       lb_locked(Make<TLabel>()),
@@ -178,27 +186,23 @@ std::array<TControl*, TriggerKindCount> Tfm_set::MomentEditors() const {
   return {&ed_time, &ed_minuter, &ed_idle, &ed_quiet, &cb_program};
 }
 
-// Three rows of two: what ends the day, what keeps the session, what
-// leaves the computer on.
+// Rows of two, each action at its place: what ends the day, what keeps the
+// session, what leaves the computer on.
 void Tfm_set::BuildActionGroup() {
-  const struct {
-    TRadioButton& button;
-    int left, top;
-    std::int32_t action;
-  } actions[] = {
-      {rb_shutdown, 42, 16, actShutdown}, {rb_sleep, 168, 16, actSleep},
-      {rb_reboot, 42, 48, actReboot},     {rb_Monitor, 168, 48, actMonitorOff},
-      {rb_hibernate, 42, 80, actHibernate}, {rb_logoff, 168, 80, actLogOff},
-  };
-  for (const auto& item : actions) {
-    Place(item.button, ImgPanel5, item.left, item.top, 113, 17);
-    item.button.SetCaption(std::u16string(T().actionChoices[item.action]));
+  const auto buttons = ActionButtons();
+  for (int place = 0; place < static_cast<int>(ActionCount); ++place) {
+    for (const TaskAction& action : TaskActions) {
+      if (action.place != place) continue;
+      TRadioButton& button = *buttons[action.code];
+      Place(button, ImgPanel5, 42 + 126 * (place % 2), 16 + 32 * (place / 2), 113, 17);
+      button.SetCaption(std::u16string(T().actionChoices[action.code]));
+    }
   }
   rb_shutdown.SetChecked(true);
 }
 
 std::array<TRadioButton*, ActionCount> Tfm_set::ActionButtons() const {
-  return {&rb_shutdown, &rb_reboot, &rb_sleep, &rb_Monitor, &rb_hibernate, &rb_logoff};
+  return {&rb_shutdown, &rb_reboot, &rb_sleep, &rb_Monitor, &rb_hibernate, &rb_logoff, &rb_lock};
 }
 
 void Tfm_set::FormCreate() {
@@ -282,18 +286,14 @@ void Tfm_set::ShowRepeat(bool everyDay, WeekDays days) {
 
 void Tfm_set::ShowLocked(bool locked) {
   for (TControl* control : {static_cast<TControl*>(&rb_today), static_cast<TControl*>(&rb_everyday),
-                            static_cast<TControl*>(&rb_workdays), static_cast<TControl*>(&rb_weekdays),
-                            static_cast<TControl*>(&rb_settime), static_cast<TControl*>(&ed_time),
-                            static_cast<TControl*>(&rb_addtime), static_cast<TControl*>(&ed_minuter),
-                            static_cast<TControl*>(&rb_idle), static_cast<TControl*>(&ed_idle),
-                            static_cast<TControl*>(&rb_quiet), static_cast<TControl*>(&ed_quiet),
-                            static_cast<TControl*>(&rb_program), static_cast<TControl*>(&cb_program),
-                            static_cast<TControl*>(&rb_shutdown), static_cast<TControl*>(&rb_sleep),
-                            static_cast<TControl*>(&rb_reboot), static_cast<TControl*>(&rb_Monitor),
-                            static_cast<TControl*>(&rb_logoff)}) {
+                            static_cast<TControl*>(&rb_workdays), static_cast<TControl*>(&rb_weekdays)}) {
     control->SetEnabled(!locked);
   }
-  rb_hibernate.SetEnabled(!locked && scheduler_.CanCarryOut(actHibernate));
+  for (TRadioButton* button : MomentButtons()) button->SetEnabled(!locked);
+  for (TControl* editor : MomentEditors()) editor->SetEnabled(!locked);
+  for (const TaskAction& action : TaskActions) {
+    ActionButtons()[action.code]->SetEnabled(!locked && scheduler_.CanCarryOut(action.code));
+  }
   btn_set.SetEnabled(!locked);
   lb_locked.SetVisible(locked);
   ShowDays();

@@ -53,6 +53,7 @@ class Tfm_set : public TForm {
   TRadioButton& rb_Monitor;
   TRadioButton& rb_hibernate;  // disabled where hibernation is turned off
   TRadioButton& rb_logoff;
+  TRadioButton& rb_lock;
   Timgbutton& btn_set;
   Timgbutton& imgbutton3;
   // Under the button, while an administrator's locked task is armed.

@@ -74,6 +74,10 @@ BOOLEAN SystemPowerCalls::SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOL
   return call(hibernate, force, wakeEventsOff);
 }
 
+BOOL SystemPowerCalls::LockWorkStation() {
+  return ::LockWorkStation();
+}
+
 BOOLEAN SystemPowerCalls::IsPwrHibernateAllowed() {
   using Call = BOOLEAN(WINAPI*)();
   static const auto call = LibraryCall<Call>(L"powrprof.dll", "IsPwrHibernateAllowed");
@@ -113,6 +117,11 @@ PowerOutcome WinPowerActions::PowerHibernate() {
 // Needs no privilege: a user may always end their own session.
 PowerOutcome WinPowerActions::PowerLogOff() {
   return Outcome(calls_.ExitWindowsEx(EWX_LOGOFF | EWX_FORCE, PlannedReason));
+}
+
+// Needs no privilege either; the session goes on behind the logon screen.
+PowerOutcome WinPowerActions::PowerLock() {
+  return Outcome(calls_.LockWorkStation());
 }
 
 bool WinPowerActions::HibernateAllowed() {

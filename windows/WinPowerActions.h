@@ -23,6 +23,7 @@ class PowerCalls {
   virtual EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) = 0;
   virtual BOOLEAN SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wakeEventsOff) = 0;
   virtual BOOLEAN IsPwrHibernateAllowed() = 0;
+  virtual BOOL LockWorkStation() = 0;
 };
 
 class SystemPowerCalls : public PowerCalls {
@@ -34,6 +35,7 @@ class SystemPowerCalls : public PowerCalls {
   // From powrprof.dll, loaded when first needed.
   BOOLEAN SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wakeEventsOff) override;
   BOOLEAN IsPwrHibernateAllowed() override;
+  BOOL LockWorkStation() override;
 };
 
 // Shutdown, restart and log off are forced: other programs are ended
@@ -55,6 +57,7 @@ class WinPowerActions : public PowerActions {
   PowerOutcome PowerMonitorOff() override;
   PowerOutcome PowerHibernate() override;
   PowerOutcome PowerLogOff() override;
+  PowerOutcome PowerLock() override;
   bool HibernateAllowed() override;
   void KeepAwake(bool awake) override;
 

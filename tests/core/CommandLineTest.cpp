@@ -28,6 +28,7 @@ TEST(CommandLine, EachFormMakesItsCommand) {
       {{"/in", "5", "/shutdown"}, CommandKind::Arm, 0, TriggerKind::Minutes, 0, 5},
       {{"/Hibernate", "/at", "23:00", "/workdays"}, CommandKind::Arm, 4, TriggerKind::ClockTime, Workdays, 30},
       {{"/logoff", "/idle", "20"}, CommandKind::Arm, 5, TriggerKind::NobodyThere, 0, 20},
+      {{"/LOCK", "/in", "30"}, CommandKind::Arm, 6, TriggerKind::Minutes, 0, 30},
       {{"/sleep", "/QUIET", "90", "/everyday"}, CommandKind::Arm, 2, TriggerKind::QuietComputer, AllWeekDays, 90},
       {{"/shutdown", "/afterexit", "Setup.exe"}, CommandKind::Arm, 0, TriggerKind::ProgramEnd, 0, 30},
       {{"/cancel"}, CommandKind::Cancel, 0, TriggerKind::Minutes, 0, 30},

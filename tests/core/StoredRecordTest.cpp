@@ -45,6 +45,8 @@ const Kind Kinds[] = {
     {"workdays, nobody there, hibernate", Workdays, 20, {}, actHibernate},
     {"today, a quiet computer", 0, 30, {}, actShutdown, true},
     {"every day, a quiet computer", AllWeekDays, 60, {}, actSleep, true},
+    {"today, lock", 0, 0, {}, actLock},
+    {"workdays, lock", Workdays, 0, {}, actLock},
 };
 
 TShutData TaskOf(const Kind& kind, TDateTime lastTime = Due) {
@@ -127,12 +129,13 @@ TEST(StoredRecord, EveryKindOfTaskComesBackAsItWasAndNoOlderCopyRepeatsMore) {
 
     // An older copy repeats only what it can repeat as it is, and of the
     // newer actions it does a milder one: sleep for hibernate, the display
-    // off for log off.
+    // off for log off and lock.
     const OlderCopy older = OlderCopy::Reads(registry);
     EXPECT_EQ(older.armed, RepeatsToOlderCopies(kind));
     EXPECT_EQ(older.lastTime, Due);
-    const std::int32_t milder = kind.action == actHibernate ? actSleep : kind.action == actLogOff ? actMonitorOff
-                                                                                                  : kind.action;
+    const std::int32_t milder = kind.action == actHibernate                            ? actSleep
+                                : kind.action == actLogOff || kind.action == actLock ? actMonitorOff
+                                                                                     : kind.action;
     EXPECT_EQ(older.action, milder);
   }
 }

@@ -45,7 +45,7 @@ TEST(TaskPolicy, IsReadFromTheMachineFirstWithItsValuesInRange) {
        std::nullopt, u"Invalid value for 'WarnMinutes'"},
       {"a warning as text", {Number(u"Action", 1), Text(u"At", u"22:00"), Text(u"WarnMinutes", u"5")}, {},
        std::nullopt, u"Invalid data type for 'WarnMinutes'"},
-      {"an action beyond the six", {Number(u"Action", 6), Text(u"At", u"22:30")}, {}, std::nullopt,
+      {"an action beyond the seven", {Number(u"Action", 7), Text(u"At", u"22:30")}, {}, std::nullopt,
        u"Invalid value for 'Action'"},
       {"a time past midnight", {Number(u"Action", 1), Text(u"At", u"24:10")}, {}, std::nullopt,
        u"Invalid value for 'At'"},

@@ -41,6 +41,11 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     code, text = command('-RESTART', '-in', '45')
     assert code == 0 and text.startswith('今天 ') and '重启，还剩 0:4' in text, (code, text)
     assert wait_for(countdown_hint, 'the countdown').startswith('离【重启】'), countdown_hint()
+    # Locking is stored as the display turned off, for older copies.
+    code, text = command('/lock', '/in', '30')
+    assert code == 0 and '锁定，还剩 0:29:5' in text, (code, text)
+    assert wait_for(lambda: (h := countdown_hint()) and h.startswith('离【锁定】还剩：0:29:5') and h, 'the lock')
+    assert reg_values(TASK_KEY)['Action'] == ('REG_DWORD', '0x3') and stored_details()['action'] == 6
 
     # Bad forms change nothing and name what is wrong.
     def record():

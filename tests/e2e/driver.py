@@ -393,7 +393,7 @@ LABEL_AREAS = {
     'lb_action': (228, 68, 323, 92),
     'lb_lefttime': (200, 136, 323, 166),
 }
-ACTION_LABELS = ['关闭计算机', '重新启动', '自动休眠', '关闭显示器', '休眠到硬盘', '注销', '任务未设置']
+ACTION_LABELS = ['关闭计算机', '重新启动', '自动休眠', '关闭显示器', '休眠到硬盘', '注销', '锁定计算机', '任务未设置']
 IDLE_LABELS = {'lb_lasttime': '00:00:00', 'lb_action': '任务未设置', 'lb_lefttime': '00:00:00'}
 
 
@@ -455,7 +455,7 @@ def read_label(name, expected):
 # Where the captions of the settings window's later radio buttons lie, at
 # 96 DPI: their text, after the circle.
 SETTINGS_CAPTIONS = {'计算机空闲：': (62 + 16, 270), '程序结束后：': (62 + 16, 302),
-                     '休眠到硬盘': (62 + 16, 427), '注销': (188 + 16, 427)}
+                     '休眠到硬盘': (62 + 16, 427), '注销': (188 + 16, 427), '锁定计算机': (62 + 16, 459)}
 
 
 def read_settings_captions(settings, scale=lambda value: value):
@@ -706,7 +706,7 @@ def start_minutes_task(minutes, every_day=False):
 # ---- the program ----
 
 POWER_CALLS = ('kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW;kernel32.SetThreadExecutionState;'
-               'user32.MessageBeep;powrprof.SetSuspendState')
+               'user32.MessageBeep;powrprof.SetSuspendState;user32.LockWorkStation')
 MONITOR_OFF_CALL = r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,00000002\)'
 
 

@@ -127,6 +127,7 @@ def test_a_task_falling_due_fires_its_action_and_goes_on_to_the_next_day():
         ('关闭显示器', 3, MONITOR_OFF_CALL),
         # Hibernate, forced, wake-up timers kept.
         ('休眠到硬盘', 4, r'Call powrprof\.SetSuspendState\([0-9a-f]*1,[0-9a-f]*1,[0-9a-f]*0\)'),
+        ('锁定', 6, r'Call user32\.LockWorkStation\(\)'),
     ]
     for name, action, call in actions:
         due = store_every_day_task(5, action)

@@ -14,8 +14,9 @@ def test_the_settings_window_first_shows_its_defaults_centred_over_the_main_wind
         assert not any(w['title'] == 'fm_set' for w in windows(visible_only=False)), 'made when first wanted'
         opened = local_now()
         settings = open_settings()
-        # Centred over the main window: 303 x 514 over 323 x 175.
-        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 169), settings['rect']
+        # Centred over the main window: 303 x 546 over 323 x 175.
+        assert settings['rect'][2:] == (settings['rect'][0] + 303, settings['rect'][1] + 546), settings['rect']
+        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 185), settings['rect']
         assert settings['region'].startswith('complex'), settings['region']
         assert checked_choices() == sorted(['今天', '指定时间：', '关机']), checked_choices()
         assert settings_controls()['Edit']['text'] == '30'
@@ -188,7 +189,7 @@ def test_near_midnight_a_clock_time_means_its_next_occurrence():
 # Each action's button in the settings window, its code and the main
 # window's label for it.
 ACTIONS = [('关机', 0, '关闭计算机'), ('休眠', 2, '自动休眠'), ('重启', 1, '重新启动'), ('关闭显示器', 3, '关闭显示器'),
-           ('休眠到硬盘', 4, '休眠到硬盘'), ('注销', 5, '注销')]
+           ('休眠到硬盘', 4, '休眠到硬盘'), ('注销', 5, '注销'), ('锁定计算机', 6, '锁定计算机')]
 
 
 def test_each_action_button_arms_its_action_and_shows_again_for_a_stored_task():
@@ -202,9 +203,9 @@ def test_each_action_button_arms_its_action_and_shows_again_for_a_stored_task():
             press_start_button(settings)
             wait_for(lambda: settings_window() is None, 'the settings window to close')
             task = wait_for(lambda: reg_values(TASK_KEY) and stored_task(), 'the task')
-            # Hibernate and log off are stored beside what an older copy does:
-            # sleep, and the display off.
-            assert task['action'] == {4: 2, 5: 3}.get(code, code), (button, task)
+            # Hibernate, log off and lock are stored beside what an older copy
+            # does: sleep, and the display off.
+            assert task['action'] == {4: 2, 5: 3, 6: 3}.get(code, code), (button, task)
             assert code < 4 or stored_details()['action'] == code, (button, stored_details())
             assert (shown := read_label('lb_action', label)) == label, (button, shown)
             choose_from_tray_menu('停止任务')

@@ -158,6 +158,7 @@ class RecordingPower : public PowerActions {
   PowerOutcome PowerMonitorOff() override { return Record("monitor off"); }
   PowerOutcome PowerHibernate() override { return Record("hibernate"); }
   PowerOutcome PowerLogOff() override { return Record("log off"); }
+  PowerOutcome PowerLock() override { return Record("lock"); }
   bool HibernateAllowed() override { return hibernateAllowed; }
   // Not logged: the calls are kept apart, in order.
   void KeepAwake(bool on) override {

@@ -62,6 +62,10 @@ class RecordingCalls : public PowerCalls {
     return Answer();
   }
   BOOLEAN IsPwrHibernateAllowed() override { return hibernateAllowed; }
+  BOOL LockWorkStation() override {
+    Record("LockWorkStation()");
+    return Answer();
+  }
   EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE state) override {
     Record("SetThreadExecutionState(0x%lx)", static_cast<unsigned long>(state));
     return ES_CONTINUOUS;
@@ -112,6 +116,8 @@ TEST(PowerActions, EachActionMakesItsCallAndLeavesThePrivilegeAsDue) {
       {"hibernate", &WinPowerActions::PowerHibernate, false, "SetSuspendState(1, 1, 0) privilege on", true},
       // Log off, forced; no privilege needed.
       {"log off", &WinPowerActions::PowerLogOff, false, "ExitWindowsEx(0x4, 0x80000000) privilege off", false},
+      // Lock, the session kept; no privilege needed.
+      {"lock", &WinPowerActions::PowerLock, false, "LockWorkStation() privilege off", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
