@@ -139,6 +139,16 @@ void Tfm_warn::CreateParams(TCreateParams& params) {
   params.exStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
 }
 
+void Tfm_warn::ShowTask(const TaskView& view) {
+  if (view.warning == shown_) return;
+  shown_ = view.warning;
+  if (view.warning) {
+    ShowWarning(*view.warning);
+  } else {
+    EndWarning();
+  }
+}
+
 void Tfm_warn::ShowWarning(const Warning& warning) {
   if (dismissed_) return;
   lb_title.SetCaption(warning.title);

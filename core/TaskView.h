@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "TaskTexts.h"
 
@@ -19,23 +19,44 @@ struct Warning {
   bool operator==(const Warning&) const = default;
 };
 
-// What is shown of the task: the main window's labels, the tray icon's hint
-// and balloons, the countdown timer and the warning window. Each window
-// shows its part and leaves the rest.
-class TaskDisplay {
- public:
-  virtual ~TaskDisplay() = default;
-  virtual void ShowDueTime(std::u16string_view) {}   // lb_lasttime
-  virtual void ShowAction(std::u16string_view) {}    // lb_action
-  virtual void ShowTimeLeft(std::u16string_view) {}  // lb_lefttime
-  virtual void ShowHint(std::u16string_view) {}      // the tray icon's hint
+// What is shown of the task, as one value: the main window's labels, the
+// tray icon's hint and menu, and the warning window. Each window shows its
+// part and leaves the rest. Made, it is what shows before any task.
+struct TaskView {
+  std::u16string dueTime{IdleDueTimeText};    // lb_lasttime
+  std::u16string action{IdleActionText()};    // lb_action
+  std::u16string timeLeft{IdleTimeLeftText};  // lb_lefttime
+  std::u16string hint{InitialHint};           // the tray icon's hint
   // What the task repeats on or waits for where its due time does not say
   // it ("工作日", "无人操作 30 分钟"); empty for a task of today or of every
   // day, and while none is armed.
-  virtual void ShowRepeat(std::u16string_view) {}
+  std::u16string repeat{};
   // The action could not be carried out: said where the time left is shown,
-  // until the next countdown.
-  virtual void ShowActionFailed(std::u16string_view) {}
+  // until the due time is next shown; empty otherwise.
+  std::u16string actionFailed{};
+  // The warning window, while it is up.
+  std::optional<Warning> warning{};
+
+  // What the tray menu offers: postponing while the task has a moment to
+  // move, skipping once while it also repeats; a locked policy's task shows
+  // them, and stopping, greyed.
+  bool armed = false;
+  bool locked = false;
+  bool movableMoment = false;
+  bool skippableMoment = false;
+  bool CanPostpone() const { return movableMoment && !locked; }
+  bool CanSkipOnce() const { return skippableMoment && !locked; }
+
+  bool operator==(const TaskView&) const = default;
+};
+
+// The windows, as the task's side sees them: each change of what is shown
+// comes as one value, once the operation that made it has settled the task;
+// what is not a state but a moment comes as calls of its own, after it.
+class TaskViewer {
+ public:
+  virtual ~TaskViewer() = default;
+  virtual void ShowTask(const TaskView& view) = 0;
   // A balloon at the tray icon; one asked for while the icon is not there
   // yet is held until it is.
   virtual void ShowNotice(const Notice&) {}
@@ -45,10 +66,6 @@ class TaskDisplay {
   // whether the timer runs or not.
   virtual void ScheduleTick(unsigned) {}
   virtual void StopTimer() {}
-  // The warning window: shown or renewed, and closed once the moment is
-  // postponed, stopped or carried out.
-  virtual void ShowWarning(const Warning&) {}
-  virtual void EndWarning() {}
 };
 
 class MessagePoster {
