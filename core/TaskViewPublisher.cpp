@@ -3,9 +3,6 @@
 #include <utility>
 
 TaskViewPublisher::Operation::Operation(TaskViewPublisher& publisher) : publisher_(publisher) {
-  // Begun from within a showing: the balloons the operation being shown
-  // still holds tell of the task as it was.
-  if (publisher_.publishing_ > 0 && publisher_.depth_ == 0) publisher_.DropHeld();
   ++publisher_.depth_;
 }
 
@@ -23,13 +20,9 @@ void TaskViewPublisher::Operation::Finish() {
 }
 
 void TaskViewPublisher::Publish() {
-  ++publishing_;
   struct Done {
     TaskViewPublisher& publisher;
-    ~Done() {
-      --publisher.publishing_;
-      publisher.DropHeld();  // left only by a viewer that threw
-    }
+    ~Done() { publisher.DropHeld(); }  // left only by a viewer that threw
   } done{*this};
   if (const std::optional<unsigned> timer = std::exchange(timer_, std::nullopt)) {
     if (*timer > 0) {
@@ -61,8 +54,8 @@ void TaskViewPublisher::ShowNotice(const Notice& notice) {
   notices_.push_back(notice);
 }
 
-// A balloon asked for earlier in the same operation tells of what is past
-// as well.
+// A balloon asked for earlier in this operation, or in the one being shown
+// when this one began within its showing, tells of what is past as well.
 void TaskViewPublisher::ForgetNotice() {
   forgetNotice_ = true;
   notices_.clear();

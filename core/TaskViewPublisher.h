@@ -8,10 +8,11 @@
 // What the scheduler shows: built as its operations change the task, and
 // published once the outermost one has settled it. Publishing can let sent
 // messages run (a tray icon's hint does), and one of them may begin an
-// operation meanwhile: that one finds the task as it stands, the balloons
-// still held for the task as it was are dropped, and what it shows is
-// published at once, within the older showing; a viewer that gets a newer
-// value while it shows one goes no further with the older.
+// operation meanwhile: that one finds the task as it stands, and what it
+// shows is published at once, within the older showing; a viewer that gets
+// a newer value while it shows one goes no further with the older. The
+// balloons not yet told go out after the newer value, unless the newer
+// operation changed the task and so forgot them.
 class TaskViewPublisher {
  public:
   explicit TaskViewPublisher(TaskViewer& viewer) : viewer_(viewer) {}
@@ -38,6 +39,8 @@ class TaskViewPublisher {
 
   // Held until the operation is settled, and told after the view, in order.
   void ShowNotice(const Notice& notice);
+  // The task changed: the balloons held are dropped, and the one the tray
+  // may still hold is forgotten.
   void ForgetNotice();
   // Only the last word of an operation on the timer is told, before the view.
   void ScheduleTick(unsigned milliseconds);
@@ -53,5 +56,4 @@ class TaskViewPublisher {
   bool forgetNotice_ = false;
   std::vector<Notice> notices_;
   int depth_ = 0;
-  int publishing_ = 0;
 };

@@ -148,8 +148,10 @@ TEST_F(SchedulerTest, EverySecondIsShownOnceUpToTheFiring) {
   TickAt(At(10, 0, 0, 1));
   EXPECT_EQ(display.view.timeLeft, u"0:04:59");
   log.clear();
+  const int published = display.published;
   TickAt(At(10, 0, 0, 995));
   EXPECT_TRUE(log.empty());
+  EXPECT_EQ(display.published, published) << "nothing changed: nothing shown";
   EXPECT_EQ(display.nextTick, 6u);
 }
 
@@ -831,7 +833,9 @@ TEST_F(SchedulerTest, KeepAwakeOnlyForAnActionThatNeedsItOnADayThatCounts) {
 
 // A command or a policy change that arrives while a tick shows its hint
 // (sent messages run then) leaves what it leaves between two ticks, and
-// nothing of the tick is shown after it.
+// nothing of the tick is shown after it: neither its value nor the balloon
+// it held, the warning a minute before the restart. One that leaves the
+// task as it was leaves the balloon too.
 TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
   struct Outcome {
     TaskView shown;
@@ -842,13 +846,16 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
   struct Case {
     const char* what;
     std::function<void(TaskScheduler&)> change;
+    long warnings;  // the balloons a minute before the restart, when it arrives during the tick
   };
   const Case cases[] = {
-      {"stopped", [](TaskScheduler& s) { (void)s.CancelTask(CancelFrom::MainWindow); }},
-      {"postponed", [](TaskScheduler& s) { (void)s.Postpone(10); }},
-      {"the administrator's task", [](TaskScheduler& s) { s.ApplyPolicy({.action = actMonitorOff, .at = {23, 0}}); }},
-      {"the administrator's task gone", [](TaskScheduler& s) { s.EndPolicy(); }},
+      {"stopped", [](TaskScheduler& s) { (void)s.CancelTask(CancelFrom::MainWindow); }, 0},
+      {"postponed", [](TaskScheduler& s) { (void)s.Postpone(10); }, 0},
+      {"the administrator's task", [](TaskScheduler& s) { s.ApplyPolicy({.action = actMonitorOff, .at = {23, 0}}); }, 0},
+      {"the administrator's task gone", [](TaskScheduler& s) { s.EndPolicy(); }, 0},
+      {"the clock looked at again", [](TaskScheduler& s) { s.TimeChanged(); }, 1},
   };
+  const auto isWarning = [](const std::string& e) { return e.starts_with("notice 计算机将于"); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto run = [&](bool duringTheTick) {
@@ -860,26 +867,67 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
       TaskStore stored(records, windows);
       TShutData armed;
       TaskScheduler s(armed, TaskServices{clock, format, shown, posted, powered, stored, activity, processes});
-      clock.PassTo(At(21, 59, 30));
+      clock.PassTo(At(21, 58, 59));
       s.ApplyPolicy({.action = actReboot, .at = {22, 0}});
       s.WMTaskStart();
       if (duringTheTick) shown.duringHint = [&] { c.change(s); };
       clock.Pass(Second);
       s.TaskTick();
       if (!duringTheTick) c.change(s);
-      const std::string tickHint = "hint 离【重启】还剩：0:00:29";
+      const std::string tickHint = "hint 离【重启】还剩：0:01:00";
       const auto tick = std::find(events.begin(), events.end(), tickHint);
-      if (duringTheTick && tick == events.end()) {
+      if (tick == events.end()) {
         ADD_FAILURE() << "the tick showed no hint";
       } else if (duringTheTick) {
-        EXPECT_TRUE(std::none_of(tick + 1, events.end(), [](const std::string& e) { return e.find("即将") != e.npos; }))
-            << "no warning of the task as it was";
         EXPECT_EQ(std::count(events.begin(), events.end(), tickHint), 1) << "the tick's value not shown after the change's";
+        EXPECT_EQ(std::count_if(events.begin(), events.end(), isWarning), c.warnings);
+        if (c.warnings == 0) {
+          EXPECT_TRUE(std::none_of(tick + 1, events.end(), isWarning)) << "no warning of the task as it was";
+        }
+      } else {
+        EXPECT_NE(std::find_if(tick + 1, events.end(), isWarning), events.end()) << "the tick warns";
       }
       return Outcome{shown.view, shown.timerRunning, powered.awake, armed.Enabed, armed.LastTime};
     };
     EXPECT_EQ(run(true), run(false));
   }
+}
+
+// What the tray menu offers follows the task: postponing where it has a
+// moment, skipping once where it also repeats, greyed while locked.
+TEST_F(SchedulerTest, TheTrayMenuOffersWhatTheTaskAllows) {
+  struct Offers {
+    bool armed, locked, postpone, canPostpone, skipOnce, canSkipOnce;
+    bool operator==(const Offers&) const = default;
+  };
+  const auto offered = [&] {
+    const TaskView& view = display.view;
+    return Offers{view.armed, view.locked, view.movableMoment, view.CanPostpone(), view.skippableMoment,
+                  view.CanSkipOnce()};
+  };
+  EXPECT_EQ(offered(), (Offers{false, false, false, false, false, false})) << "before any task";
+  struct Case {
+    const char* what;
+    TaskChoice choice;
+    Offers offers;
+  };
+  const Case cases[] = {
+      {"today at a clock time", {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0)},
+       {true, false, true, true, false, false}},
+      {"every day at a clock time", {.everyDay = true, .trigger = TriggerKind::ClockTime, .clockValue = At(22, 0)},
+       {true, false, true, true, true, true}},
+      {"with nobody there", {.everyDay = true, .trigger = TriggerKind::NobodyThere, .minutes = 5},
+       {true, false, false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arm(At(21, 0), c.choice);
+    EXPECT_EQ(offered(), c.offers);
+    (void)scheduler.CancelTask(CancelFrom::MainWindow);
+    EXPECT_EQ(offered(), (Offers{false, false, false, false, false, false})) << "stopped";
+  }
+  scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 0}, .locked = true});
+  EXPECT_EQ(offered(), (Offers{true, true, true, false, true, false})) << "locked: shown, greyed";
 }
 
 // A skipped day is stored as a postponed one is: it stays skipped however
@@ -1109,8 +1157,11 @@ TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
   EXPECT_NE(std::find(log.begin(), log.end(), "failed 未能关机：客户端没有所需的特权。"), log.end());
   EXPECT_TRUE(task.Enabed) << "every day: on to the next";
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
+  RunFor(Minute);
+  EXPECT_EQ(display.view.actionFailed, u"未能关机：客户端没有所需的特权。") << "said while the task counts down";
 
   Arm(At(21, 59), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
+  EXPECT_EQ(display.view.actionFailed, u"") << "until the next due time";
   RunFor(Minute + Second);
   EXPECT_EQ(display.notice.title, u"Sundrevel：未能休眠");
   EXPECT_FALSE(task.Enabed) << "today only: ended";
