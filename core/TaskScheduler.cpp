@@ -433,7 +433,8 @@ void TaskScheduler::ShowWarningWindow(Milliseconds remaining) {
                                   .note = words.note,
                                   .timeLeft = TimeLeftText(remaining),
                                   .canPostpone = CanPostpone(),
-                                  .canStop = !Locked()};
+                                  .canStop = !Locked(),
+                                  .coming = display_.view.warning ? display_.view.warning->coming : ++warningComings_};
 }
 
 void TaskScheduler::EndWarningWindow() {

@@ -218,6 +218,7 @@ class TaskScheduler {
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
   bool warned_ = false;  // the balloon before the action was shown
   Milliseconds warningWindowAhead_ = DefaultWarningMinutes * 60 * 1000;
+  unsigned warningComings_ = 0;  // how often the warning window came
   bool awake_ = false;   // the computer is kept awake for the task
   std::optional<TaskPolicy> policy_;  // the task is the administrator's
   unsigned changes_ = 0;  // counts the changes made to the task from outside a tick

@@ -16,6 +16,9 @@ struct Warning {
   std::u16string timeLeft;  // "0:04:59"
   bool canPostpone = false;  // offers "推迟 10 分钟" and "推迟 1 小时"
   bool canStop = false;      // offers "停止任务"
+  // Each coming of the window has a number of its own: ended and come again
+  // within one change, it comes anew (with the warning sound).
+  unsigned coming = 0;
   bool operator==(const Warning&) const = default;
 };
 

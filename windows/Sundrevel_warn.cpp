@@ -141,12 +141,9 @@ void Tfm_warn::CreateParams(TCreateParams& params) {
 
 void Tfm_warn::ShowTask(const TaskView& view) {
   if (view.warning == shown_) return;
-  shown_ = view.warning;
-  if (view.warning) {
-    ShowWarning(*view.warning);
-  } else {
-    EndWarning();
-  }
+  const std::optional<Warning> was = std::exchange(shown_, view.warning);
+  if (was && (!view.warning || view.warning->coming != was->coming)) EndWarning();
+  if (view.warning) ShowWarning(*view.warning);
 }
 
 void Tfm_warn::ShowWarning(const Warning& warning) {

@@ -1022,9 +1022,11 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
                                        .text = u"计算机将于 22:00:00 关机。",
                                        .timeLeft = u"0:05:00",
                                        .canPostpone = true,
-                                       .canStop = true}));
+                                       .canStop = true,
+                                       .coming = 1}));
   RunFor(Second);
   EXPECT_EQ(display.view.warning->timeLeft, u"0:04:59");
+  EXPECT_EQ(display.warningsShown, 1) << "renewed, not come again";
 
   struct Case {
     const char* what;
@@ -1042,6 +1044,17 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
     c.answer();
     EXPECT_FALSE(display.view.warning);
   }
+  // Postponed to a moment still within the window's minutes, it comes anew
+  // at once, with the warning sound.
+  scheduler.SetWarningMinutes(30);
+  Arm(At(21, 50), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actShutdown});
+  const int shownBefore = display.warningsShown;
+  (void)scheduler.Postpone(10);
+  ASSERT_TRUE(display.view.warning);
+  EXPECT_EQ(display.view.warning->text, u"计算机将于 22:10:00 关机。");
+  EXPECT_EQ(display.warningsShown, shownBefore + 1);
+  scheduler.SetWarningMinutes(5);
+
   // Postponed, it comes again before the new moment.
   Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockValue = At(22, 0), .action = actSleep});
   (void)scheduler.Postpone(10);

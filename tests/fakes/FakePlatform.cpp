@@ -63,7 +63,7 @@ std::u16string FakeTimeFormat::Format(const TimeParts& time) const {
 // hint's showing is the one that stands.
 void RecordingDisplay::ShowTask(const TaskView& shown) {
   ++published;
-  if (shown.warning && !view.warning) ++warningsShown;
+  if (shown.warning && (!view.warning || view.warning->coming != shown.warning->coming)) ++warningsShown;
   const TaskView was = std::exchange(view, shown);
   const struct {
     const char* name;
