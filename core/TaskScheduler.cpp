@@ -21,18 +21,20 @@ constexpr TDateTime OneMillisecond = 1.0 / MSecsPerDay;
 TaskScheduler::TaskScheduler(TShutData& task, const TaskServices& services)
     : task_(task),
       services_(services),
-      display_(services.display),
+      display_(services.viewer),
       trigger_(WallClockTrigger({})),
       activity_(services.activity) {}
 
 template <typename Body>
 auto TaskScheduler::Operation(Body body) {
-  DeferredDisplay::Operation operation(display_);
+  TaskViewPublisher::Operation operation(display_);
   if constexpr (std::is_void_v<decltype(body())>) {
     body();
+    ShowOffers();
     operation.Finish();
   } else {
     auto result = body();
+    ShowOffers();
     operation.Finish();
     return result;
   }
@@ -175,7 +177,7 @@ NotStored TaskScheduler::Postpone(int minutes) {
                                     : trigger_->WallTime(services_.clock, now, task_.LastTime);
     if (task_.UsualTime) task_.UsualTime = UsualMomentBefore(*task_.UsualTime, task_.LastTime);
     Restart(now);
-    display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+    ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
     Tick(now);
     return Store();
   });
@@ -191,7 +193,7 @@ NotStored TaskScheduler::SkipOnce() {
     task_.UsualTime = UsualMomentBefore(usual, task_.LastTime);
     trigger_ = WallClockTrigger(now);
     Restart(now);
-    display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+    ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
     Tick(now);
     return Store();
   });
@@ -245,9 +247,9 @@ void TaskScheduler::PowerResumed() {
 
 void TaskScheduler::WMTaskStart() {
   Operation([&] {
-    display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
-    display_.ShowAction(ActionLabel(task_.Action));
-    display_.ShowRepeat(RepeatText(task_));
+    ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+    display_.view.action = ActionLabel(task_.Action);
+    display_.view.repeat = RepeatText(task_);
     if (!task_.Enabed) {
       display_.StopTimer();
       return;
@@ -274,7 +276,7 @@ void TaskScheduler::Fire(Milliseconds remaining) {
   if (changes_ != changesBefore) return;
   if (!outcome.done) display_.ShowNotice(ActionFailedNotice(action, outcome.error));
   FireDone(remaining);
-  if (!outcome.done) display_.ShowActionFailed(ActionFailedLine(action, outcome.error));
+  if (!outcome.done) display_.view.actionFailed = ActionFailedLine(action, outcome.error);
 }
 
 void TaskScheduler::FireDone(Milliseconds remaining) {
@@ -320,7 +322,7 @@ void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
 void TaskScheduler::ShowWaiting(const ClockReading& now) {
   if (!waiting_) {
     waiting_ = true;
-    display_.ShowDueTime(IdleDueTimeText);
+    ShowDueTime(std::u16string(IdleDueTimeText));
     ShowTimeLeft(trigger_->Remaining(services_.clock, now, task_.LastTime));
   }
   display_.ScheduleTick(1000);
@@ -331,8 +333,8 @@ void TaskScheduler::MomentKnown(const ClockReading& now) {
   waiting_ = false;
   task_.Awaited.reset();
   task_.LastTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
-  display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
-  display_.ShowRepeat(RepeatText(task_));
+  ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+  display_.view.repeat = RepeatText(task_);
   shownSeconds_ = -1;
 }
 
@@ -355,7 +357,7 @@ void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
   task_.UsualTime.reset();
   trigger_ = WallClockTrigger(now);
   warned_ = false;
-  display_.ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
+  ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
 }
 
 TDateTime TaskScheduler::NextMoment(TDateTime due, TDateTime now, bool strictlyLater) const {
@@ -393,14 +395,19 @@ void TaskScheduler::FollowWallClock(const ClockReading& now) {
   const TDateTime wallTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
   if (std::fabs(wallTime - task_.LastTime) * MSecsPerDay < WallTimeTolerance) return;
   task_.LastTime = wallTime;
-  display_.ShowDueTime(TimeText(wallTime, services_.timeFormat));
+  ShowDueTime(TimeText(wallTime, services_.timeFormat));
   if (trigger_->HasMoment()) StoreOrSay();
+}
+
+void TaskScheduler::ShowDueTime(std::u16string text) {
+  display_.view.dueTime = std::move(text);
+  display_.view.actionFailed.clear();
 }
 
 void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
   const std::u16string timeLeft = TimeLeftText(remaining);
-  display_.ShowTimeLeft(timeLeft);
-  display_.ShowHint(CountdownHint(task_.Action, timeLeft, RepeatText(task_)));
+  display_.view.timeLeft = timeLeft;
+  display_.view.hint = CountdownHint(task_.Action, timeLeft, RepeatText(task_));
   shownSeconds_ = (remaining < 0 ? -remaining : remaining) / 1000;
 }
 
@@ -422,20 +429,18 @@ void TaskScheduler::ShowWarningWindow(Milliseconds remaining) {
   if (!ActionOf(task_.Action).warns || remaining / 1000 > WarningWindowAhead() / 1000) return EndWarningWindow();
   const WarningWords words =
       WarningWindowWords(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.Trigger(), Locked());
-  display_.ShowWarning({.action = task_.Action,
-                        .title = words.title,
-                        .text = words.text,
-                        .note = words.note,
-                        .timeLeft = TimeLeftText(remaining),
-                        .canPostpone = CanPostpone(),
-                        .canStop = !Locked()});
-  warningWindow_ = true;
+  display_.view.warning = Warning{.action = task_.Action,
+                                  .title = words.title,
+                                  .text = words.text,
+                                  .note = words.note,
+                                  .timeLeft = TimeLeftText(remaining),
+                                  .canPostpone = CanPostpone(),
+                                  .canStop = !Locked(),
+                                  .coming = display_.view.warning ? display_.view.warning->coming : ++warningComings_};
 }
 
 void TaskScheduler::EndWarningWindow() {
-  if (!warningWindow_) return;
-  warningWindow_ = false;
-  display_.EndWarning();
+  display_.view.warning.reset();
 }
 
 // A quiet spell is put off by anyone at the computer, so the window would
@@ -457,11 +462,20 @@ void TaskScheduler::ScheduleTick(Milliseconds remaining) {
 // The three labels and the hint as before any task; a hint that went on
 // counting for a task that is no more would mislead.
 void TaskScheduler::ShowIdle() {
-  display_.ShowDueTime(IdleDueTimeText);
-  display_.ShowAction(IdleActionText());
-  display_.ShowTimeLeft(IdleTimeLeftText);
-  display_.ShowRepeat(u"");
-  display_.ShowHint(InitialHint);
+  TaskView& view = display_.view;
+  ShowDueTime(std::u16string(IdleDueTimeText));
+  view.action = IdleActionText();
+  view.timeLeft = IdleTimeLeftText;
+  view.repeat.clear();
+  view.hint = InitialHint;
+}
+
+void TaskScheduler::ShowOffers() {
+  TaskView& view = display_.view;
+  view.armed = Armed();
+  view.locked = Locked();
+  view.movableMoment = HasMovableMoment();
+  view.skippableMoment = HasSkippableMoment();
 }
 
 NotStored TaskScheduler::Store() {

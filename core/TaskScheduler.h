@@ -6,7 +6,6 @@
 #include "ComputerActivity.h"
 
 #include "DateTime.h"
-#include "DeferredDisplay.h"
 #include "Platform.h"
 #include "PowerActions.h"
 #include "Registry.h"
@@ -14,9 +13,10 @@
 #include "Task.h"
 #include "TaskPolicy.h"
 #include "TaskStore.h"
-#include "TaskDisplay.h"
 #include "TaskTexts.h"
 #include "TaskTrigger.h"
+#include "TaskView.h"
+#include "TaskViewPublisher.h"
 
 // Posted to the main window, with both parameters 0, when a task was armed
 // or cancelled.
@@ -27,7 +27,7 @@ constexpr unsigned WM_TASKSTOP = 0x0400 + 201;   // WM_USER + 201
 struct TaskServices {
   const Clock& clock;
   const TimeFormat& timeFormat;
-  TaskDisplay& display;
+  TaskViewer& viewer;
   MessagePoster& poster;
   PowerActions& power;
   TaskStore& store;
@@ -145,8 +145,8 @@ class TaskScheduler {
   static constexpr int LongestPostpone = 360;  // minutes
 
  private:
-  // Runs one operation of the scheduler: what it shows goes out once it
-  // has settled the task.
+  // Runs one operation of the scheduler: what it shows is published once
+  // it has settled the task.
   template <typename Body>
   auto Operation(Body body);
   void Fire(Milliseconds remaining);
@@ -164,6 +164,8 @@ class TaskScheduler {
   bool CountsToday(const ClockReading& now) const;
   void Tick(const ClockReading& now);
   void FollowWallClock(const ClockReading& now);
+  // A new due time ends what the last action's failure said.
+  void ShowDueTime(std::u16string text);
   void ShowTimeLeft(Milliseconds remaining);
   void WarnIfSoon(Milliseconds remaining);
   void ShowWarningWindow(Milliseconds remaining);
@@ -172,6 +174,8 @@ class TaskScheduler {
   Milliseconds WarningWindowAhead() const;
   void ScheduleTick(Milliseconds remaining);
   void ShowIdle();
+  // What the tray menu offers, as the task stands.
+  void ShowOffers();
   void Arm(const ClockReading& now, const Task& chosen);
   // Every change of the user's own task is stored at once; a policy's task
   // never is.
@@ -196,15 +200,15 @@ class TaskScheduler {
 
   TShutData& task_;
   TaskServices services_;
-  DeferredDisplay display_;
+  TaskViewPublisher display_;
   std::unique_ptr<TaskTrigger> trigger_;  // what brings the moment of the task armed last
   ComputerActivity activity_;
   bool waiting_ = false;  // the moment is not known yet
   Milliseconds lastLook_ = 0;  // steady time of the last tick
   Milliseconds shownSeconds_ = -1;  // the whole seconds left on display
   bool warned_ = false;  // the balloon before the action was shown
-  bool warningWindow_ = false;  // the warning window is up
   Milliseconds warningWindowAhead_ = DefaultWarningMinutes * 60 * 1000;
+  unsigned warningComings_ = 0;  // how often the warning window came
   bool awake_ = false;   // the computer is kept awake for the task
   std::optional<TaskPolicy> policy_;  // the task is the administrator's
   unsigned changes_ = 0;  // counts the changes made to the task from outside a tick

@@ -207,22 +207,7 @@ void Tfm_main::BuildTrayMenu() {
   skipOnceItem_ = &pmenu.Add(std::u16string(texts.skipOnceItem), [this] { host_->SkipOnce(); });
   pmenu.Add(std::u16string(texts.showItem), [this] { N2Click(); });
   quitItem_ = &pmenu.Add(std::u16string(texts.quitItem), [this] { N4Click(); });
-  pmenu.OnPopup = [this] { pmenuPopup(); };
-}
-
-// A locked policy's task shows what could be done, greyed.
-void Tfm_main::pmenuPopup() {
-  if (!host_) return;
-  const TaskScheduler& scheduler = Scheduler();
-  const bool locked = scheduler.Locked();
-  stopItem_->enabled = !locked;
-  for (TMenuItem* item : postponeItems_) {
-    item->visible = scheduler.HasMovableMoment();
-    item->enabled = scheduler.CanPostpone();
-  }
-  skipOnceItem_->visible = scheduler.HasSkippableMoment();
-  skipOnceItem_->enabled = scheduler.CanSkipOnce();
-  quitItem_->enabled = !locked;
+  ShowOffers(shown_);
 }
 
 void Tfm_main::FormCreate() {
@@ -358,22 +343,25 @@ void Tfm_main::Close() {
   }
 }
 
-void Tfm_main::ShowDueTime(std::u16string_view text) {
-  lb_lasttime.SetCaption(std::u16string(text));
-  FitDueTime();
-  if (actionFailed_) {
-    actionFailed_ = false;
-    Label3.SetCaption(std::u16string(CurrentTexts().timeLeftLabel));
-    lb_lefttime.SetVisible(true);
+// Part by part; the hint last, as the tray lets sent messages run
+// meanwhile. A newer value shown from within a part's showing is the one
+// that stands: the older one goes no further.
+void Tfm_main::ShowTask(const TaskView& view) {
+  const unsigned showing = ++showings_;
+  for (const auto part : {&Tfm_main::ShowDueTime, &Tfm_main::ShowAction, &Tfm_main::ShowRepeat,
+                          &Tfm_main::ShowTimeLeft, &Tfm_main::ShowActionFailed, &Tfm_main::ShowOffers,
+                          &Tfm_main::ShowHint}) {
+    if (showings_ != showing) return;
+    (this->*part)(view);
   }
 }
 
-// In place of the time left, until the task is next shown anew.
-void Tfm_main::ShowActionFailed(std::u16string_view text) {
-  actionFailed_ = true;
-  Label3.SetCaption(std::u16string(text));
-  lb_lefttime.SetVisible(false);
-  if (accessible_) accessible_->NameChanged(3);
+void Tfm_main::ShowDueTime(const TaskView& view) {
+  if (view.dueTime == shown_.dueTime) return;
+  shown_.dueTime = view.dueTime;
+  lb_lasttime.SetCaption(view.dueTime);
+  FitDueTime();
+  if (lb_repeat.Visible()) PlaceRepeat();
 }
 
 // A long clock format ("10:17:15 PM") is drawn smaller rather than run into
@@ -385,30 +373,68 @@ void Tfm_main::FitDueTime() {
                         lb_lasttime.Height());
 }
 
-void Tfm_main::ShowAction(std::u16string_view text) {
-  lb_action.SetCaption(std::u16string(text));
+void Tfm_main::ShowAction(const TaskView& view) {
+  if (view.action == shown_.action) return;
+  shown_.action = view.action;
+  lb_action.SetCaption(view.action);
   lb_action.ShrinkToWidth(Width() - lb_action.Left() - Scaled(6), Scaled(11));
   if (accessible_) accessible_->NameChanged(2);
 }
 
-void Tfm_main::ShowTimeLeft(std::u16string_view text) {
-  lb_lefttime.SetCaption(std::u16string(text));
-  if (std::u16string minutes = ToTheMinute(text); minutes != spokenTimeLeft_) {
+void Tfm_main::ShowRepeat(const TaskView& view) {
+  if (view.repeat == shown_.repeat) return;
+  shown_.repeat = view.repeat;
+  lb_repeat.SetCaption(view.repeat);
+  PlaceRepeat();
+  lb_repeat.SetVisible(!view.repeat.empty());
+}
+
+// Centred under the due time.
+void Tfm_main::PlaceRepeat() {
+  const int middle = lb_lasttime.Left() + lb_lasttime.Width() / 2;
+  lb_repeat.SetBounds(middle - lb_repeat.Width() / 2, Scaled(103), lb_repeat.Width(), lb_repeat.Height());
+}
+
+void Tfm_main::ShowTimeLeft(const TaskView& view) {
+  if (view.timeLeft == shown_.timeLeft) return;
+  shown_.timeLeft = view.timeLeft;
+  lb_lefttime.SetCaption(view.timeLeft);
+  if (std::u16string minutes = ToTheMinute(view.timeLeft); minutes != spokenTimeLeft_) {
     spokenTimeLeft_ = std::move(minutes);
     if (accessible_) accessible_->NameChanged(3);
   }
 }
 
-void Tfm_main::ShowHint(std::u16string_view text) {
-  TrayIcon1.SetHint(std::u16string(text));
+// In place of the time left, while the task says so.
+void Tfm_main::ShowActionFailed(const TaskView& view) {
+  if (view.actionFailed == shown_.actionFailed) return;
+  shown_.actionFailed = view.actionFailed;
+  const bool failed = !view.actionFailed.empty();
+  Label3.SetCaption(failed ? view.actionFailed : std::u16string(CurrentTexts().timeLeftLabel));
+  lb_lefttime.SetVisible(!failed);
+  if (failed && accessible_) accessible_->NameChanged(3);
 }
 
-// Centred under the due time.
-void Tfm_main::ShowRepeat(std::u16string_view text) {
-  lb_repeat.SetCaption(std::u16string(text));
-  const int middle = lb_lasttime.Left() + lb_lasttime.Width() / 2;
-  lb_repeat.SetBounds(middle - lb_repeat.Width() / 2, Scaled(103), lb_repeat.Width(), lb_repeat.Height());
-  lb_repeat.SetVisible(!text.empty());
+// A locked policy's task shows what could be done, greyed.
+void Tfm_main::ShowOffers(const TaskView& view) {
+  shown_.armed = view.armed;
+  shown_.locked = view.locked;
+  shown_.movableMoment = view.movableMoment;
+  shown_.skippableMoment = view.skippableMoment;
+  stopItem_->enabled = !view.locked;
+  for (TMenuItem* item : postponeItems_) {
+    item->visible = view.movableMoment;
+    item->enabled = view.CanPostpone();
+  }
+  skipOnceItem_->visible = view.skippableMoment;
+  skipOnceItem_->enabled = view.CanSkipOnce();
+  quitItem_->enabled = !view.locked;
+}
+
+void Tfm_main::ShowHint(const TaskView& view) {
+  if (view.hint == shown_.hint) return;
+  shown_.hint = view.hint;
+  TrayIcon1.SetHint(view.hint);
 }
 
 void Tfm_main::ShowNotice(const Notice& notice) {

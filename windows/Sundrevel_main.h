@@ -20,7 +20,7 @@
 // it does and how long is left; with the tray icon, its menu and the
 // one-second countdown timer. It owns the task's side of the program, and
 // with it the task record, and is a view of it.
-class Tfm_main : public TForm, private TaskDisplay {
+class Tfm_main : public TForm, private TaskViewer {
  public:
   explicit Tfm_main(TComponent* owner);
   ~Tfm_main() override;
@@ -57,7 +57,7 @@ class Tfm_main : public TForm, private TaskDisplay {
   void Close() override;
   // Work enough to stay: an armed task.
   void CloseIfIdle() override {
-    if (!Scheduler().Armed()) TForm::CloseIfIdle();
+    if (!shown_.armed) TForm::CloseIfIdle();
   }
 
  protected:
@@ -87,15 +87,18 @@ class Tfm_main : public TForm, private TaskDisplay {
   void N2Click();
   void N3Click();
   void N4Click();
-  void pmenuPopup();
 
-  // What the task shows, and how it reaches this window.
-  void ShowDueTime(std::u16string_view text) override;
-  void ShowAction(std::u16string_view text) override;
-  void ShowTimeLeft(std::u16string_view text) override;
-  void ShowHint(std::u16string_view text) override;
-  void ShowRepeat(std::u16string_view text) override;
-  void ShowActionFailed(std::u16string_view text) override;
+  // What the task shows, and how it reaches this window: each part as it
+  // changed since this window last showed it.
+  void ShowTask(const TaskView& view) override;
+  void ShowDueTime(const TaskView& view);
+  void ShowAction(const TaskView& view);
+  void ShowRepeat(const TaskView& view);
+  void PlaceRepeat();
+  void ShowTimeLeft(const TaskView& view);
+  void ShowActionFailed(const TaskView& view);
+  void ShowOffers(const TaskView& view);
+  void ShowHint(const TaskView& view);
   void ShowNotice(const Notice& notice) override;
   void ForgetNotice() override;
   void ScheduleTick(unsigned milliseconds) override;
@@ -109,7 +112,8 @@ class Tfm_main : public TForm, private TaskDisplay {
   TMenuItem* quitItem_ = nullptr;
   std::unique_ptr<AccessibleItems> accessible_;
   std::u16string spokenTimeLeft_;  // the time left to the minute, as last told
-  bool actionFailed_ = false;  // the time left's line says why the action did not happen
+  TaskView shown_;  // what this window shows of the task
+  unsigned showings_ = 0;  // how many values it was given
 
   std::unique_ptr<TaskHost> host_;
 };

@@ -139,6 +139,13 @@ void Tfm_warn::CreateParams(TCreateParams& params) {
   params.exStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
 }
 
+void Tfm_warn::ShowTask(const TaskView& view) {
+  if (view.warning == shown_) return;
+  const std::optional<Warning> was = std::exchange(shown_, view.warning);
+  if (was && (!view.warning || view.warning->coming != was->coming)) EndWarning();
+  if (view.warning) ShowWarning(*view.warning);
+}
+
 void Tfm_warn::ShowWarning(const Warning& warning) {
   if (dismissed_) return;
   lb_title.SetCaption(warning.title);

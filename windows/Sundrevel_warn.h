@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AccessibleItems.h"
@@ -19,7 +20,7 @@
 // screen readers hear of it as an alert. Its close button hides it for this
 // moment only. It is a view of the task: it goes once the moment is
 // postponed, the task stopped or the action carried out.
-class Tfm_warn : public TForm, private TaskDisplay {
+class Tfm_warn : public TForm, private TaskViewer {
  public:
   Tfm_warn(TComponent* owner, TaskHost& host);
   ~Tfm_warn() override;
@@ -48,14 +49,17 @@ class Tfm_warn : public TForm, private TaskDisplay {
  private:
   void BuildLayout();
   void BuildKeyboard();
-  void ShowWarning(const Warning& warning) override;
-  void EndWarning() override;
+  // Its part of what the task shows: the warning, when it changed.
+  void ShowTask(const TaskView& view) override;
+  void ShowWarning(const Warning& warning);
+  void EndWarning();
   void Appear();
   void ShowButtons(const Warning& warning);
   std::vector<AccessibleItem> AccessibleTexts() const;
   void btn_closeClick();
 
   TaskHost& host_;
+  std::optional<Warning> shown_;  // the warning as last given
   bool dismissed_ = false;  // closed by the user until this warning ends
   std::unique_ptr<AccessibleItems> accessible_;
 };

@@ -18,11 +18,11 @@ TaskHost::~TaskHost() {
   ShutData = nullptr;
 }
 
-void TaskHost::AddView(TaskDisplay& view) {
+void TaskHost::AddView(TaskViewer& view) {
   views_.push_back(&view);
 }
 
-void TaskHost::RemoveView(TaskDisplay& view) {
+void TaskHost::RemoveView(TaskViewer& view) {
   std::erase(views_, &view);
 }
 
@@ -112,27 +112,31 @@ void TaskHost::StoreAtExit() {
   if (!scheduler_->Policy()) store_.SaveAtExit(*task_);
 }
 
-void TaskHost::ShowDueTime(std::u16string_view text) { ToViews(&TaskDisplay::ShowDueTime, text); }
-void TaskHost::ShowAction(std::u16string_view text) { ToViews(&TaskDisplay::ShowAction, text); }
-void TaskHost::ShowTimeLeft(std::u16string_view text) { ToViews(&TaskDisplay::ShowTimeLeft, text); }
-void TaskHost::ShowHint(std::u16string_view text) { ToViews(&TaskDisplay::ShowHint, text); }
-void TaskHost::ShowRepeat(std::u16string_view text) { ToViews(&TaskDisplay::ShowRepeat, text); }
-void TaskHost::ShowActionFailed(std::u16string_view text) {
-  ToViews(&TaskDisplay::ShowActionFailed, text);
+// A view's showing can let sent messages run, and a newer value shown
+// meanwhile has gone to every view: the older one goes no further.
+void TaskHost::ShowTask(const TaskView& view) {
+  if (view.warning && MakeWarningView) std::exchange(MakeWarningView, nullptr)();
+  const unsigned showing = ++shownViews_;
+  ToViews([&](TaskViewer& viewer) {
+    if (shownViews_ == showing) viewer.ShowTask(view);
+  });
 }
-void TaskHost::ShowNotice(const Notice& notice) { ToViews(&TaskDisplay::ShowNotice, notice); }
-void TaskHost::ForgetNotice() { ToViews(&TaskDisplay::ForgetNotice); }
+
+void TaskHost::ShowNotice(const Notice& notice) {
+  ToViews([&](TaskViewer& viewer) { viewer.ShowNotice(notice); });
+}
+
+void TaskHost::ForgetNotice() {
+  ToViews([](TaskViewer& viewer) { viewer.ForgetNotice(); });
+}
+
 void TaskHost::ScheduleTick(unsigned milliseconds) {
-  ToViews(&TaskDisplay::ScheduleTick, milliseconds);
-}
-void TaskHost::StopTimer() { ToViews(&TaskDisplay::StopTimer); }
-
-void TaskHost::ShowWarning(const Warning& warning) {
-  if (MakeWarningView) std::exchange(MakeWarningView, nullptr)();
-  ToViews(&TaskDisplay::ShowWarning, warning);
+  ToViews([=](TaskViewer& viewer) { viewer.ScheduleTick(milliseconds); });
 }
 
-void TaskHost::EndWarning() { ToViews(&TaskDisplay::EndWarning); }
+void TaskHost::StopTimer() {
+  ToViews([](TaskViewer& viewer) { viewer.StopTimer(); });
+}
 
 void TaskHost::PostToMainWindow(unsigned message) {
   TForm* main = Application && Application->MainForm() ? Application->MainForm() : &mainWindow_;

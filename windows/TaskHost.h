@@ -21,7 +21,7 @@
 // windows are views of it: each shows its part of what the scheduler shows
 // (the main window its labels, the tray and the timer; the warning window
 // the warning).
-class TaskHost : private TaskDisplay, private MessagePoster {
+class TaskHost : private TaskViewer, private MessagePoster {
  public:
   // `mainWindow` hears of tasks armed and cancelled; the application window
   // turns the display off.
@@ -30,8 +30,8 @@ class TaskHost : private TaskDisplay, private MessagePoster {
   TaskHost(const TaskHost&) = delete;
   TaskHost& operator=(const TaskHost&) = delete;
 
-  void AddView(TaskDisplay& view);
-  void RemoveView(TaskDisplay& view);
+  void AddView(TaskViewer& view);
+  void RemoveView(TaskViewer& view);
   // Makes the warning window when it is first wanted.
   std::function<void()> MakeWarningView;
 
@@ -76,32 +76,26 @@ class TaskHost : private TaskDisplay, private MessagePoster {
   void SayIfNotStored(const NotStored& notStored);
 
   // What the scheduler shows goes to every view.
-  void ShowDueTime(std::u16string_view text) override;
-  void ShowAction(std::u16string_view text) override;
-  void ShowTimeLeft(std::u16string_view text) override;
-  void ShowHint(std::u16string_view text) override;
-  void ShowRepeat(std::u16string_view text) override;
-  void ShowActionFailed(std::u16string_view text) override;
+  void ShowTask(const TaskView& view) override;
   void ShowNotice(const Notice& notice) override;
   void ForgetNotice() override;
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
-  void ShowWarning(const Warning& warning) override;
-  void EndWarning() override;
   void PostToMainWindow(unsigned message) override;
 
   // A view may come or go while another shows: each one there when the
   // showing began is told, while it is still there.
-  template <typename... Params, typename... Args>
-  void ToViews(void (TaskDisplay::*show)(Params...), const Args&... args) {
-    const std::vector<TaskDisplay*> views = views_;
-    for (TaskDisplay* view : views) {
-      if (std::find(views_.begin(), views_.end(), view) != views_.end()) (view->*show)(args...);
+  template <typename Tell>
+  void ToViews(const Tell& tell) {
+    const std::vector<TaskViewer*> views = views_;
+    for (TaskViewer* view : views) {
+      if (std::find(views_.begin(), views_.end(), view) != views_.end()) tell(*view);
     }
   }
 
   TForm& mainWindow_;
-  std::vector<TaskDisplay*> views_;
+  std::vector<TaskViewer*> views_;
+  unsigned shownViews_ = 0;  // how many values the views were given
   std::u16string reportedPolicyError_;
 
   LocalClock clock_;

@@ -72,7 +72,7 @@ class SchedulerTest : public ::testing::Test {
   // The whole seconds of the time left on display.
   int SecondsLeft() const {
     int hours = 0, minutes = 0, seconds = 0;
-    std::sscanf(ToUtf8(display.timeLeft).c_str(), "%d:%d:%d", &hours, &minutes, &seconds);
+    std::sscanf(ToUtf8(display.view.timeLeft).c_str(), "%d:%d:%d", &hours, &minutes, &seconds);
     return (hours * 60 + minutes) * 60 + seconds;
   }
 
@@ -107,17 +107,17 @@ TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
   EXPECT_EQ(Stored().LastTime, task.LastTime);  // stored as soon as it is armed
 
   scheduler.WMTaskStart();
-  EXPECT_EQ(display.dueTime, u"10:30:00");
-  EXPECT_EQ(display.action, u"自动休眠");
-  EXPECT_EQ(display.timeLeft, u"0:30:00");  // at once, not a second later
+  EXPECT_EQ(display.view.dueTime, u"10:30:00");
+  EXPECT_EQ(display.view.action, u"自动休眠");
+  EXPECT_EQ(display.view.timeLeft, u"0:30:00");  // at once, not a second later
   EXPECT_TRUE(display.timerRunning);
 
   TickAt(At(10, 0, 1, 0));
-  EXPECT_EQ(display.timeLeft, u"0:29:59");
-  EXPECT_EQ(display.hint, u"离【休眠】还剩：0:29:59");
+  EXPECT_EQ(display.view.timeLeft, u"0:29:59");
+  EXPECT_EQ(display.view.hint, u"离【休眠】还剩：0:29:59");
   TickAt(At(10, 0, 1, 1));
-  EXPECT_EQ(display.timeLeft, u"0:29:58");
-  EXPECT_EQ(display.hint, u"离【休眠】还剩：0:29:58");
+  EXPECT_EQ(display.view.timeLeft, u"0:29:58");
+  EXPECT_EQ(display.view.hint, u"离【休眠】还剩：0:29:58");
 }
 
 TEST_F(SchedulerTest, EachTickIsAimedJustPastTheNextWholeSecondLeft) {
@@ -138,18 +138,20 @@ TEST_F(SchedulerTest, EverySecondIsShownOnceUpToTheFiring) {
   Arm(At(9, 59, 54, 437), {.trigger = TriggerKind::Minutes, .minutes = 5, .action = actMonitorOff});
   RunFor(5 * Minute - 5 * Second);
   const std::vector<std::string> shown = RunFor(5 * Second + 10);
-  // The last second shows 0:00:00; the firing tick sets it once more.
-  EXPECT_EQ(shown, (std::vector<std::string>{"0:00:04", "0:00:03", "0:00:02", "0:00:01", "0:00:00", "0:00:00"}));
+  // The last second shows 0:00:00, and the firing tick leaves it.
+  EXPECT_EQ(shown, (std::vector<std::string>{"0:00:04", "0:00:03", "0:00:02", "0:00:01", "0:00:00"}));
   EXPECT_TRUE(Fired());
-  EXPECT_EQ(display.hint, u"离【关闭显示器】还剩：0:00:00");
+  EXPECT_EQ(display.view.hint, u"离【关闭显示器】还剩：0:00:00");
 
   // A tick that comes a little early finds its second still on display.
   Arm(At(10, 0), {.trigger = TriggerKind::Minutes, .minutes = 5});
   TickAt(At(10, 0, 0, 1));
-  EXPECT_EQ(display.timeLeft, u"0:04:59");
+  EXPECT_EQ(display.view.timeLeft, u"0:04:59");
   log.clear();
+  const int published = display.published;
   TickAt(At(10, 0, 0, 995));
   EXPECT_TRUE(log.empty());
+  EXPECT_EQ(display.published, published) << "nothing changed: nothing shown";
   EXPECT_EQ(display.nextTick, 6u);
 }
 
@@ -220,14 +222,16 @@ TEST_F(SchedulerTest, ResumeLeavesATaskThatIsNotArmedAlone) {
 TEST_F(SchedulerTest, ATodayOnlyTaskFiresOnceThenGoesIdle) {
   Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(10, 0, 5), .action = actReboot});
   TickAt(At(10, 0, 4, 999));
-  EXPECT_EQ(display.timeLeft, u"0:00:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:00:00");
   log.clear();
 
   TickAt(At(10, 0, 5, 0));
-  EXPECT_EQ(log, (EventLog{"power reboot", "timer off", "left 0:00:00", "hint 离【重启】还剩：0:00:00"}));
+  EXPECT_EQ(log, (EventLog{"power reboot", "timer off"}));
   EXPECT_FALSE(task.Enabed);
-  EXPECT_EQ(display.dueTime, u"10:00:05");  // still shows the task that fired
-  EXPECT_EQ(display.action, u"重新启动");
+  EXPECT_EQ(display.view.timeLeft, u"0:00:00");
+  EXPECT_EQ(display.view.hint, u"离【重启】还剩：0:00:00");
+  EXPECT_EQ(display.view.dueTime, u"10:00:05");  // still shows the task that fired
+  EXPECT_EQ(display.view.action, u"重新启动");
   EXPECT_FALSE(Stored().Enabed);
 
   log.clear();
@@ -259,7 +263,7 @@ TEST_F(SchedulerTest, EachActionCodeFiresItsPowerAction) {
     TickAt(At(22, 0, 0, 1));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), c.fired);
-    EXPECT_EQ(display.hint, c.hint);
+    EXPECT_EQ(display.view.hint, c.hint);
   }
 }
 
@@ -342,7 +346,8 @@ TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
   Arm(At(21, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actReboot, .days = AllWeekDays});
   clock.Pass(Hour + 3 * Minute);
   scheduler.TimeChanged();  // the computer woke up
-  EXPECT_EQ(log, (EventLog{"due 22:00:00", "left 23:57:00", "hint 离【重启】还剩：23:57:00",
+  EXPECT_EQ(display.view.dueTime, u"22:00:00");  // tomorrow's
+  EXPECT_EQ(log, (EventLog{"left 23:57:00", "hint 离【重启】还剩：23:57:00",
                            "notice 【重启】原定于 22:00:00，当时计算机处于睡眠或休眠状态（或程序未在运行），"
                            "为免在意外的时刻执行，已跳过。下次：22:00:00。"}));
   EXPECT_EQ(display.notice.title, u"Sundrevel：任务已跳过");
@@ -365,8 +370,8 @@ TEST_F(SchedulerTest, ASkippedTaskSaysWhyAndAnEveryDayOneGoesOnToTheNextDay) {
 TEST_F(SchedulerTest, AnEveryDayTaskGoesOnToTheNextDay) {
   Arm(At(21, 59, 59), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actMonitorOff, .days = AllWeekDays});
   TickAt(At(22, 0, 0, 300));
-  EXPECT_EQ(log, (EventLog{"power monitor off", "due 22:00:00", "left 0:00:00",
-                           "hint 离【关闭显示器】还剩：0:00:00"}));
+  EXPECT_EQ(log, (EventLog{"power monitor off", "left 0:00:00", "hint 离【关闭显示器】还剩：0:00:00"}));
+  EXPECT_EQ(display.view.dueTime, u"22:00:00");  // tomorrow's
   EXPECT_TRUE(task.Enabed);
   EXPECT_TRUE(display.timerRunning);
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
@@ -463,14 +468,14 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
   const int forgotten = display.forgotten;
   (void)scheduler.Postpone(10);
   EXPECT_GT(display.forgotten, forgotten);  // a warning still held is of no use now
-  EXPECT_EQ(display.dueTime, u"22:10:00");
-  EXPECT_EQ(display.timeLeft, u"0:10:55");
-  EXPECT_EQ(display.hint, u"离【关机】还剩：0:10:55");
+  EXPECT_EQ(display.view.dueTime, u"22:10:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:10:55");
+  EXPECT_EQ(display.view.hint, u"离【关机】还剩：0:10:55");
   // The steady clock runs a few ms ahead of the wall clock meanwhile; the
   // moment still moves by the hour exactly.
   clock.steady += 7;
   (void)scheduler.Postpone(60);
-  EXPECT_EQ(display.dueTime, u"23:10:00");
+  EXPECT_EQ(display.view.dueTime, u"23:10:00");
   EXPECT_NEAR(Stored().LastTime, At(23, 10), OneMs);
 
   // The warning comes again a minute before the new moment, which it names.
@@ -482,7 +487,7 @@ TEST_F(SchedulerTest, PostponingMovesThisMomentOnly) {
   EXPECT_TRUE(Fired());
   // The next day is at the usual time again.
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
-  EXPECT_EQ(display.dueTime, u"22:00:00");
+  EXPECT_EQ(display.view.dueTime, u"22:00:00");
   EXPECT_FALSE(task.UsualTime);
   EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 1), OneMs);
 
@@ -540,7 +545,7 @@ TEST_F(SchedulerTest, SkippingOnceGoesOnToTheNextDay) {
   EXPECT_TRUE(scheduler.CanSkipOnce());
   (void)scheduler.SkipOnce();
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
-  EXPECT_EQ(display.timeLeft, u"25:00:00");
+  EXPECT_EQ(display.view.timeLeft, u"25:00:00");
   EXPECT_NEAR(Stored().LastTime, At(22, 0, 0, 0, 1), OneMs);
   RunFor(2 * Hour);
   EXPECT_FALSE(Fired());
@@ -599,12 +604,12 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   // Friday 2026-12-18 evening: the next is Monday's.
   Arm(At(21, 0, 0, 0, 3), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown,
                            .days = Workdays});
-  EXPECT_EQ(display.repeat, u"工作日");
-  EXPECT_EQ(display.hint, u"离【关机】还剩：1:00:00（工作日）");
+  EXPECT_EQ(display.view.repeat, u"工作日");
+  EXPECT_EQ(display.view.hint, u"离【关机】还剩：1:00:00（工作日）");
   RunFor(Hour + 2 * Second);
   EXPECT_TRUE(Fired());
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 6), OneMs);
-  EXPECT_EQ(display.timeLeft, u"71:59:58");
+  EXPECT_EQ(display.view.timeLeft, u"71:59:58");
 
   // What is stored: the days in the details, with EveryDay 0 so that a
   // copy that knows nothing of days never shuts down on a Saturday.
@@ -633,19 +638,19 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   EXPECT_NEAR(task.LastTime, At(10, 30, 0, 0, 6), OneMs);
   Arm(At(10, 0, 0, 0, 4), {.trigger = TriggerKind::Minutes, .minutes = 30, .days = 0x60});
   EXPECT_NEAR(task.LastTime, At(10, 30, 0, 0, 4), OneMs);
-  EXPECT_EQ(display.repeat, u"每周六、日");
+  EXPECT_EQ(display.view.repeat, u"每周六、日");
 }
 
 TEST_F(SchedulerTest, NobodyAtTheComputerForTheMinutesBringsTheAction) {
   Arm(At(10, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actMonitorOff});
-  EXPECT_EQ(display.repeat, u"无人操作 5 分钟");
-  EXPECT_EQ(display.timeLeft, u"0:05:00");
+  EXPECT_EQ(display.view.repeat, u"无人操作 5 分钟");
+  EXPECT_EQ(display.view.timeLeft, u"0:05:00");
   RunFor(3 * Minute);
   clock.Input();  // someone moves the mouse
   RunFor(2 * Minute + Second);
   EXPECT_FALSE(Fired());
-  EXPECT_EQ(display.timeLeft, u"0:02:59");  // of the quiet spell since then
-  EXPECT_EQ(display.dueTime, u"10:08:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:02:59");  // of the quiet spell since then
+  EXPECT_EQ(display.view.dueTime, u"10:08:00");
   RunFor(3 * Minute);
   EXPECT_TRUE(Fired());
   EXPECT_FALSE(task.Enabed);  // today only: once
@@ -655,7 +660,7 @@ TEST_F(SchedulerTest, NobodyAtTheComputerForTheMinutesBringsTheAction) {
 
 TEST_F(SchedulerTest, AQuietComputerForTheMinutesBringsTheActionAndBusyReadingsPutItOff) {
   Arm(At(10, 0), {.trigger = TriggerKind::QuietComputer, .minutes = 5, .action = actHibernate});
-  EXPECT_EQ(display.repeat, u"计算机空闲 5 分钟");
+  EXPECT_EQ(display.view.repeat, u"计算机空闲 5 分钟");
   EXPECT_EQ(scheduler.Describe(), u"今天 计算机空闲 5 分钟 休眠到硬盘，还剩 0:05:00。");
   EXPECT_FALSE(scheduler.CanPostpone()) << "a quiet spell has no moment to move";
   activity.busyShare = 0.5;  // a download, a render
@@ -689,8 +694,8 @@ TEST_F(SchedulerTest, AProgramsEndBringsTheActionAMinuteLaterAndLastsForThisRunO
   Arm(At(22, 0), {.trigger = TriggerKind::ProgramEnd, .action = actShutdown, .days = AllWeekDays,
                   .program = {u"setup.exe", 0}});
   EXPECT_FALSE(task.EveryDay) << "a program ends once";
-  EXPECT_EQ(display.repeat, u"等待 setup.exe 结束");
-  EXPECT_EQ(display.hint, u"离【关机】还剩：0:01:00（等待 setup.exe 结束）");
+  EXPECT_EQ(display.view.repeat, u"等待 setup.exe 结束");
+  EXPECT_EQ(display.view.hint, u"离【关机】还剩：0:01:00（等待 setup.exe 结束）");
   EXPECT_EQ(scheduler.Describe(), u"今天 等待 setup.exe 结束 关机，还剩 0:01:00。");
   EXPECT_FALSE(scheduler.CanPostpone());
   EXPECT_FALSE(Stored().Enabed) << "stored as no task: it does not come back at the next start";
@@ -701,12 +706,12 @@ TEST_F(SchedulerTest, AProgramsEndBringsTheActionAMinuteLaterAndLastsForThisRunO
 
   processes.End(40);
   RunFor(Second);
-  EXPECT_EQ(display.repeat, u"");
-  EXPECT_EQ(display.dueTime, u"1:01:01");
+  EXPECT_EQ(display.view.repeat, u"");
+  EXPECT_EQ(display.view.dueTime, u"1:01:01");
   EXPECT_TRUE(scheduler.CanPostpone()) << "now it has a moment";
   RunFor(58 * Second);
   EXPECT_FALSE(Fired());
-  EXPECT_TRUE(display.warning.has_value()) << "the warning window as before any shutdown";
+  EXPECT_TRUE(display.view.warning.has_value()) << "the warning window as before any shutdown";
   RunFor(3 * Second);
   EXPECT_TRUE(Fired());
   EXPECT_FALSE(task.Enabed);
@@ -721,7 +726,7 @@ TEST_F(SchedulerTest, ARepeatingIdleTaskComesAgainOnlyOnceSomeoneWasBack) {
   log.clear();
   RunFor(Hour);  // nobody came back
   EXPECT_FALSE(Fired());
-  EXPECT_EQ(display.timeLeft, u"0:05:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:05:00");
   clock.Input();
   RunFor(4 * Minute + 2 * Second);
   EXPECT_FALSE(Fired());
@@ -739,7 +744,7 @@ TEST_F(SchedulerTest, AnIdleTaskCountsOnlyOnItsDaysAndAfterSleepStartsAgain) {
   Arm(At(10, 0, 0, 0, 4), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .days = Workdays});
   RunFor(Hour);
   EXPECT_FALSE(Fired());
-  EXPECT_EQ(display.timeLeft, u"0:05:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:05:00");
   // Monday from midnight on it counts.
   clock.PassTo(At(0, 0, 1, 0, 6));
   RunFor(5 * Minute + Second);
@@ -751,7 +756,7 @@ TEST_F(SchedulerTest, AnIdleTaskCountsOnlyOnItsDaysAndAfterSleepStartsAgain) {
   clock.Pass(3 * Hour);
   scheduler.TimeChanged();
   EXPECT_FALSE(Fired());
-  EXPECT_EQ(display.timeLeft, u"0:05:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:05:00");
   RunFor(5 * Minute + Second);
   EXPECT_TRUE(Fired());
 }
@@ -769,7 +774,7 @@ TEST_F(SchedulerTest, AQuietSpellStartsAgainAfterAnySleep) {
       if (told) scheduler.PowerResumed();
       scheduler.TaskTick();
       EXPECT_FALSE(Fired()) << "not as the lid opens";
-      EXPECT_EQ(display.timeLeft, u"0:30:00");
+      EXPECT_EQ(display.view.timeLeft, u"0:30:00");
       RunFor(30 * Minute - 2 * Second);
       EXPECT_FALSE(Fired());
       RunFor(3 * Second);
@@ -781,10 +786,10 @@ TEST_F(SchedulerTest, AQuietSpellStartsAgainAfterAnySleep) {
 TEST_F(SchedulerTest, AnInputStampedAfterTheClockWasReadIsNow) {
   Arm(At(10, 0), {.trigger = TriggerKind::NobodyThere, .minutes = 30, .action = actShutdown});
   RunFor(20 * Minute);
-  EXPECT_EQ(display.timeLeft, u"0:10:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:10:00");
   clock.lastInput = clock.steady + 1;
   RunFor(Second);
-  EXPECT_EQ(display.timeLeft, u"0:29:59");  // from now: not before it, nor a wrap of the count ago
+  EXPECT_EQ(display.view.timeLeft, u"0:29:59");  // from now: not before it, nor a wrap of the count ago
   RunFor(30 * Minute);
   EXPECT_TRUE(Fired());
 }
@@ -827,10 +832,12 @@ TEST_F(SchedulerTest, KeepAwakeOnlyForAnActionThatNeedsItOnADayThatCounts) {
 
 // A command or a policy change that arrives while a tick shows its hint
 // (sent messages run then) leaves what it leaves between two ticks, and
-// nothing of the tick is shown after it.
+// nothing of the tick is shown after it: neither its value nor the balloon
+// it held, the warning a minute before the restart. One that leaves the
+// task as it was leaves the balloon too.
 TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
   struct Outcome {
-    std::u16string dueTime, action, timeLeft, hint;
+    TaskView shown;
     bool timerRunning, awake, enabed;
     TDateTime lastTime;
     bool operator==(const Outcome&) const = default;
@@ -838,13 +845,16 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
   struct Case {
     const char* what;
     std::function<void(TaskScheduler&)> change;
+    long warnings;  // the balloons a minute before the restart, when it arrives during the tick
   };
   const Case cases[] = {
-      {"stopped", [](TaskScheduler& s) { (void)s.CancelTask(CancelFrom::MainWindow); }},
-      {"postponed", [](TaskScheduler& s) { (void)s.Postpone(10); }},
-      {"the administrator's task", [](TaskScheduler& s) { s.ApplyPolicy({.action = actMonitorOff, .at = {23, 0}}); }},
-      {"the administrator's task gone", [](TaskScheduler& s) { s.EndPolicy(); }},
+      {"stopped", [](TaskScheduler& s) { (void)s.CancelTask(CancelFrom::MainWindow); }, 0},
+      {"postponed", [](TaskScheduler& s) { (void)s.Postpone(10); }, 0},
+      {"the administrator's task", [](TaskScheduler& s) { s.ApplyPolicy({.action = actMonitorOff, .at = {23, 0}}); }, 0},
+      {"the administrator's task gone", [](TaskScheduler& s) { s.EndPolicy(); }, 0},
+      {"the clock looked at again", [](TaskScheduler& s) { s.TimeChanged(); }, 1},
   };
+  const auto isWarning = [](const std::string& e) { return e.starts_with("notice 计算机将于"); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto run = [&](bool duringTheTick) {
@@ -856,24 +866,67 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
       TaskStore stored(records, windows);
       TShutData armed;
       TaskScheduler s(armed, TaskServices{clock, format, shown, posted, powered, stored, activity, processes});
-      clock.PassTo(At(21, 59, 30));
+      clock.PassTo(At(21, 58, 59));
       s.ApplyPolicy({.action = actReboot, .at = {22, 0}});
       s.WMTaskStart();
       if (duringTheTick) shown.duringHint = [&] { c.change(s); };
       clock.Pass(Second);
       s.TaskTick();
       if (!duringTheTick) c.change(s);
-      const auto tick = std::find(events.begin(), events.end(), "hint 离【重启】还剩：0:00:29");
-      if (duringTheTick) {
-        EXPECT_NE(tick, events.end());
-        EXPECT_TRUE(std::none_of(tick + 1, events.end(), [](const std::string& e) { return e.find("即将") != e.npos; }))
-            << "no warning of the task as it was";
+      const std::string tickHint = "hint 离【重启】还剩：0:01:00";
+      const auto tick = std::find(events.begin(), events.end(), tickHint);
+      if (tick == events.end()) {
+        ADD_FAILURE() << "the tick showed no hint";
+      } else if (duringTheTick) {
+        EXPECT_EQ(std::count(events.begin(), events.end(), tickHint), 1) << "the tick's value not shown after the change's";
+        EXPECT_EQ(std::count_if(events.begin(), events.end(), isWarning), c.warnings);
+        if (c.warnings == 0) {
+          EXPECT_TRUE(std::none_of(tick + 1, events.end(), isWarning)) << "no warning of the task as it was";
+        }
+      } else {
+        EXPECT_NE(std::find_if(tick + 1, events.end(), isWarning), events.end()) << "the tick warns";
       }
-      return Outcome{shown.dueTime, shown.action, shown.timeLeft, shown.hint, shown.timerRunning,
-                     powered.awake, armed.Enabed, armed.LastTime};
+      return Outcome{shown.view, shown.timerRunning, powered.awake, armed.Enabed, armed.LastTime};
     };
     EXPECT_EQ(run(true), run(false));
   }
+}
+
+// What the tray menu offers follows the task: postponing where it has a
+// moment, skipping once where it also repeats, greyed while locked.
+TEST_F(SchedulerTest, TheTrayMenuOffersWhatTheTaskAllows) {
+  struct Offers {
+    bool armed, locked, postpone, canPostpone, skipOnce, canSkipOnce;
+    bool operator==(const Offers&) const = default;
+  };
+  const auto offered = [&] {
+    const TaskView& view = display.view;
+    return Offers{view.armed, view.locked, view.movableMoment, view.CanPostpone(), view.skippableMoment,
+                  view.CanSkipOnce()};
+  };
+  EXPECT_EQ(offered(), (Offers{false, false, false, false, false, false})) << "before any task";
+  struct Case {
+    const char* what;
+    Task choice;
+    Offers offers;
+  };
+  const Case cases[] = {
+      {"today at a clock time", {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0)},
+       {true, false, true, true, false, false}},
+      {"every day at a clock time", {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .days = AllWeekDays},
+       {true, false, true, true, true, true}},
+      {"with nobody there", {.trigger = TriggerKind::NobodyThere, .minutes = 5, .days = AllWeekDays},
+       {true, false, false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arm(At(21, 0), c.choice);
+    EXPECT_EQ(offered(), c.offers);
+    (void)scheduler.CancelTask(CancelFrom::MainWindow);
+    EXPECT_EQ(offered(), (Offers{false, false, false, false, false, false})) << "stopped";
+  }
+  scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 0}, .locked = true});
+  EXPECT_EQ(offered(), (Offers{true, true, true, false, true, false})) << "locked: shown, greyed";
 }
 
 // A skipped day is stored as a postponed one is: it stays skipped however
@@ -960,17 +1013,19 @@ TEST_F(SchedulerTest, AHeldMomentStaysHeldAcrossRestartsHoweverFarAhead) {
 TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMoment) {
   scheduler.SetWarningMinutes(5);
   Arm(At(21, 54), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown});
-  EXPECT_FALSE(display.warning) << "not six minutes before";
+  EXPECT_FALSE(display.view.warning) << "not six minutes before";
   RunFor(Minute);
-  ASSERT_TRUE(display.warning);
-  EXPECT_EQ(*display.warning, (Warning{.action = actShutdown,
+  ASSERT_TRUE(display.view.warning);
+  EXPECT_EQ(*display.view.warning, (Warning{.action = actShutdown,
                                        .title = u"Sundrevel：即将关机",
                                        .text = u"计算机将于 22:00:00 关机。",
                                        .timeLeft = u"0:05:00",
                                        .canPostpone = true,
-                                       .canStop = true}));
+                                       .canStop = true,
+                                       .coming = 1}));
   RunFor(Second);
-  EXPECT_EQ(display.warning->timeLeft, u"0:04:59");
+  EXPECT_EQ(display.view.warning->timeLeft, u"0:04:59");
+  EXPECT_EQ(display.warningsShown, 1) << "renewed, not come again";
 
   struct Case {
     const char* what;
@@ -984,37 +1039,48 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndGoesWithTheMome
   for (const auto& c : answers) {
     SCOPED_TRACE(c.what);
     Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actReboot});
-    ASSERT_TRUE(display.warning);
+    ASSERT_TRUE(display.view.warning);
     c.answer();
-    EXPECT_FALSE(display.warning);
+    EXPECT_FALSE(display.view.warning);
   }
+  // Postponed to a moment still within the window's minutes, it comes anew
+  // at once, with the warning sound.
+  scheduler.SetWarningMinutes(30);
+  Arm(At(21, 50), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actShutdown});
+  const int shownBefore = display.warningsShown;
+  (void)scheduler.Postpone(10);
+  ASSERT_TRUE(display.view.warning);
+  EXPECT_EQ(display.view.warning->text, u"计算机将于 22:10:00 关机。");
+  EXPECT_EQ(display.warningsShown, shownBefore + 1);
+  scheduler.SetWarningMinutes(5);
+
   // Postponed, it comes again before the new moment.
   Arm(At(21, 56), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep});
   (void)scheduler.Postpone(10);
-  EXPECT_FALSE(display.warning);
+  EXPECT_FALSE(display.view.warning);
   RunFor(8 * Minute + 58 * Second);
-  EXPECT_FALSE(display.warning);
+  EXPECT_FALSE(display.view.warning);
   RunFor(3 * Second);
-  EXPECT_TRUE(display.warning);
+  EXPECT_TRUE(display.view.warning);
 
   // Not before the display goes off; a wait for nobody offers no postponing;
   // a locked task offers nothing and says who set it.
   Arm(At(21, 58), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actMonitorOff});
-  EXPECT_FALSE(display.warning);
+  EXPECT_FALSE(display.view.warning);
   Arm(At(21, 58), {.trigger = TriggerKind::NobodyThere, .minutes = 5, .action = actSleep});
   RunFor(4 * Minute);
-  ASSERT_TRUE(display.warning);
-  EXPECT_EQ(display.warning->text, u"计算机将于 22:03:00 休眠。");
-  EXPECT_EQ(display.warning->note, u"动一下鼠标或键盘即可推迟。");
-  EXPECT_FALSE(display.warning->canPostpone);
-  EXPECT_TRUE(display.warning->canStop);
+  ASSERT_TRUE(display.view.warning);
+  EXPECT_EQ(display.view.warning->text, u"计算机将于 22:03:00 休眠。");
+  EXPECT_EQ(display.view.warning->note, u"动一下鼠标或键盘即可推迟。");
+  EXPECT_FALSE(display.view.warning->canPostpone);
+  EXPECT_TRUE(display.view.warning->canStop);
   clock.PassTo(At(21, 55));
   scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 0}, .locked = true});
   scheduler.WMTaskStart();
-  ASSERT_TRUE(display.warning);
-  EXPECT_EQ(display.warning->note, u"这一任务由管理员设置，不能停止或更改。");
-  EXPECT_FALSE(display.warning->canPostpone);
-  EXPECT_FALSE(display.warning->canStop);
+  ASSERT_TRUE(display.view.warning);
+  EXPECT_EQ(display.view.warning->note, u"这一任务由管理员设置，不能停止或更改。");
+  EXPECT_FALSE(display.view.warning->canPostpone);
+  EXPECT_FALSE(display.view.warning->canStop);
 }
 
 // Anyone at the computer (or, for a quiet computer, its work) breaks a quiet
@@ -1046,7 +1112,7 @@ TEST_F(SchedulerTest, AQuietSpellsWarningWindowComesInItsLastMinuteOnly) {
     const auto pause = [&](Milliseconds span) {
       for (Milliseconds passed = 0; passed < span; passed += Second) {
         RunFor(Second);
-        ASSERT_EQ(display.warning.has_value(), SecondsLeft() <= 60) << ToUtf8(display.timeLeft);
+        ASSERT_EQ(display.view.warning.has_value(), SecondsLeft() <= 60) << ToUtf8(display.view.timeLeft);
       }
     };
     const auto breakSpell = [&] {
@@ -1061,21 +1127,21 @@ TEST_F(SchedulerTest, AQuietSpellsWarningWindowComesInItsLastMinuteOnly) {
     };
 
     pause(spell - 30 * Second);
-    EXPECT_TRUE(display.warning);
+    EXPECT_TRUE(display.view.warning);
     breakSpell();
-    EXPECT_FALSE(display.warning) << "gone once the spell is broken";
+    EXPECT_FALSE(display.view.warning) << "gone once the spell is broken";
     // A busy spell ends with the last busy reading, up to one reading early.
     const Milliseconds reading = ComputerActivity::ReadingSpan;
     pause(spell - Minute - 2 * reading);
-    EXPECT_FALSE(display.warning);
+    EXPECT_FALSE(display.view.warning);
     breakSpell();
     EXPECT_EQ(display.warningsShown, shownBefore + 1) << "a pause shorter than the spell brings no window";
     pause(spell - 2 * reading);
-    EXPECT_TRUE(display.warning);
+    EXPECT_TRUE(display.view.warning);
     EXPECT_EQ(display.warningsShown, shownBefore + 2);
     RunFor(10 * Second);
     EXPECT_TRUE(Fired());
-    EXPECT_FALSE(display.warning);
+    EXPECT_FALSE(display.view.warning);
   }
 
   // A task with a moment: the window's minutes before it, whoever uses the
@@ -1086,7 +1152,7 @@ TEST_F(SchedulerTest, AQuietSpellsWarningWindowComesInItsLastMinuteOnly) {
   for (int second = 1; second < 10 * 60; ++second) {
     if (second % 90 == 0) clock.Input();
     RunFor(Second);
-    ASSERT_EQ(display.warning.has_value(), SecondsLeft() <= 5 * 60) << ToUtf8(display.timeLeft);
+    ASSERT_EQ(display.view.warning.has_value(), SecondsLeft() <= 5 * 60) << ToUtf8(display.view.timeLeft);
   }
   EXPECT_EQ(display.warningsShown, shownBefore + 1);
 }
@@ -1103,8 +1169,11 @@ TEST_F(SchedulerTest, AnActionWindowsRefusesIsSaid) {
   EXPECT_NE(std::find(log.begin(), log.end(), "failed 未能关机：客户端没有所需的特权。"), log.end());
   EXPECT_TRUE(task.Enabed) << "every day: on to the next";
   EXPECT_NEAR(task.LastTime, At(22, 0, 0, 0, 1), OneMs);
+  RunFor(Minute);
+  EXPECT_EQ(display.view.actionFailed, u"未能关机：客户端没有所需的特权。") << "said while the task counts down";
 
   Arm(At(21, 59), {.trigger = TriggerKind::ClockTime, .clockTime = At(22, 0), .action = actSleep});
+  EXPECT_EQ(display.view.actionFailed, u"") << "until the next due time";
   RunFor(Minute + Second);
   EXPECT_EQ(display.notice.title, u"Sundrevel：未能休眠");
   EXPECT_FALSE(task.Enabed) << "today only: ended";
@@ -1118,7 +1187,7 @@ TEST_F(SchedulerTest, AnAdministratorsTaskStandsInForTheUsersOwnWithoutTouchingI
   scheduler.ApplyPolicy({.action = actShutdown, .at = {22, 30}, .days = Workdays, .locked = true});
   scheduler.WMTaskStart();
   EXPECT_NEAR(task.LastTime, At(22, 30), OneMs);
-  EXPECT_EQ(display.action, u"关闭计算机");
+  EXPECT_EQ(display.view.action, u"关闭计算机");
   EXPECT_EQ(display.notice.title, u"Sundrevel：工作日 22:30:00 关机");
   EXPECT_EQ(display.notice.text, u"这一任务由管理员设置，不能停止或更改。");
   EXPECT_EQ(scheduler.Describe(), u"工作日 22:30:00 关机，还剩 1:30:00（由管理员设置）。");
@@ -1248,10 +1317,10 @@ TEST_F(SummerTimeTest, MinutesAreRealMinutesWhateverTheClockDoes) {
     clock.summerUntil = At(21, 0, 0, 0, 1);  // back at 00:00 summer time on the 17th
     Arm(c.armed, {.trigger = TriggerKind::Minutes, .minutes = 5, .action = actMonitorOff});
     EXPECT_NEAR(task.LastTime, c.dueShown, OneMs);
-    EXPECT_EQ(display.dueTime, Text(c.dueShown));
+    EXPECT_EQ(display.view.dueTime, Text(c.dueShown));
     RunFor(5 * Minute - Second);
     EXPECT_FALSE(Fired());
-    EXPECT_EQ(display.timeLeft, u"0:00:01");
+    EXPECT_EQ(display.view.timeLeft, u"0:00:01");
     RunFor(Second + 5);
     EXPECT_TRUE(Fired());
   }
@@ -1278,7 +1347,7 @@ TEST_F(SummerTimeTest, AClockTimeIsDueWhenTheClockFirstShowsIt) {
     clock.summerUntil = At(21, 0, 0, 0, 1);  // 00:00 summer time on the 17th is 23:00 again
     Arm(c.armed, {.trigger = TriggerKind::ClockTime, .clockTime = c.clockTime, .action = actMonitorOff,
                   .days = c.days ? c.days : AllWeekDays});
-    EXPECT_EQ(display.timeLeft, TimeLeftText(c.realWait));
+    EXPECT_EQ(display.view.timeLeft, TimeLeftText(c.realWait));
     RunFor(c.realWait - 1);
     EXPECT_FALSE(Fired());
     RunFor(5);
@@ -1296,7 +1365,7 @@ TEST_F(SummerTimeTest, AnEveryDayTaskInTheRepeatedHourFiresOnce) {
   log.clear();
   RunFor(Hour);  // the clock shows 23:30 again
   EXPECT_FALSE(Fired());
-  EXPECT_EQ(display.timeLeft, u"23:59:59");
+  EXPECT_EQ(display.view.timeLeft, u"23:59:59");
 }
 
 TEST_F(SchedulerTest, SettingTheClockMovesAClockTimeButNotMinutes) {
@@ -1305,11 +1374,11 @@ TEST_F(SchedulerTest, SettingTheClockMovesAClockTimeButNotMinutes) {
   Arm(At(10, 0), {.trigger = TriggerKind::ClockTime, .clockTime = At(11, 0)});
   clock.SetWallClock(At(9, 0));
   scheduler.TimeChanged();
-  EXPECT_EQ(display.timeLeft, u"2:00:00");
+  EXPECT_EQ(display.view.timeLeft, u"2:00:00");
   clock.SetWallClock(At(10, 50));
   scheduler.TimeChanged();
-  EXPECT_EQ(display.timeLeft, u"0:10:00");
-  EXPECT_EQ(display.dueTime, u"11:00:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:10:00");
+  EXPECT_EQ(display.view.dueTime, u"11:00:00");
 
   // Minutes are real minutes: the due time shown moves with the clock and
   // is stored anew; the time left does not.
@@ -1317,7 +1386,7 @@ TEST_F(SchedulerTest, SettingTheClockMovesAClockTimeButNotMinutes) {
   clock.Pass(Minute);
   clock.SetWallClock(At(11, 1));
   scheduler.TimeChanged();
-  EXPECT_EQ(log, (EventLog{"left 0:29:00", "hint 离【关机】还剩：0:29:00", "due 11:30:00"}));
+  EXPECT_EQ(log, (EventLog{"due 11:30:00", "left 0:29:00", "hint 离【关机】还剩：0:29:00"}));
   EXPECT_NEAR(Stored().LastTime, At(11, 30), OneMs);
   clock.SetWallClock(At(8, 0));
   RunFor(29 * Minute - Second);

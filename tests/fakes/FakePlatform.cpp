@@ -60,24 +60,24 @@ std::u16string FakeTimeFormat::Format(const TimeParts& time) const {
   return FromUtf8(text);
 }
 
-void RecordingDisplay::ShowDueTime(std::u16string_view text) {
-  dueTime = text;
-  log_.push_back("due " + ToUtf8(text));
-}
-
-void RecordingDisplay::ShowAction(std::u16string_view text) {
-  action = text;
-  log_.push_back("action " + ToUtf8(text));
-}
-
-void RecordingDisplay::ShowTimeLeft(std::u16string_view text) {
-  timeLeft = text;
-  log_.push_back("left " + ToUtf8(text));
-}
-
-void RecordingDisplay::ShowHint(std::u16string_view text) {
-  hint = text;
-  log_.push_back("hint " + ToUtf8(text));
+// As a window does, field by field; a newer value shown from within the
+// hint's showing is the one that stands.
+void RecordingDisplay::ShowTask(const TaskView& shown) {
+  ++published;
+  if (shown.warning && (!view.warning || view.warning->coming != shown.warning->coming)) ++warningsShown;
+  const TaskView was = std::exchange(view, shown);
+  const struct {
+    const char* name;
+    std::u16string TaskView::*text;
+  } logged[] = {{"due ", &TaskView::dueTime},
+                {"action ", &TaskView::action},
+                {"left ", &TaskView::timeLeft},
+                {"failed ", &TaskView::actionFailed}};
+  for (const auto& item : logged) {
+    if (was.*item.text != shown.*item.text) log_.push_back(item.name + ToUtf8(shown.*item.text));
+  }
+  if (was.hint == shown.hint) return;
+  log_.push_back("hint " + ToUtf8(shown.hint));
   if (const auto during = std::exchange(duringHint, nullptr)) during();
 }
 
@@ -106,10 +106,6 @@ PowerOutcome RecordingPower::Record(const char* action) {
   log_.push_back(std::string("power ") + action);
   if (during) during();
   return {refusal.empty(), refusal};
-}
-
-void RecordingDisplay::ShowActionFailed(std::u16string_view text) {
-  log_.push_back("failed " + ToUtf8(text));
 }
 
 ActivityTotals SteadyActivity::Read() {

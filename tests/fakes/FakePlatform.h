@@ -61,32 +61,25 @@ class FixedWindowsVersion : public WindowsVersion {
 // message queue and the power actions, e.g. "left 0:29:59" or "power sleep".
 using EventLog = std::vector<std::string>;
 
-class RecordingDisplay : public TaskDisplay {
+// Each value the scheduler publishes: the view as it stands, and in the log
+// each text that changed, in the order a window shows them: "due …",
+// "action …", "left …", "failed …", then "hint …". The repeat and the
+// warning window are not logged (set with the due time and renewed every
+// second); how often the warning window came up is counted (each time with
+// the warning sound).
+class RecordingDisplay : public TaskViewer {
  public:
   explicit RecordingDisplay(EventLog& log) : log_(log) {}
-  void ShowDueTime(std::u16string_view text) override;
-  void ShowAction(std::u16string_view text) override;
-  void ShowTimeLeft(std::u16string_view text) override;
-  void ShowHint(std::u16string_view text) override;
-  // Not logged: set with the due time and action, empty on most tasks.
-  void ShowRepeat(std::u16string_view text) override { repeat = text; }
+  void ShowTask(const TaskView& shown) override;
   void ShowNotice(const Notice& notice) override;
   // Not logged: most changes of the task do it.
   void ForgetNotice() override { ++forgotten; }
   // Not logged: every tick does it.
   void ScheduleTick(unsigned milliseconds) override;
   void StopTimer() override;
-  void ShowActionFailed(std::u16string_view text) override;
-  // Not logged: renewed every second; the window as it stands, and how
-  // often it came up (each time with the warning sound).
-  void ShowWarning(const Warning& shown) override {
-    if (!warning) ++warningsShown;
-    warning = shown;
-  }
-  void EndWarning() override { warning.reset(); }
 
-  std::u16string dueTime, action, timeLeft, hint, repeat;
-  std::optional<Warning> warning;
+  TaskView view;
+  int published = 0;  // values shown
   int warningsShown = 0;
   // Runs inside the next showing of a hint, as a message sent meanwhile
   // would; once.

@@ -40,18 +40,18 @@ class TaskMessagesTest : public ::testing::Test {
 
 TEST_F(TaskMessagesTest, TheTaskStartsAndStopsAsTheSettingsWindowSays) {
   Arm();
-  EXPECT_EQ(display.dueTime, u"22:00:00");
-  EXPECT_EQ(display.timeLeft, u"1:00:00");
+  EXPECT_EQ(display.view.dueTime, u"22:00:00");
+  EXPECT_EQ(display.view.timeLeft, u"1:00:00");
   (void)scheduler.CancelTask(CancelFrom::SettingsWindow);
   SendMessageW(window.Handle(), WM_TASKSTOP, 0, 0);
-  EXPECT_EQ(display.action, u"任务未设置");
+  EXPECT_EQ(display.view.action, u"任务未设置");
 }
 
 TEST_F(TaskMessagesTest, AClockSetIsLookedAtAtOnce) {
   Arm();
   clock.SetWallClock(EncodeDateTime(2026, 12, 15, 21, 50, 0, 0));
   SendMessageW(window.Handle(), WM_TIMECHANGE, 0, 0);
-  EXPECT_EQ(display.timeLeft, u"0:10:00");
+  EXPECT_EQ(display.view.timeLeft, u"0:10:00");
 }
 
 TEST_F(TaskMessagesTest, AComputerThatWokeUpIsLookedAtAtOnce) {
