@@ -9,11 +9,12 @@
 #include "TaskScheduler.h"
 
 // What a start of the program with options asks for:
-//   sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff
-//             (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES)
-//             [/everyday | /workdays | /days mon,tue,...]
+//   sundrevel /ACTION /TRIGGER VALUE [/everyday | /workdays | /days mon,tue,...]
 //   sundrevel /cancel | /postpone MINUTES | /status | /tray | /?
-// Options begin with / or - and are told apart without regard to case.
+// where each action's option is its row's in TaskActions and each trigger's
+// its row's in TriggerKinds, with the value that row takes (a clock time
+// HH:MM, minutes, a program). Options begin with / or - and are told apart
+// without regard to case.
 // /tray starts the program in the notification area, its window hidden; a
 // copy already running is left as it is. A copy that a command starts in
 // the tray also gets "/caller PID", the command's process: an option for
