@@ -12,7 +12,6 @@ struct ClockReading {
   TDateTime local = 0.0;  // universal plus the offset then in effect
   Milliseconds steady = 0;
   Milliseconds lastInput = 0;  // steady
-  Milliseconds lastBusy = 0;   // steady: when the computer was last at work, where it is watched
 };
 ClockReading ReadClock(const Clock& clock);
 

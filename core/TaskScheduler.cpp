@@ -107,7 +107,7 @@ void TaskScheduler::EndPolicy() {
 
 std::u16string TaskScheduler::Describe() const {
   if (!task_.Enabed) return std::u16string(CurrentTexts().noTaskAnswer);
-  const ClockReading now = Looked();
+  const ClockReading now = Now();
   const std::u16string when = WhenText(task_.LastTime);
   const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
   return TaskStatusText(task_.Action, task_.EveryDay ? DaysText(task_.Days) : u"", when, TimeLeftText(remaining),
@@ -503,21 +503,14 @@ void TaskScheduler::Restart(const ClockReading& now) {
   EndWarningWindow();
 }
 
-ClockReading TaskScheduler::Now() {
-  ClockReading now = ReadClock(services_.clock);
-  now.lastBusy = task_.Enabed && task_.QuietComputer ? activity_.LastBusy(now.steady) : 0;
-  return now;
+ClockReading TaskScheduler::Now() const {
+  return ReadClock(services_.clock);
 }
 
-ClockReading TaskScheduler::Looked() const {
-  ClockReading now = ReadClock(services_.clock);
-  now.lastBusy = activity_.LastBusySeen();
-  return now;
-}
-
-std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading& now) const {
-  return TriggerOf(task_.Trigger(), Milliseconds{task_.IdleMinutes} * MinuteSpan, task_.Awaited.value_or(AwaitedProgram{}),
-                   now, services_.processes, AfterProgramEnd);
+std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading& now) {
+  const AwaitedProgram awaited = task_.Awaited.value_or(AwaitedProgram{});
+  return TriggerOf(task_.Trigger(), {now, Milliseconds{task_.IdleMinutes} * MinuteSpan, awaited, AfterProgramEnd,
+                                     services_.processes, activity_});
 }
 
 std::u16string TaskScheduler::WhenText(TDateTime time) const {

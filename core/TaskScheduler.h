@@ -186,11 +186,9 @@ class TaskScheduler {
   // warning given and the second shown belong to what it was before.
   void Restart(const ClockReading& now);
   void SetAwake(bool awake);
-  // The clocks, with the computer's work looked at where a task waits for
-  // it to be quiet; Looked goes by what was last seen of that work.
-  ClockReading Now();
-  ClockReading Looked() const;
-  std::unique_ptr<TaskTrigger> TriggerFromRecord(const ClockReading& now) const;
+  // The clocks; what a trigger watches besides, it looks at itself.
+  ClockReading Now() const;
+  std::unique_ptr<TaskTrigger> TriggerFromRecord(const ClockReading& now);
   // The moment in words: its clock time `time`, or what it waits for.
   std::u16string WhenText(TDateTime time) const;
   // While the trigger waits for what brings the moment (the awaited

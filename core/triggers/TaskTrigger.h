@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ComputerActivity.h"
 #include "LocalTime.h"
 #include "ProgramEnd.h"
 #include "TriggerKind.h"
@@ -37,16 +38,28 @@ class TaskTrigger {
 std::unique_ptr<TaskTrigger> WallClockTrigger(const ClockReading& now);
 // When `span` of real time has passed from `now`.
 std::unique_ptr<TaskTrigger> RealTimeTrigger(const ClockReading& now, Milliseconds span);
-// When nobody has used the keyboard or the mouse for `span` (or, for
-// `computer`, the computer has not been at work), counted from `now` at the
+// When nobody has used the keyboard or the mouse for `span`, or the
+// `computer` has not been at work for `span`, counted from `now` at the
 // earliest.
-std::unique_ptr<TaskTrigger> QuietSpellTrigger(const ClockReading& now, Milliseconds span, bool computer);
+std::unique_ptr<TaskTrigger> NobodyThereTrigger(const ClockReading& now, Milliseconds span);
+std::unique_ptr<TaskTrigger> QuietComputerTrigger(const ClockReading& now, Milliseconds span,
+                                                  ComputerActivity& computer);
 // `after` once the last process of `program` has ended.
 std::unique_ptr<TaskTrigger> ProgramEndTrigger(Processes& processes, const AwaitedProgram& program,
                                                Milliseconds after);
 
-// The trigger of a `kind`, from `now` on: `program`'s end (`afterProgram`
-// after it), a quiet spell of `spell`, or the task's clock time. Some
-// minutes from now are a clock time once stored.
-std::unique_ptr<TaskTrigger> TriggerOf(TriggerKind kind, Milliseconds spell, const AwaitedProgram& program,
-                                       const ClockReading& now, Processes& processes, Milliseconds afterProgram);
+// What a trigger is made of: the moment it starts from, a quiet spell's
+// length, the program whose end it waits for (`afterProgram` after it),
+// and what it watches: the processes, the computer's work.
+struct TriggerMaking {
+  const ClockReading& now;
+  Milliseconds spell;
+  const AwaitedProgram& program;
+  Milliseconds afterProgram;
+  Processes& processes;
+  ComputerActivity& activity;
+};
+
+// The trigger of a `kind`, as its row of TriggerKinds makes it. Some minutes
+// from now are a clock time once stored.
+std::unique_ptr<TaskTrigger> TriggerOf(TriggerKind kind, const TriggerMaking& making);

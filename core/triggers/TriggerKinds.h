@@ -8,17 +8,6 @@
 #include "Texts.h"
 #include "TriggerKind.h"
 
-// What a trigger is made of: the moment it starts from, a quiet spell's
-// length, the program whose end it waits for (`afterProgram` after it) and
-// the processes it looks at.
-struct TriggerMaking {
-  const ClockReading& now;
-  Milliseconds spell;
-  const AwaitedProgram& program;
-  Processes& processes;
-  Milliseconds afterProgram;
-};
-
 // What a kind of trigger takes from the task.
 enum class TriggerTakes {
   ClockTime,  // a clock time of the day
@@ -53,10 +42,10 @@ inline std::unique_ptr<TaskTrigger> ClockTime(const TriggerMaking& making) {
   return WallClockTrigger(making.now);
 }
 inline std::unique_ptr<TaskTrigger> NobodyThere(const TriggerMaking& making) {
-  return QuietSpellTrigger(making.now, making.spell, false);
+  return NobodyThereTrigger(making.now, making.spell);
 }
 inline std::unique_ptr<TaskTrigger> QuietComputer(const TriggerMaking& making) {
-  return QuietSpellTrigger(making.now, making.spell, true);
+  return QuietComputerTrigger(making.now, making.spell, making.activity);
 }
 inline std::unique_ptr<TaskTrigger> ProgramEnd(const TriggerMaking& making) {
   return ProgramEndTrigger(making.processes, making.program, making.afterProgram);

@@ -30,9 +30,12 @@ TEST(TaskTrigger, EachKindWaitsForItsOwnMoment) {
     FakeClock clock;
     FakeProcesses processes;
     processes.Start({40, u"setup.exe"});
+    SteadyActivity counters{clock};
+    ComputerActivity activity{counters};
     const TDateTime due = clock.Now() + 10.0 / (24 * 60);
+    const AwaitedProgram program{u"setup.exe", 0};
     const std::unique_ptr<TaskTrigger> trigger =
-        TriggerOf(c.kind, c.spell, AwaitedProgram{u"setup.exe", 0}, ReadClock(clock), processes, Minute);
+        TriggerOf(c.kind, {ReadClock(clock), c.spell, program, Minute, processes, activity});
     const bool awaitsProgram = c.kind == TriggerKind::ProgramEnd;
     EXPECT_EQ(trigger->Look(ReadClock(clock), false, true), !awaitsProgram);
     EXPECT_EQ(trigger->Remaining(clock, ReadClock(clock), due), c.leftAtFirst);
@@ -49,8 +52,11 @@ TEST(TaskTrigger, AProgramsEndGivesTheMomentItsMinuteLater) {
   FakeClock clock;
   FakeProcesses processes;
   processes.Start({40, u"setup.exe"});
+  SteadyActivity counters{clock};
+  ComputerActivity activity{counters};
+  const AwaitedProgram program{u"", 40};
   const std::unique_ptr<TaskTrigger> trigger =
-      TriggerOf(TriggerKind::ProgramEnd, 0, AwaitedProgram{u"", 40}, ReadClock(clock), processes, Minute);
+      TriggerOf(TriggerKind::ProgramEnd, {ReadClock(clock), 0, program, Minute, processes, activity});
   clock.Pass(Minute);
   EXPECT_FALSE(trigger->Look(ReadClock(clock), false, true));
   processes.End(40);
