@@ -37,7 +37,7 @@ MAIN_POINTS = {
     'background': (150, 112),
     'label': (150, 80),  # lb_lasttime
 }
-SETTINGS_BOTTOM_BAR = 473  # where the settings window's bottom bar starts
+SETTINGS_BOTTOM_BAR = 505  # where the settings window's bottom bar starts
 SETTINGS_POINTS = {
     'btn_set': (104 + 50, SETTINGS_BOTTOM_BAR + 2 + 11),  # 开始任务 / 取消任务
     'imgbutton3': (265 + 12, 10 + 12),     # close
