@@ -3,6 +3,7 @@
 #include "TriggerKinds.h"
 
 std::unique_ptr<TaskTrigger> TriggerOf(TriggerKind kind, Milliseconds spell, const AwaitedProgram& program,
-                                       const ClockReading& now, Processes& processes, Milliseconds afterProgram) {
-  return TriggerKindOf(kind).make({now, spell, program, processes, afterProgram});
+                                       const ClockReading& now, Processes& processes, Milliseconds afterProgram,
+                                       std::u16string_view window, Windows& windows) {
+  return TriggerKindOf(kind).make({now, spell, program, processes, afterProgram, window, windows});
 }

@@ -5,9 +5,10 @@
 #include "LocalTime.h"
 #include "ProgramEnd.h"
 #include "TriggerKind.h"
+#include "WindowClose.h"
 
 // What brings an armed task's moment: a clock time, some real time, a quiet
-// spell, a program's end. Each is a type of its own behind this one face;
+// spell, a program's end, a window's close. Each is a type of its own behind this one face;
 // the scheduler asks it instead of telling them apart. Real time means that
 // much real time, whatever the wall clock does meanwhile; a clock time means
 // the first moment the wall clock shows it, never earlier.
@@ -44,9 +45,13 @@ std::unique_ptr<TaskTrigger> QuietSpellTrigger(const ClockReading& now, Millisec
 // `after` once the last process of `program` has ended.
 std::unique_ptr<TaskTrigger> ProgramEndTrigger(Processes& processes, const AwaitedProgram& program,
                                                Milliseconds after);
+// `after` once the first window whose title holds `title` has closed.
+std::unique_ptr<TaskTrigger> WindowCloseTrigger(Windows& windows, std::u16string_view title, Milliseconds after);
 
-// The trigger of a `kind`, from `now` on: `program`'s end (`afterProgram`
-// after it), a quiet spell of `spell`, or the task's clock time. Some
-// minutes from now are a clock time once stored.
+// The trigger of a `kind`, from `now` on: `program`'s end or the close of
+// the window whose title holds `window` (`afterProgram` after it), a quiet
+// spell of `spell`, or the task's clock time. Some minutes from now are a
+// clock time once stored.
 std::unique_ptr<TaskTrigger> TriggerOf(TriggerKind kind, Milliseconds spell, const AwaitedProgram& program,
-                                       const ClockReading& now, Processes& processes, Milliseconds afterProgram);
+                                       const ClockReading& now, Processes& processes, Milliseconds afterProgram,
+                                       std::u16string_view window = {}, Windows& windows = NoWindows());
