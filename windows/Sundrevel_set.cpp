@@ -283,8 +283,11 @@ void Tfm_set::ListWindows(const std::optional<std::u16string>& awaited) {
   int chosen = -1;
   if (awaited) {
     const auto found = std::find(windowTitles_.begin(), windowTitles_.end(), *awaited);
-    if (found == windowTitles_.end()) windowTitles_.insert(windowTitles_.begin(), *awaited);
-    chosen = found == windowTitles_.end() ? 0 : static_cast<int>(found - windowTitles_.begin());
+    chosen = static_cast<int>(found - windowTitles_.begin());
+    if (found == windowTitles_.end()) {
+      windowTitles_.insert(windowTitles_.begin(), *awaited);
+      chosen = 0;
+    }
   }
   cb_window.SetItems(windowTitles_);
   cb_window.SetItemIndex(chosen);
