@@ -70,3 +70,24 @@ def test_a_task_comes_a_minute_after_a_window_closed_while_its_program_goes_on()
         wait_for(lambda: program.called(MONITOR_OFF_CALL), 'the display turned off', timeout=100)
         after = time.monotonic() - closed
         assert 55 <= after <= 80, f'{after:.0f} s after the window closed'
+
+
+def test_a_window_is_chosen_from_the_open_windows_titles_in_the_settings_window():
+    fresh_start()
+    with ProgressWindow(), Program():
+        settings = open_settings()
+        click_control('窗口关闭后：')
+        # The list drops down: the open windows' titles, chosen by the
+        # first letter.
+        click_control('ComboBox#2')
+        xdotool('key', 'e')
+        wait_for(lambda: settings_controls()['ComboBox#2']['text'] == TITLE, 'the progress window chosen')
+        click_control('关闭显示器')
+        screenshot('window-close-chosen')
+        press_start_button(settings)
+        wait_for(lambda: settings_window() is None, 'the settings window to close')
+        hint = wait_for(countdown_hint, 'the hint')
+        assert hint.startswith('离【关闭显示器】') and f'等待窗口“{TITLE}”关闭' in hint, hint
+        code, text = command('/status')
+        assert code == 0 and f'等待窗口“{TITLE}”关闭' in text, (code, text)
+        assert command('/cancel')[0] == 0
