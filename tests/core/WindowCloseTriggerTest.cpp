@@ -73,9 +73,7 @@ TEST(WindowClose, TheMomentIsAMinuteAfterTheWindowFoundHasClosed) {
     FakeWindows windows;
     windows.Open({{0x200, 8}, u"正在复制 5 个项目"});
     windows.Open({{0x100, 7}, u"正在复制 3 个项目"});  // on top: the one found
-    FakeProcesses processes;
-    const auto trigger =
-        TriggerOf(TriggerKind::WindowClose, 0, {}, ReadClock(clock), processes, Minute, u"正在复制", windows);
+    const auto trigger = WindowCloseTrigger(windows, u"正在复制", Minute);
     EXPECT_FALSE(trigger->Look(ReadClock(clock), false, true));
     EXPECT_FALSE(trigger->HasMoment());
     EXPECT_EQ(trigger->Remaining(clock, ReadClock(clock), 0.0), Minute) << "the minute after it, all the while";
