@@ -102,6 +102,7 @@ class Parser {
       case TriggerTakes::ClockTime: return ClockTimeOf(option);
       case TriggerTakes::Minutes: return MinutesOf(option);
       case TriggerTakes::Program: return ProgramOf(option);
+      case TriggerTakes::Window: return WindowOf(option);
     }
   }
 
@@ -127,6 +128,14 @@ class Parser {
     const auto program = AwaitedProgramOf(*value);
     if (!program) return Fail(Format(T().wrongValue, {option, T().programValue, *value}));
     command_.task.program = *program;
+  }
+
+  // Some text of the window's title: any but none.
+  void WindowOf(const std::u16string& option) {
+    const std::u16string* value = Value(option, T().windowValue);
+    if (!value) return;
+    if (value->empty()) return Fail(Format(T().wrongValue, {option, T().windowValue, *value}));
+    command_.task.window = *value;
   }
 
   void Repeat(const std::u16string& option, WeekDays days) {
@@ -234,11 +243,14 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
     }
     case CommandKind::Arm: {
       if (!scheduler.CanCarryOut(command.task.action)) return ::BadCommandLine(T().hibernateOff);
-      // A program that is not there would end at once: most likely a name
-      // mistyped.
-      if (TriggerKindOf(command.task.trigger).takes == TriggerTakes::Program &&
-          !scheduler.IsRunning(command.task.program)) {
+      // A program that is not there would end at once, and so would a
+      // window: most likely a name mistyped.
+      const TriggerTakes takes = TriggerKindOf(command.task.trigger).takes;
+      if (takes == TriggerTakes::Program && !scheduler.IsRunning(command.task.program)) {
         return ::BadCommandLine(Format(T().programNotRunning, {ProgramName(command.task.program)}));
+      }
+      if (takes == TriggerTakes::Window && !scheduler.IsOpen(command.task.window)) {
+        return ::BadCommandLine(Format(T().windowNotOpen, {command.task.window}));
       }
       Task task = command.task;
       if (command.at) task.clockTime = OnDayOf(clock.Now(), *command.at);

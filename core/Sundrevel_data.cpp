@@ -123,7 +123,7 @@ void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) c
 }
 
 StoredTask TShutData::Described() const {
-  if (Awaited) return {0, LastTime, Action};
+  if (Awaited || AwaitedWindow) return {0, LastTime, Action};
   return {EveryDay ? Days : 0, LastTime, Action, EveryDay ? UsualTime : std::nullopt, IdleMinutes,
           IdleMinutes > 0 && QuietComputer};
 }

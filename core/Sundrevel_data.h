@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "DateTime.h"
 #include "Platform.h"
@@ -35,6 +36,9 @@ class TShutData {
   // While the task waits for a program to end: which. Such a task lasts for
   // this run; it is stored as no task.
   std::optional<AwaitedProgram> Awaited;
+  // While the task waits for a window to close: what its title holds. Such
+  // a task too lasts for this run.
+  std::optional<std::u16string> AwaitedWindow;
 
   // Reads the stored task; a repeating task whose moment and action are
   // both stored comes back armed. A bad value stops the load with an error
@@ -52,6 +56,7 @@ class TShutData {
   // minutes from now are a clock time once stored.
   TriggerKind Trigger() const {
     if (Awaited) return TriggerKind::ProgramEnd;
+    if (AwaitedWindow) return TriggerKind::WindowClose;
     if (IdleMinutes == 0) return TriggerKind::ClockTime;
     return QuietComputer ? TriggerKind::QuietComputer : TriggerKind::NobodyThere;
   }
@@ -64,6 +69,7 @@ class TShutData {
     IdleMinutes = 0;
     QuietComputer = false;
     Awaited.reset();
+    AwaitedWindow.reset();
   }
 };
 

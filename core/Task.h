@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "DateTime.h"
 #include "ProgramEnd.h"
@@ -18,5 +19,6 @@ struct Task {
   std::int32_t action = actShutdown;
   WeekDays days = 0;          // the days it repeats on; none: today only
   AwaitedProgram program{};   // a program's end's
+  std::u16string window{};    // a window's close's: what its title holds
   bool operator==(const Task&) const = default;
 };

@@ -53,7 +53,7 @@ NotStored TaskScheduler::StartTask(const Task& chosen) {
 void TaskScheduler::Arm(const ClockReading& now, const Task& chosen) {
   const TriggerKindRow& kind = TriggerKindOf(chosen.trigger);
   const bool spell = kind.spell;
-  const bool program = kind.takes == TriggerTakes::Program;
+  const bool program = kind.takes == TriggerTakes::Program, window = kind.takes == TriggerTakes::Window;
   task_.EveryDay = chosen.days != 0 && kind.repeats;
   task_.Days = task_.EveryDay ? chosen.days : AllWeekDays;
   task_.IdleMinutes = spell ? chosen.minutes : 0;
@@ -61,7 +61,9 @@ void TaskScheduler::Arm(const ClockReading& now, const Task& chosen) {
   task_.UsualTime.reset();
   task_.Awaited.reset();
   if (program) task_.Awaited = chosen.program;
-  const Milliseconds span = program ? AfterProgramEnd : Milliseconds{chosen.minutes} * MinuteSpan;
+  task_.AwaitedWindow.reset();
+  if (window) task_.AwaitedWindow = chosen.window;
+  const Milliseconds span = program || window ? AfterProgramEnd : Milliseconds{chosen.minutes} * MinuteSpan;
   task_.LastTime = chosen.trigger == TriggerKind::ClockTime ? NextMoment(chosen.clockTime, now.local, false)
                                                             : LocalAt(services_.clock, now.universal + span);
   // Some minutes from now on a day the task does not repeat on: at that
@@ -332,6 +334,7 @@ void TaskScheduler::ShowWaiting(const ClockReading& now) {
 void TaskScheduler::MomentKnown(const ClockReading& now) {
   waiting_ = false;
   task_.Awaited.reset();
+  task_.AwaitedWindow.reset();
   task_.LastTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
   ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
   display_.view.repeat = RepeatText(task_);
@@ -340,6 +343,10 @@ void TaskScheduler::MomentKnown(const ClockReading& now) {
 
 bool TaskScheduler::IsRunning(const AwaitedProgram& program) const {
   return !services_.processes.Running(program).empty();
+}
+
+bool TaskScheduler::IsOpen(std::u16string_view title) const {
+  return services_.windows.FindTitled(title).has_value();
 }
 
 bool TaskScheduler::CanCarryOut(std::int32_t action) const {
@@ -509,13 +516,15 @@ ClockReading TaskScheduler::Now() const {
 
 std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading& now) {
   const AwaitedProgram awaited = task_.Awaited.value_or(AwaitedProgram{});
+  const std::u16string window = task_.AwaitedWindow.value_or(u"");
   return TriggerOf(task_.Trigger(), {now, Milliseconds{task_.IdleMinutes} * MinuteSpan, awaited, AfterProgramEnd,
-                                     services_.processes, activity_});
+                                     services_.processes, activity_, window, services_.windows});
 }
 
 std::u16string TaskScheduler::WhenText(TDateTime time) const {
   const TriggerKindRow& kind = TriggerKindOf(task_.Trigger());
   if (kind.takes == TriggerTakes::Program) return AwaitedText(*task_.Awaited);
+  if (kind.takes == TriggerTakes::Window) return AwaitedWindowText(*task_.AwaitedWindow);
   if (kind.spell) return IdleText(task_.IdleMinutes, task_.QuietComputer);
   return TimeText(time, services_.timeFormat);
 }

@@ -33,6 +33,7 @@ struct TaskServices {
   TaskStore& store;
   ActivityCounters& activity;  // read only while a task waits for a quiet computer
   Processes& processes;        // looked at only while a task waits for a program
+  Windows& windows = NoWindows();  // looked at only while a task waits for a window to close
 };
 
 enum class CancelFrom { SettingsWindow, MainWindow };
@@ -98,6 +99,8 @@ class TaskScheduler {
   // Whether the computer can do `action`: hibernation may be turned off.
   bool CanCarryOut(std::int32_t action) const;
   bool IsRunning(const AwaitedProgram& program) const;
+  // Whether a window whose title holds `title` is open.
+  bool IsOpen(std::u16string_view title) const;
   // A task that waits for nobody at the computer is put off by anyone who
   // is there: it has no moment to move. A locked policy's task has one, but
   // the user may not move it.
@@ -140,7 +143,8 @@ class TaskScheduler {
   // Ticks further apart than this mean the computer slept, or the program
   // was held up: a quiet spell starts again.
   static constexpr Milliseconds TickGap = 5 * 1000;
-  // From the end of the program a task waits for to its moment.
+  // From the end of the program (or the close of the window) a task waits
+  // for to its moment.
   static constexpr Milliseconds AfterProgramEnd = 60 * 1000;
   static constexpr int LongestPostpone = 360;  // minutes
 
@@ -192,7 +196,7 @@ class TaskScheduler {
   // The moment in words: its clock time `time`, or what it waits for.
   std::u16string WhenText(TDateTime time) const;
   // While the trigger waits for what brings the moment (the awaited
-  // program runs), and once it knows the moment.
+  // program runs, the awaited window is open), and once it knows the moment.
   void ShowWaiting(const ClockReading& now);
   void MomentKnown(const ClockReading& now);
 

@@ -65,8 +65,13 @@ std::u16string AwaitedText(const AwaitedProgram& program) {
   return Format(T().awaitingProgram, {ProgramName(program)});
 }
 
+std::u16string AwaitedWindowText(std::u16string_view title) {
+  return Format(T().awaitingWindow, {title});
+}
+
 std::u16string RepeatText(const TShutData& task) {
   if (task.Awaited) return AwaitedText(*task.Awaited);
+  if (task.AwaitedWindow) return AwaitedWindowText(*task.AwaitedWindow);
   std::u16string text;
   if (task.EveryDay && task.Days != AllWeekDays) text = DaysText(task.Days);
   if (task.IdleMinutes > 0) {

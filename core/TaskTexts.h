@@ -48,6 +48,8 @@ std::u16string DaysText(WeekDays days);
 std::u16string IdleText(int minutes, bool quietComputer = false);
 // "等待 setup.exe 结束".
 std::u16string AwaitedText(const AwaitedProgram& program);
+// "等待窗口“正在复制”关闭".
+std::u16string AwaitedWindowText(std::u16string_view title);
 // "setup.exe", or "进程 1234".
 std::u16string ProgramName(const AwaitedProgram& program);
 

@@ -31,7 +31,7 @@ struct Texts {
   std::u16string_view dayBoxes[7];  // Monday first
   std::u16string_view clockTimeChoice, minutesChoice, idleChoice, quietChoice;
   std::u16string_view networkQuietChoice;  // where the processor cannot be judged
-  std::u16string_view programEndChoice;
+  std::u16string_view programEndChoice, windowCloseChoice;
   std::u16string_view actionChoices[ActionCount];  // by action code
   std::u16string_view startButton, cancelButton, lockedLine;
 
@@ -44,6 +44,7 @@ struct Texts {
   std::u16string_view idleSpell, quietSpell;  // {0} minutes
   std::u16string_view awaitingProgram;  // {0} the program
   std::u16string_view processNumber;    // {0} its number
+  std::u16string_view awaitingWindow;   // {0} what its title holds
 
   // Balloons.
   std::u16string_view warningTitle;  // {0} action name
@@ -78,7 +79,9 @@ struct Texts {
   std::u16string_view oneAction, oneMoment, oneRepeat, standsAlone;  // {0} option
   std::u16string_view wrongValue;                   // {0} option, {1} what it needs, {2} what was given
   std::u16string_view clockTimeValue, minutesValue, daysValue, postponeValue, programValue;
+  std::u16string_view windowValue;
   std::u16string_view programNotRunning;  // {0} the program
+  std::u16string_view windowNotOpen;      // {0} what the title should hold
   std::u16string_view missingAction, missingMoment;
   std::u16string_view hibernateOff;  // why a hibernation is refused
 };

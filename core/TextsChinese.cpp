@@ -32,6 +32,7 @@ const Texts ChineseTexts{
     .quietChoice = u"计算机空闲：",
     .networkQuietChoice = u"网络空闲：",
     .programEndChoice = u"程序结束后：",
+    .windowCloseChoice = u"窗口关闭后：",
     .actionChoices = {u"关机", u"重启", u"休眠", u"关闭显示器", u"休眠到硬盘", u"注销", u"锁定计算机"},
     .startButton = u"开始任务",
     .cancelButton = u"取消任务",
@@ -48,6 +49,7 @@ const Texts ChineseTexts{
     .quietSpell = u"计算机空闲 {0} 分钟",
     .awaitingProgram = u"等待 {0} 结束",
     .processNumber = u"进程 {0}",
+    .awaitingWindow = u"等待窗口“{0}”关闭",
 
     .warningTitle = u"Sundrevel：即将{0}",
     .warningText = u"计算机将于 {0} {1}。{2}",
@@ -90,11 +92,13 @@ const Texts ChineseTexts{
     .seeHelp = u"{0}\n输入 sundrevel /? 查看用法。",
     .help = u"用法：\n"
             u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff|/lock\n"
-            u"            (/at HH:MM | /in 分钟 | /idle 分钟 | /quiet 分钟 | /afterexit 程序.exe|进程号)\n"
+            u"            (/at HH:MM | /in 分钟 | /idle 分钟 | /quiet 分钟 | /afterexit 程序.exe|进程号\n"
+            u"             | /afterwindow 标题中的文字)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
             u"      设置任务：在指定时间（24 小时制）、若干分钟（5 到 360）之后，\n"
             u"      无人操作若干分钟之后，或计算机空闲（处理器低于 10%、网络低于 10 KB/s）\n"
-            u"      若干分钟之后，或某个程序结束一分钟之后（只在这次运行中有效），\n"
+            u"      若干分钟之后，或某个程序结束、某个标题含有这段文字的窗口关闭一分钟之后\n"
+            u"      （这两种只在这次运行中有效），\n"
             u"      关机、重启、休眠、休眠到硬盘、注销、关闭显示器或锁定计算机；\n"
             u"      可以每天、工作日或每周的某几天重复。\n"
             u"  sundrevel /cancel          停止任务\n"
@@ -116,8 +120,10 @@ const Texts ChineseTexts{
     .daysValue = u"星期几，如 mon,wed,fri",
     .postponeValue = u" 1 到 360 的分钟数",
     .programValue = u"程序的文件名（如 setup.exe）或进程号",
+    .windowValue = u"窗口标题中的文字",
     .programNotRunning = u"没有正在运行的 {0}",
+    .windowNotOpen = u"没有标题含有“{0}”的窗口",
     .missingAction = u"缺少动作：/shutdown、/restart、/sleep、/hibernate、/logoff 或 /displayoff",
-    .missingMoment = u"缺少时间：/at HH:MM、/in 分钟数、/idle 分钟数、/quiet 分钟数或 /afterexit 程序",
+    .missingMoment = u"缺少时间：/at HH:MM、/in 分钟数、/idle 分钟数、/quiet 分钟数、/afterexit 程序或 /afterwindow 标题中的文字",
     .hibernateOff = u"这台计算机没有开启休眠到硬盘",
 };

@@ -32,6 +32,7 @@ const Texts EnglishTexts{
     .quietChoice = u"&Quiet for:",
     .networkQuietChoice = u"Net &quiet for:",
     .programEndChoice = u"After &program:",
+    .windowCloseChoice = u"A&fter window:",
     .actionChoices = {u"S&hut down", u"&Restart", u"&Sleep", u"&Display off", u"Hi&bernate", u"&Log off", u"Lock &up"},
     .startButton = u"Start tas&k",
     .cancelButton = u"&Cancel task",
@@ -48,6 +49,7 @@ const Texts EnglishTexts{
     .quietSpell = u"quiet for {0} minutes",
     .awaitingProgram = u"waiting for {0} to end",
     .processNumber = u"process {0}",
+    .awaitingWindow = u"waiting for the window '{0}' to close",
 
     .warningTitle = u"Sundrevel: {0} soon",
     .warningText = u"{1} at {0}. {2}",
@@ -93,14 +95,15 @@ const Texts EnglishTexts{
     .seeHelp = u"{0}\nType sundrevel /? for help.",
     .help = u"Usage:\n"
             u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff|/lock\n"
-            u"            (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES | /afterexit NAME.exe|PID)\n"
+            u"            (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES | /afterexit NAME.exe|PID\n"
+            u"             | /afterwindow TEXT)\n"
             u"            [/everyday | /workdays | /days mon,tue,...]\n"
             u"      Sets the task: at a clock time (24-hour), in some minutes (5 to 360), after some\n"
             u"      minutes with nobody at the computer, or after some minutes of a quiet computer\n"
             u"      (processor under 10 %, network under 10 KB/s), or a minute after a program has\n"
-            u"      ended (for this run only), shut down, restart, sleep, hibernate, log off,\n"
-            u"      turn the display off or lock the computer; every day, on workdays or on some\n"
-            u"      days of the week.\n"
+            u"      ended or the window whose title holds TEXT has closed (for this run only), shut\n"
+            u"      down, restart, sleep, hibernate, log off, turn the display off or lock the\n"
+            u"      computer; every day, on workdays or on some days of the week.\n"
             u"  sundrevel /cancel             stops the task\n"
             u"  sundrevel /postpone MINUTES   postpones the task (1 to 360 minutes)\n"
             u"  sundrevel /status             shows the task\n"
@@ -121,8 +124,10 @@ const Texts EnglishTexts{
     .daysValue = u" days of the week such as mon,wed,fri",
     .postponeValue = u" minutes from 1 to 360",
     .programValue = u" a program's file name (such as setup.exe) or process number",
+    .windowValue = u" some text of a window's title",
     .programNotRunning = u"{0} is not running",
+    .windowNotOpen = u"No open window's title holds '{0}'",
     .missingAction = u"No action: give /shutdown, /restart, /sleep, /hibernate, /logoff or /displayoff",
-    .missingMoment = u"No time: give /at HH:MM, /in MINUTES, /idle MINUTES, /quiet MINUTES or /afterexit NAME.exe|PID",
+    .missingMoment = u"No time: give /at HH:MM, /in MINUTES, /idle MINUTES, /quiet MINUTES, /afterexit NAME.exe|PID or /afterwindow TEXT",
     .hibernateOff = u"hibernation is turned off on this computer",
 };

@@ -54,6 +54,8 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
       ed_quiet(Make<TSpinEdit>()),
       rb_program(Make<TRadioButton>()),
       cb_program(Make<TComboBox>()),
+      rb_window(Make<TRadioButton>()),
+      cb_window(Make<TComboBox>()),
       rb_shutdown(Make<TRadioButton>()),
       rb_sleep(Make<TRadioButton>()),
       rb_reboot(Make<TRadioButton>()),
@@ -156,7 +158,7 @@ void Tfm_set::BuildDayGroup() {
 }
 
 // A row for each kind of trigger, in the table's order: its choice, and
-// beside it what it takes (a clock time, minutes, a program).
+// beside it what it takes (a clock time, minutes, a program, a window).
 void Tfm_set::BuildMomentGroup() {
   const auto buttons = MomentButtons();
   const auto editors = MomentEditors();
@@ -167,7 +169,8 @@ void Tfm_set::BuildMomentGroup() {
     Place(*buttons[row], ImgPanel4, 42, top, clockTime ? 89 : 113, 17);
     const bool networkAlone = kind.kind == TriggerKind::QuietComputer && !ProcessorTimesAvailable();
     buttons[row]->SetCaption(std::u16string(networkAlone ? T().networkQuietChoice : T().*kind.choice));
-    const int listHeight = kind.takes == TriggerTakes::Program ? 160 : 22;
+    const bool list = kind.takes == TriggerTakes::Program || kind.takes == TriggerTakes::Window;
+    const int listHeight = list ? 160 : 22;
     Place(*editors[row], ImgPanel4, 152, clockTime ? top : top - 3, 97, clockTime ? 21 : listHeight);
   }
   rb_settime.SetChecked(true);
@@ -176,14 +179,15 @@ void Tfm_set::BuildMomentGroup() {
     minutes->SetValue(30);
   }
   cb_program.SetDroppedWidth(Scaled(300));
+  cb_window.SetDroppedWidth(Scaled(300));
 }
 
 std::array<TRadioButton*, TriggerKindCount> Tfm_set::MomentButtons() const {
-  return {&rb_settime, &rb_addtime, &rb_idle, &rb_quiet, &rb_program};
+  return {&rb_settime, &rb_addtime, &rb_idle, &rb_quiet, &rb_program, &rb_window};
 }
 
 std::array<TControl*, TriggerKindCount> Tfm_set::MomentEditors() const {
-  return {&ed_time, &ed_minuter, &ed_idle, &ed_quiet, &cb_program};
+  return {&ed_time, &ed_minuter, &ed_idle, &ed_quiet, &cb_program, &cb_window};
 }
 
 // Rows of two, each action at its place: what ends the day, what keeps the
@@ -220,6 +224,7 @@ void Tfm_set::FormShow() {
   ShowLocked(scheduler_.Locked());
   const bool armed = ShutData && ShutData->Enabed;
   ListPrograms(armed ? ShutData->Awaited : std::nullopt);
+  ListWindows(armed ? ShutData->AwaitedWindow : std::nullopt);
   if (!armed) {
     ed_time.SetValue(clock_.Now() + 30.0 / (24 * 60));
     ShowButton(T().startButton);
@@ -229,11 +234,13 @@ void Tfm_set::FormShow() {
   ed_time.SetValue(ShutData->LastTime);
   if (ShutData->Awaited) {
     rb_program.SetChecked(true);
+  } else if (ShutData->AwaitedWindow) {
+    rb_window.SetChecked(true);
   } else if (ShutData->IdleMinutes > 0) {
     TRadioButton& spell = ShutData->QuietComputer ? rb_quiet : rb_idle;
     spell.SetChecked(true);
     (ShutData->QuietComputer ? ed_quiet : ed_idle).SetValue(ShutData->IdleMinutes);
-  } else if (rb_idle.Checked() || rb_quiet.Checked() || rb_program.Checked()) {
+  } else if (rb_idle.Checked() || rb_quiet.Checked() || rb_program.Checked() || rb_window.Checked()) {
     rb_settime.SetChecked(true);
   }
   ActionButtons()[ActionOf(ShutData->Action).code]->SetChecked(true);
@@ -268,6 +275,27 @@ void Tfm_set::ListPrograms(const std::optional<AwaitedProgram>& awaited) {
 AwaitedProgram Tfm_set::ChosenProgram() const {
   const int index = cb_program.ItemIndex();
   return index >= 0 && static_cast<std::size_t>(index) < programs_.size() ? programs_[index] : AwaitedProgram{};
+}
+
+// The awaited window stays on the list, closed or not, and is chosen.
+void Tfm_set::ListWindows(const std::optional<std::u16string>& awaited) {
+  windowTitles_ = WindowTitles();
+  int chosen = -1;
+  if (awaited) {
+    const auto found = std::find(windowTitles_.begin(), windowTitles_.end(), *awaited);
+    chosen = static_cast<int>(found - windowTitles_.begin());
+    if (found == windowTitles_.end()) {
+      windowTitles_.insert(windowTitles_.begin(), *awaited);
+      chosen = 0;
+    }
+  }
+  cb_window.SetItems(windowTitles_);
+  cb_window.SetItemIndex(chosen);
+}
+
+std::u16string Tfm_set::ChosenWindow() const {
+  const int index = cb_window.ItemIndex();
+  return index >= 0 && static_cast<std::size_t>(index) < windowTitles_.size() ? windowTitles_[index] : u"";
 }
 
 void Tfm_set::ShowRepeat(bool everyDay, WeekDays days) {
@@ -354,10 +382,14 @@ void Tfm_set::btn_setClick() {
     if (!notStored.empty()) ShowWarning(notStored);
     return;
   }
-  // A program's end needs a program: the list is opened to choose one.
-  if (rb_program.Checked() && cb_program.ItemIndex() < 0) {
-    SendMessageW(cb_program.Handle(), CB_SHOWDROPDOWN, TRUE, 0);
-    return;
+  // A program's end needs a program, and a window's close a window: the
+  // list is opened to choose one.
+  const std::pair<const TRadioButton*, TComboBox*> lists[] = {{&rb_program, &cb_program}, {&rb_window, &cb_window}};
+  for (const auto& [choice, list] : lists) {
+    if (choice->Checked() && list->ItemIndex() < 0) {
+      SendMessageW(list->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+      return;
+    }
   }
   const NotStored notStored = scheduler_.StartTask(Choice());
   ShowButton(T().cancelButton);
@@ -385,6 +417,7 @@ Task Tfm_set::Choice() const {
       .days = rb_today.Checked() ? WeekDays{0} : ChosenDays(),
   };
   if (TriggerKindOf(choice.trigger).takes == TriggerTakes::Program) choice.program = ChosenProgram();
+  if (TriggerKindOf(choice.trigger).takes == TriggerTakes::Window) choice.window = ChosenWindow();
   const auto buttons = ActionButtons();
   for (const TaskAction& action : TaskActions) {
     if (buttons[action.code]->Checked()) choice.action = action.code;

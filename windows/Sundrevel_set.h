@@ -15,6 +15,7 @@
 #include "ug_imgPanel.h"
 #include "ug_imgTitle.h"
 #include "WinProcesses.h"
+#include "WinWindows.h"
 
 // The task settings window: today, every day, workdays or chosen days of
 // the week; what brings the moment, a row for each kind of trigger; and
@@ -47,6 +48,8 @@ class Tfm_set : public TForm {
   TSpinEdit& ed_quiet;
   TRadioButton& rb_program;
   TComboBox& cb_program;  // the programs running with windows, as at the last showing
+  TRadioButton& rb_window;
+  TComboBox& cb_window;  // the open windows' titles, as at the last showing
   TRadioButton& rb_shutdown;
   TRadioButton& rb_sleep;
   TRadioButton& rb_reboot;
@@ -83,6 +86,9 @@ class Tfm_set : public TForm {
   // The programs running now, with the awaited one chosen.
   void ListPrograms(const std::optional<AwaitedProgram>& awaited);
   AwaitedProgram ChosenProgram() const;
+  // The open windows' titles, with the awaited one chosen.
+  void ListWindows(const std::optional<std::u16string>& awaited);
+  std::u16string ChosenWindow() const;
   WeekDays ChosenDays() const;
   TriggerKind ChosenTrigger() const;
   Task Choice() const;
@@ -96,4 +102,5 @@ class Tfm_set : public TForm {
   const Clock& clock_;
   WeekDays weekdays_ = Workdays;  // as last chosen under rb_weekdays
   std::vector<AwaitedProgram> programs_;  // cb_program's items
+  std::vector<std::u16string> windowTitles_;  // cb_window's items
 };

@@ -10,7 +10,7 @@ TaskHost::TaskHost(TForm& mainWindow)
       power_(powerCalls_, Application ? Application->Handle() : nullptr),
       task_(std::make_unique<TShutData>()),
       scheduler_(std::make_unique<TaskScheduler>(
-          *task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_, activity_, processes_})) {
+          *task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_, activity_, processes_, desktop_})) {
   ShutData = task_.get();
 }
 

@@ -12,6 +12,7 @@
 #include "TaskScheduler.h"
 #include "WinActivityCounters.h"
 #include "WinProcesses.h"
+#include "WinWindows.h"
 #include "WinPowerActions.h"
 #include "WinRegistry.h"
 
@@ -107,6 +108,7 @@ class TaskHost : private TaskViewer, private MessagePoster {
   WinPowerActions power_;
   WinActivityCounters activity_;
   WinProcesses processes_;
+  WinWindows desktop_;
   TaskStore store_{registry_, windows_};
   std::unique_ptr<TShutData> task_;
   std::unique_ptr<TaskScheduler> scheduler_;

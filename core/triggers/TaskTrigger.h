@@ -6,9 +6,10 @@
 #include "LocalTime.h"
 #include "ProgramEnd.h"
 #include "TriggerKind.h"
+#include "WindowClose.h"
 
 // What brings an armed task's moment: a clock time, some real time, a quiet
-// spell, a program's end. Each is a type of its own behind this one face;
+// spell, a program's end, a window's close. Each is a type of its own behind this one face;
 // the scheduler asks it instead of telling them apart. Real time means that
 // much real time, whatever the wall clock does meanwhile; a clock time means
 // the first moment the wall clock shows it, never earlier.
@@ -47,10 +48,13 @@ std::unique_ptr<TaskTrigger> QuietComputerTrigger(const ClockReading& now, Milli
 // `after` once the last process of `program` has ended.
 std::unique_ptr<TaskTrigger> ProgramEndTrigger(Processes& processes, const AwaitedProgram& program,
                                                Milliseconds after);
+// `after` once the first window whose title holds `title` has closed.
+std::unique_ptr<TaskTrigger> WindowCloseTrigger(Windows& windows, std::u16string_view title, Milliseconds after);
 
 // What a trigger is made of: the moment it starts from, a quiet spell's
-// length, the program whose end it waits for (`afterProgram` after it),
-// and what it watches: the processes, the computer's work.
+// length, the program whose end it waits for or the text of the title of
+// the window whose close it waits for (`afterProgram` after either), and
+// what it watches: the processes, the computer's work, the windows.
 struct TriggerMaking {
   const ClockReading& now;
   Milliseconds spell;
@@ -58,6 +62,8 @@ struct TriggerMaking {
   Milliseconds afterProgram;
   Processes& processes;
   ComputerActivity& activity;
+  std::u16string_view window = {};
+  Windows& windows = NoWindows();
 };
 
 // The trigger of a `kind`, as its row of TriggerKinds makes it. Some minutes

@@ -7,4 +7,5 @@ enum class TriggerKind {
   NobodyThere,    // some minutes with nobody at the keyboard or the mouse
   QuietComputer,  // some minutes with the processor and the network quiet
   ProgramEnd,     // a minute after a program has ended
+  WindowClose,    // a minute after a window has closed
 };

@@ -13,6 +13,7 @@ enum class TriggerTakes {
   ClockTime,  // a clock time of the day
   Minutes,    // some minutes, from FewestMinutes to MostMinutes
   Program,    // a program that runs now
+  Window,     // the text of the title of a window open now
 };
 
 // One row for each kind of trigger, by its TriggerKind; as TaskActions is
@@ -26,7 +27,7 @@ struct TriggerKindRow {
   // postpone, and its warning window comes in its last minute only.
   bool spell;
   // It may come back on the task's days, and after a restart; a program's
-  // end happens once, in this run.
+  // end and a window's close happen once, in this run.
   bool repeats;
   // The settings window's caption of its row.
   std::u16string_view Texts::*choice;
@@ -50,6 +51,9 @@ inline std::unique_ptr<TaskTrigger> QuietComputer(const TriggerMaking& making) {
 inline std::unique_ptr<TaskTrigger> ProgramEnd(const TriggerMaking& making) {
   return ProgramEndTrigger(making.processes, making.program, making.afterProgram);
 }
+inline std::unique_ptr<TaskTrigger> WindowClose(const TriggerMaking& making) {
+  return WindowCloseTrigger(making.windows, making.window, making.afterProgram);
+}
 }  // namespace trigger_making
 
 inline constexpr TriggerKindRow TriggerKinds[] = {
@@ -64,6 +68,8 @@ inline constexpr TriggerKindRow TriggerKinds[] = {
      &Texts::busyOrStop, &Texts::busyToPutOff, &trigger_making::QuietComputer},
     {TriggerKind::ProgramEnd, u"afterexit", TriggerTakes::Program, false, false, &Texts::programEndChoice,
      &Texts::postponeOrStop, nullptr, &trigger_making::ProgramEnd},
+    {TriggerKind::WindowClose, u"afterwindow", TriggerTakes::Window, false, false, &Texts::windowCloseChoice,
+     &Texts::postponeOrStop, nullptr, &trigger_making::WindowClose},
 };
 constexpr std::size_t TriggerKindCount = std::size(TriggerKinds);
 

@@ -42,7 +42,8 @@ TEST(Texts, EachAccessKeyOfTheSettingsWindowIsItsOwn) {
   for (const Texts* texts : {&ChineseTexts, &EnglishTexts}) {
     std::vector<std::u16string_view> controls{
         texts->today,         texts->everyDay,   texts->workdays,    texts->chosenDaysChoice, texts->clockTimeChoice,
-        texts->minutesChoice, texts->idleChoice, texts->startButton, texts->cancelButton};
+        texts->minutesChoice, texts->idleChoice, texts->quietChoice,    texts->programEndChoice, texts->windowCloseChoice,
+        texts->startButton,   texts->cancelButton};
     controls.insert(controls.end(), std::begin(texts->dayBoxes), std::end(texts->dayBoxes));
     controls.insert(controls.end(), std::begin(texts->actionChoices), std::end(texts->actionChoices));
     std::set<char16_t> keys;

@@ -37,7 +37,8 @@ MAIN_POINTS = {
     'background': (150, 112),
     'label': (150, 80),  # lb_lasttime
 }
-SETTINGS_BOTTOM_BAR = 505  # where the settings window's bottom bar starts
+SETTINGS_HEIGHT = 578  # at 96 DPI: it grows by a row with each kind of trigger and each two actions
+SETTINGS_BOTTOM_BAR = SETTINGS_HEIGHT - 41  # where the settings window's bottom bar starts
 SETTINGS_POINTS = {
     'btn_set': (104 + 50, SETTINGS_BOTTOM_BAR + 2 + 11),  # 开始任务 / 取消任务
     'imgbutton3': (265 + 12, 10 + 12),     # close
@@ -454,8 +455,8 @@ def read_label(name, expected):
 
 # Where the captions of the settings window's later radio buttons lie, at
 # 96 DPI: their text, after the circle.
-SETTINGS_CAPTIONS = {'计算机空闲：': (62 + 16, 270), '程序结束后：': (62 + 16, 302),
-                     '休眠到硬盘': (62 + 16, 427), '注销': (188 + 16, 427), '锁定计算机': (62 + 16, 459)}
+SETTINGS_CAPTIONS = {'计算机空闲：': (62 + 16, 270), '程序结束后：': (62 + 16, 302), '窗口关闭后：': (62 + 16, 334),
+                     '休眠到硬盘': (62 + 16, 459), '注销': (188 + 16, 459), '锁定计算机': (62 + 16, 491)}
 
 
 def read_settings_captions(settings, scale=lambda value: value):

@@ -26,9 +26,10 @@ import program_end
 import quiet_computer
 import settings_window
 import time_jumps
+import window_close
 
 SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, time_jumps,
-                    nobody_there, quiet_computer, program_end, for_everyone, journey]
+                    nobody_there, quiet_computer, program_end, window_close, for_everyone, journey]
 
 
 def scenarios(only, without):

@@ -380,6 +380,28 @@ int Stay() {
   return 0;
 }
 
+// A window titled `title`, as a program's progress window: WM_CLOSE
+// destroys it, and the program goes on without it until it is ended.
+int Titled(const wchar_t* title) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"ProbeTitled";
+  RegisterClassW(&windowClass);
+  if (!CreateWindowExW(0, L"ProbeTitled", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 120, nullptr,
+                       nullptr, windowClass.hInstance, nullptr)) {
+    return 1;
+  }
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  return 0;
+}
+
+BOOL CALLBACK CloseTitled(HWND window, LPARAM title) {
+  if (TitleOf(window) == reinterpret_cast<const wchar_t*>(title)) PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
 // Runs argv[0] with the arguments after it, each in double quotes, with
 // the limited token; waits for it to end.
 int RunLimited(int argc, wchar_t** argv) {
@@ -421,6 +443,8 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (what == L"stay") return Stay();
+  if (what == L"titled" && argc > 2) return Titled(argv[2]);
+  if (what == L"closetitled" && argc > 2) return EnumWindows(CloseTitled, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   if (what == L"foreground") {
     const HWND window = GetForegroundWindow();
     std::printf("foreground title=%s\n", window ? Utf8(TitleOf(window)).c_str() : "");

@@ -14,9 +14,9 @@ def test_the_settings_window_first_shows_its_defaults_centred_over_the_main_wind
         assert not any(w['title'] == 'fm_set' for w in windows(visible_only=False)), 'made when first wanted'
         opened = local_now()
         settings = open_settings()
-        # Centred over the main window: 303 x 546 over 323 x 175.
-        assert settings['rect'][2:] == (settings['rect'][0] + 303, settings['rect'][1] + 546), settings['rect']
-        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 185), settings['rect']
+        # Centred over the main window: 303 x 578 over 323 x 175.
+        assert settings['rect'][2:] == (settings['rect'][0] + 303, settings['rect'][1] + 578), settings['rect']
+        assert settings['rect'][:2] == (main['rect'][0] + 10, main['rect'][1] - 201), settings['rect']
         assert settings['region'].startswith('complex'), settings['region']
         assert checked_choices() == sorted(['今天', '指定时间：', '关机']), checked_choices()
         assert settings_controls()['Edit']['text'] == '30'

@@ -153,6 +153,23 @@ void FakeProcesses::Close(std::uint32_t pid) {
   std::erase(opened, pid);
 }
 
+std::optional<OpenWindow> FakeWindows::FindTitled(std::u16string_view text) {
+  ++looks;
+  for (const Window& window : open) {
+    if (TitleHolds(window.title, text)) return window.id;
+  }
+  return std::nullopt;
+}
+
+bool FakeWindows::StillOpen(const OpenWindow& window) {
+  ++looks;
+  return std::any_of(open.begin(), open.end(), [&](const Window& w) { return w.id == window; });
+}
+
+void FakeWindows::Close(std::uintptr_t handle) {
+  std::erase_if(open, [&](const Window& w) { return w.id.handle == handle; });
+}
+
 void FakeProcesses::End(std::uint32_t pid) {
   std::erase_if(running, [&](const Process& p) { return p.pid == pid; });
 }

@@ -142,6 +142,25 @@ class FakeProcesses : public Processes {
   int looks = 0;
 };
 
+// Windows the test opens and closes, from the top down; a closed window's
+// handle may be given again to a window of another thread.
+class FakeWindows : public Windows {
+ public:
+  std::optional<OpenWindow> FindTitled(std::u16string_view text) override;
+  bool StillOpen(const OpenWindow& window) override;
+
+  struct Window {
+    OpenWindow id;
+    std::u16string title;
+  };
+  // On top of the others.
+  void Open(Window window) { open.insert(open.begin(), std::move(window)); }
+  void Close(std::uintptr_t handle);
+
+  std::vector<Window> open;
+  int looks = 0;  // FindTitled and StillOpen alike
+};
+
 class RecordingPower : public PowerActions {
  public:
   explicit RecordingPower(EventLog& log) : log_(log) {}
