@@ -8,7 +8,15 @@ import subprocess
 import tempfile
 import time
 
-from driver import *
+from session import WINE_RUN, config, local_now, session, wait_for, windows_path, wine
+from screen import balloon, countdown_hint, dialog, main_window, screenshot, windows
+from hands import (MENU_BORDER, MENU_ITEM_HEIGHT, TRAY_MENU_EVERY_DAY, answer_dialog, choose_from_tray_menu, click,
+                   main_point, open_tray_menu, tray_menu_window)
+from settings import open_settings, settings_point, settings_window, start_minutes_task
+from record import (TASK_KEY, TASK_PATH, date_time_of, near, reg_add, reg_values, remove_policy, set_policy,
+                    store_task, stored_details)
+from program import (Program, command, end_session_during, fresh_start, program_running, run_to_its_end,
+                     store_every_day_task)
 
 def test_each_form_of_the_command_line_answers_with_its_exit_code():
     fresh_start()
