@@ -75,6 +75,7 @@ TEST_F(SchedulerTest, TheWarningWindowComesTheSetMinutesBeforeAndCountsDown) {
                                        .canStop = true,
                                        .coming = 1}));
   RunFor(Second);
+  ASSERT_TRUE(display.view.warning);
   EXPECT_EQ(display.view.warning->timeLeft, u"0:04:59");
   EXPECT_EQ(display.warningsShown, 1) << "renewed, not come again";
 }

@@ -82,8 +82,10 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     wine(config.probe, 'close')
     wait_for(lambda: not program_running(), 'the running copy to end')
 
-    # A copy started for a task it refuses stays for the every-day task it
-    # found in the record.
+
+def test_a_copy_started_for_a_task_it_refuses_stays_for_the_every_day_task_stored():
+    # The copy that a refused command starts finds the task in the record.
+    fresh_start()
     assert command('/displayoff', '/at', '23:30', '/everyday')[0] == 0
     wine(config.probe, 'close')
     wait_for(lambda: not program_running(), 'the running copy to end')
