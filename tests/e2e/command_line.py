@@ -74,7 +74,7 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
         assert code == 2 and text.startswith(error) and '/?' in text, (args, code, text)
     due_after, after = record()
     assert after == before and near(due_after, due_before), (due_before, before, due_after, after)
-    assert countdown_hint().startswith('离【重启】')
+    assert countdown_hint().startswith('离【锁定】'), countdown_hint()
 
     assert command('/cancel') == (0, '任务已停止。')
     assert command('/status') == (1, '没有任务。')

@@ -300,7 +300,7 @@ def test_at_144_dpi_the_windows_are_half_as_large_again_with_the_pictures_drawn_
             click(left + scaled(x), top + scaled(y))
             settings = wait_for(settings_window, 'the settings window')
             left, top, right, bottom = settings['rect']
-            assert (right - left, bottom - top) == (scaled(303), scaled(514)), settings['rect']
+            assert (right - left, bottom - top) == (scaled(303), scaled(546)), settings['rect']
             x, y = scaled(104 + 6), scaled(SETTINGS_BOTTOM_BAR + 2 + 3)
 
             def start_button_read():

@@ -11,7 +11,7 @@ from hands import click, main_point, window_point, xdotool
 
 
 # Points of the settings window's client area that a person clicks.
-SETTINGS_BOTTOM_BAR = 473  # where the settings window's bottom bar starts
+SETTINGS_BOTTOM_BAR = 546 - 41  # where the settings window's bottom bar starts: its height less the bar's
 SETTINGS_POINTS = {
     'btn_set': (104 + 50, SETTINGS_BOTTOM_BAR + 2 + 11),  # 开始任务 / 取消任务
     'imgbutton3': (265 + 12, 10 + 12),     # close
