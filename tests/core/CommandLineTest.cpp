@@ -50,12 +50,18 @@ TEST(CommandLine, EachFormMakesItsCommand) {
     EXPECT_EQ(command.task.days, c.days);
     EXPECT_EQ(command.task.minutes, c.minutes);
   }
-  EXPECT_EQ(ParseCommandLine(Args({"/displayoff", "/at", "7:05"})).command->at, (ClockTime{7, 5}));
-  EXPECT_EQ(ParseCommandLine(Args({"/postpone", "1"})).command->postponeMinutes, 1);
-  EXPECT_EQ(ParseCommandLine(Args({"/logoff", "/afterexit", "Setup.exe"})).command->task.program,
-            (AwaitedProgram{u"Setup.exe", 0}));
-  EXPECT_EQ(ParseCommandLine(Args({"/logoff", "/afterexit", "4294967295"})).command->task.program,
-            (AwaitedProgram{u"", 4294967295u}));
+  const auto displayOff = ParseCommandLine(Args({"/displayoff", "/at", "7:05"})).command;
+  ASSERT_TRUE(displayOff);
+  EXPECT_EQ(displayOff->at, (ClockTime{7, 5}));
+  const auto postpone = ParseCommandLine(Args({"/postpone", "1"})).command;
+  ASSERT_TRUE(postpone);
+  EXPECT_EQ(postpone->postponeMinutes, 1);
+  const auto afterName = ParseCommandLine(Args({"/logoff", "/afterexit", "Setup.exe"})).command;
+  ASSERT_TRUE(afterName);
+  EXPECT_EQ(afterName->task.program, (AwaitedProgram{u"Setup.exe", 0}));
+  const auto afterNumber = ParseCommandLine(Args({"/logoff", "/afterexit", "4294967295"})).command;
+  ASSERT_TRUE(afterNumber);
+  EXPECT_EQ(afterNumber->task.program, (AwaitedProgram{u"", 4294967295u}));
   EXPECT_FALSE(ParseCommandLine({}).command);
   EXPECT_EQ(ParseCommandLine({}).error, u"");
 }
@@ -84,9 +90,15 @@ TEST(CommandLine, AnAnswerWithoutItsTextSaysTheOutcome) {
 // A copy that a command starts in the tray is told the command's process;
 // to anyone who types it, the option is unknown, and /? does not list it.
 TEST(CommandLine, TheCallerOfATrayCopyGoesWithTrayAlone) {
-  EXPECT_EQ(ParseCommandLine(Args({"/tray", "/caller", "4242"})).command->caller, 4242u);
-  EXPECT_EQ(ParseCommandLine(Args({"-CALLER", "7", "/Tray"})).command->kind, CommandKind::Tray);
-  EXPECT_EQ(ParseCommandLine(Args({"/tray"})).command->caller, 0u);
+  const auto called = ParseCommandLine(Args({"/tray", "/caller", "4242"})).command;
+  ASSERT_TRUE(called);
+  EXPECT_EQ(called->caller, 4242u);
+  const auto calledFirst = ParseCommandLine(Args({"-CALLER", "7", "/Tray"})).command;
+  ASSERT_TRUE(calledFirst);
+  EXPECT_EQ(calledFirst->kind, CommandKind::Tray);
+  const auto typed = ParseCommandLine(Args({"/tray"})).command;
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->caller, 0u);
   const std::pair<std::initializer_list<const char*>, const char*> refused[] = {
       {{"/caller", "4242"}, "未知的选项：/caller"},
       {{"/status", "/caller", "4242"}, "未知的选项：/caller"},

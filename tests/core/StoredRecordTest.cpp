@@ -24,45 +24,41 @@ struct Kind {
   int idleMinutes;
   std::optional<TDateTime> usualTime;
   std::int32_t action;
-  bool quietComputer = false;
+  bool quietComputer;
+  // What is expected of it: the form of Details written beside the three
+  // values (0: none, the three say it all), and whether a copy built before
+  // the details repeats it.
+  int details;
+  bool olderCopyRepeats;
 };
 
 // Every kind of task the record can hold.
 const Kind Kinds[] = {
-    {"today", 0, 0, {}, actShutdown},
-    {"every day", AllWeekDays, 0, {}, actReboot},
-    {"workdays", Workdays, 0, {}, actSleep},
-    {"Monday, Wednesday, Friday", MondayWednesdayFriday, 0, {}, actShutdown},
-    {"today, nobody there", 0, 30, {}, actMonitorOff},
-    {"every day, nobody there", AllWeekDays, 30, {}, actShutdown},
-    {"workdays, nobody there", Workdays, 45, {}, actSleep},
-    {"chosen days, nobody there", MondayWednesdayFriday, 5, {}, actReboot},
-    {"every day, postponed", AllWeekDays, 0, Due - 1.0 / 24, actShutdown},
-    {"every day, skipped", AllWeekDays, 0, Due - 1.0, actShutdown},
-    {"workdays, skipped", Workdays, 0, Due - 1.0, actReboot},
-    {"every day, hibernate", AllWeekDays, 0, {}, actHibernate},
-    {"today, log off", 0, 0, {}, actLogOff},
-    {"workdays, nobody there, hibernate", Workdays, 20, {}, actHibernate},
-    {"today, a quiet computer", 0, 30, {}, actShutdown, true},
-    {"every day, a quiet computer", AllWeekDays, 60, {}, actSleep, true},
-    {"today, lock", 0, 0, {}, actLock},
-    {"workdays, lock", Workdays, 0, {}, actLock},
+    // name, days, idle minutes, usual time, action, quiet computer; Details' form, an older copy repeats it
+    {"today", 0, 0, {}, actShutdown, false, 0, false},
+    {"every day", AllWeekDays, 0, {}, actReboot, false, 0, true},
+    {"workdays", Workdays, 0, {}, actSleep, false, 1, false},
+    {"Monday, Wednesday, Friday", MondayWednesdayFriday, 0, {}, actShutdown, false, 1, false},
+    {"today, nobody there", 0, 30, {}, actMonitorOff, false, 1, false},
+    {"every day, nobody there", AllWeekDays, 30, {}, actShutdown, false, 1, false},
+    {"workdays, nobody there", Workdays, 45, {}, actSleep, false, 1, false},
+    {"chosen days, nobody there", MondayWednesdayFriday, 5, {}, actReboot, false, 1, false},
+    {"every day, postponed", AllWeekDays, 0, Due - 1.0 / 24, actShutdown, false, 1, false},
+    {"every day, skipped", AllWeekDays, 0, Due - 1.0, actShutdown, false, 1, false},
+    {"workdays, skipped", Workdays, 0, Due - 1.0, actReboot, false, 1, false},
+    {"every day, hibernate", AllWeekDays, 0, {}, actHibernate, false, 2, true},
+    {"today, log off", 0, 0, {}, actLogOff, false, 2, false},
+    {"workdays, nobody there, hibernate", Workdays, 20, {}, actHibernate, false, 2, false},
+    {"today, a quiet computer", 0, 30, {}, actShutdown, true, 2, false},
+    {"every day, a quiet computer", AllWeekDays, 60, {}, actSleep, true, 2, false},
+    {"today, lock", 0, 0, {}, actLock, false, 2, false},
+    {"workdays, lock", Workdays, 0, {}, actLock, false, 2, false},
 };
 
 TShutData TaskOf(const Kind& kind, TDateTime lastTime = Due) {
   TShutData task;
   task.Take({kind.days, lastTime, kind.action, kind.usualTime, kind.idleMinutes, kind.quietComputer});
   return task;
-}
-
-// An every-day task at a clock time, which an older copy repeats.
-bool RepeatsToOlderCopies(const Kind& kind) {
-  return !kind.usualTime && kind.idleMinutes == 0 && kind.days == AllWeekDays;
-}
-
-bool SaidByTheThree(const Kind& kind) {
-  return (kind.days == 0 ? !kind.usualTime && kind.idleMinutes == 0 : RepeatsToOlderCopies(kind)) &&
-         kind.action < actHibernate;
 }
 
 void Save(MemoryRegistry& registry, const TShutData& task) {
@@ -120,18 +116,18 @@ TEST(StoredRecord, EveryKindOfTaskComesBackAsItWasAndNoOlderCopyRepeatsMore) {
     const TShutData loaded = Load(registry);
     EXPECT_EQ(loaded.Described(), task.Described());
     EXPECT_EQ(loaded.Enabed, kind.days != 0) << "a repeating task comes back armed; one of today never does";
-    EXPECT_EQ(Values(registry).contains(u"Details"), !SaidByTheThree(kind));
-    if (!SaidByTheThree(kind)) {
+    EXPECT_EQ(Values(registry).contains(u"Details"), kind.details != 0);
+    if (kind.details != 0) {
       // Builds that know only the first form of Details read the newer
       // actions' and triggers' tasks as older copies do.
-      EXPECT_EQ(Values(registry).at(u"Details").data[0], kind.action >= actHibernate || kind.quietComputer ? 2 : 1);
+      EXPECT_EQ(Values(registry).at(u"Details").data[0], kind.details);
     }
 
     // An older copy repeats only what it can repeat as it is, and of the
     // newer actions it does a milder one: sleep for hibernate, the display
     // off for log off and lock.
     const OlderCopy older = OlderCopy::Reads(registry);
-    EXPECT_EQ(older.armed, RepeatsToOlderCopies(kind));
+    EXPECT_EQ(older.armed, kind.olderCopyRepeats);
     EXPECT_EQ(older.lastTime, Due);
     const std::int32_t milder = kind.action == actHibernate                            ? actSleep
                                 : kind.action == actLogOff || kind.action == actLock ? actMonitorOff
@@ -156,7 +152,7 @@ TEST(StoredRecord, DetailsCountOnlyBesideTheValuesTheyWereWrittenWith) {
       {"an every-day task at the same moment", true, Due, actShutdown},
   };
   for (const Kind& kind : Kinds) {
-    if (SaidByTheThree(kind)) continue;
+    if (kind.details == 0) continue;
     SCOPED_TRACE(kind.name);
     for (const Write& write : writes) {
       SCOPED_TRACE(write.what);
@@ -205,10 +201,10 @@ TEST(StoredRecord, AStoreCutShortReadsAsTheOldTaskOrTheNew) {
         EXPECT_TRUE(read == before.Described() || read == after.Described());
         const OlderCopy older = OlderCopy::Reads(registry);
         if (older.armed) {
-          const bool asBefore = RepeatsToOlderCopies(oldKind) && older.lastTime == Due &&
+          const bool asBefore = oldKind.olderCopyRepeats && older.lastTime == Due &&
                                 older.action == ActionForOlderCopies(before.Action);
           const bool asAfter =
-              RepeatsToOlderCopies(newKind) && older.lastTime == newTime && older.action == actMonitorOff;
+              newKind.olderCopyRepeats && older.lastTime == newTime && older.action == actMonitorOff;
           EXPECT_TRUE(asBefore || asAfter);
         }
         ASSERT_LT(writes, 20);

@@ -8,7 +8,15 @@ import subprocess
 import tempfile
 import time
 
-from driver import *
+from session import WINE_RUN, config, local_now, session, wait_for, windows_path, wine
+from screen import balloon, countdown_hint, dialog, main_window, screenshot, windows
+from hands import (MENU_BORDER, MENU_ITEM_HEIGHT, TRAY_MENU_EVERY_DAY, answer_dialog, choose_from_tray_menu, click,
+                   main_point, open_tray_menu, tray_menu_window)
+from settings import open_settings, settings_point, settings_window, start_minutes_task
+from record import (TASK_KEY, TASK_PATH, date_time_of, near, reg_add, reg_values, remove_policy, set_policy,
+                    store_task, stored_details)
+from program import (Program, command, end_session_during, fresh_start, program_running, run_to_its_end,
+                     store_every_day_task)
 
 def test_each_form_of_the_command_line_answers_with_its_exit_code():
     fresh_start()
@@ -66,7 +74,7 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
         assert code == 2 and text.startswith(error) and '/?' in text, (args, code, text)
     due_after, after = record()
     assert after == before and near(due_after, due_before), (due_before, before, due_after, after)
-    assert countdown_hint().startswith('离【锁定】')
+    assert countdown_hint().startswith('离【锁定】'), countdown_hint()
 
     assert command('/cancel') == (0, '任务已停止。')
     assert command('/status') == (1, '没有任务。')
@@ -74,8 +82,10 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     wine(config.probe, 'close')
     wait_for(lambda: not program_running(), 'the running copy to end')
 
-    # A copy started for a task it refuses stays for the every-day task it
-    # found in the record.
+
+def test_a_copy_started_for_a_task_it_refuses_stays_for_the_every_day_task_stored():
+    # The copy that a refused command starts finds the task in the record.
+    fresh_start()
     assert command('/displayoff', '/at', '23:30', '/everyday')[0] == 0
     wine(config.probe, 'close')
     wait_for(lambda: not program_running(), 'the running copy to end')

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The end-to-end scenarios: the real program under Wine, used as a person
-would use it (tests/e2e/driver.py).
+would use it (the pieces that tests/e2e/driver.py lists).
 
     e2e.py SUNDREVEL_EXE PROBE_EXE SCREENSHOT_DIR [--without MODULE] [PART ...]
 

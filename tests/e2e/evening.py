@@ -6,7 +6,13 @@ import datetime
 import re
 import time
 
-from driver import *
+from session import config, local_now, wait_for, wine
+from screen import (LABEL_AREAS, balloon, clock_text, countdown_hint, dialog, hint_seconds, hints, main_window, ocr,
+                    read_label, read_until, screenshot, tray_window, windows)
+from hands import TRAY_MENU, choose_from_tray_menu, close_tray_menu, open_tray_menu
+from settings import start_minutes_task
+from record import TASK_KEY, TASK_PATH, date_time_of, near, reg_values, store_task, stored_details
+from program import MONITOR_OFF_CALL, Program, command, end_session_during, fresh_start, store_every_day_task
 
 KEEP_AWAKE = r'Call KERNEL32\.SetThreadExecutionState\(80000001\)'
 LET_GO = r'Call KERNEL32\.SetThreadExecutionState\(80000000\)'

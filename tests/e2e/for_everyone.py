@@ -9,7 +9,14 @@ import os
 import re
 import time
 
-from driver import *
+from session import ROOT, Skipped, local_now, probe, run, session, wait_for
+from screen import (ACTION_LABELS, LABEL_AREAS, MAIN_POINTS, MAIN_SIZE, SHOT_MARGIN, countdown_hint, hint_seconds,
+                    hints, likeliest, main_window, ocr, read_label, read_until, screenshot, warning_window)
+from hands import click, close_tray_menu, tray_icon_centre, tray_menu_window, xdotool
+from settings import (SETTINGS_BOTTOM_BAR, SETTINGS_CAPTIONS, SETTINGS_HEIGHT, checked_choices, open_settings,
+                      read_settings_captions, settings_controls, settings_point, settings_window)
+from record import TASK_KEY, date_time_of, near, reg_values
+from program import Program, command, fresh_start, screen_readers_reach_other_processes
 
 SKIN = os.path.join(ROOT, 'resources', 'skin')
 

@@ -8,7 +8,12 @@ import re
 import shutil
 import time
 
-from driver import *
+from session import WINE_RUN, config, local_now, logon, run, session, wait_for, windows_path, wine
+from screen import countdown_hint, main_window, screenshot
+from hands import choose_from_tray_menu, click, main_point
+from settings import checked_choices, click_control, open_settings, press_start_button, set_picker, settings_window
+from record import RUN_KEY, TASK_KEY, near, reg_add, reg_values, store_task, stored_task
+from program import Program, command, fresh_start, program_running
 
 
 def test_the_road_of_a_typical_task():

@@ -5,7 +5,12 @@ import datetime
 import re
 import time
 
-from driver import *
+from session import local_now, session, wait_for
+from screen import (SCREEN, SHOT_MARGIN, balloon, countdown_hint, foreground_title, hint_seconds, hints, ocr,
+                    read_until, screenshot, warning_window)
+from hands import answer_dialog, choose_from_tray_menu, click, window_point, xdotool
+from record import TASK_KEY, near, reg_add, remove_policy, set_policy, stored_task
+from program import Program, end_session_during, fresh_start, store_every_day_task
 
 # Places in the warning window's client area, at 96 DPI.
 WARNING_TITLE_AREA = (10, 2, 300, 30)

@@ -4,7 +4,13 @@ import datetime
 import re
 import time
 
-from driver import *
+from session import config, local_now, wait_for, windows_path
+from screen import (IDLE_LABELS, MAIN_POINTS, MAIN_SIZE, SCREEN, clock_text, countdown_hint, dialog, hints,
+                    main_window, pixel, read_label, screenshot, taskbar_button_shown, tray_window, windows)
+from hands import (FIRST_STEP, answer_dialog, choose_from_tray_menu, click, close_tray_menu, drag, main_point,
+                   tray_icon_centre, window_point, xdotool)
+from record import RUN_KEY, TASK_KEY, date_time_of, reg_add, reg_values, store_task
+from program import MONITOR_OFF_CALL, Program, fresh_start, store_every_day_task
 
 
 def test_first_start_shows_the_idle_window_centred_and_registers_at_logon():

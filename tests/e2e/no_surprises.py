@@ -5,7 +5,12 @@ import datetime
 import re
 import time
 
-from driver import *
+from session import config, local_now, wait_for, wine
+from screen import balloon, countdown_hint, dialog, main_window, screenshot, tray_window
+from hands import answer_dialog, choose_from_tray_menu, click, main_point, tray_icon_centre, xdotool
+from settings import open_settings, start_minutes_task
+from record import TASK_KEY, date_time_bytes, near, reg_add, reg_values, store_task, stored_task
+from program import MONITOR_OFF_CALL, Program, end_session_during, fresh_start, store_every_day_task
 
 SECOND = datetime.timedelta(seconds=1)
 

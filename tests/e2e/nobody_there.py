@@ -5,7 +5,12 @@ mouse."""
 import datetime
 import time
 
-from driver import *
+from session import wait_for
+from screen import countdown_hint, hint_seconds, tray_window
+from hands import xdotool
+from settings import click_control, open_settings, press_start_button, settings_window, type_minutes
+from record import TASK_KEY, reg_values, stored_details
+from program import MONITOR_OFF_CALL, Program, fresh_start
 
 MINUTE = 60
 

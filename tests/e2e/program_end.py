@@ -4,7 +4,12 @@ windows, it comes a minute after the last of its processes has gone."""
 import subprocess
 import time
 
-from driver import *
+from session import WINE_RUN, session, wait_for
+from screen import countdown_hint, screenshot, windows
+from hands import xdotool
+from settings import click_control, open_settings, press_start_button, settings_controls, settings_window
+from record import TASK_KEY, reg_values, stored_task
+from program import MONITOR_OFF_CALL, Program, command, fresh_start
 
 
 class Notepad:

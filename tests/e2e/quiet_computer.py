@@ -8,7 +8,10 @@ import sys
 import threading
 import time
 
-from driver import *
+from session import Skipped, wait_for
+from screen import countdown_hint, hint_seconds
+from record import TASK_KEY, reg_values, stored_details
+from program import MONITOR_OFF_CALL, Program, command, fresh_start
 from nobody_there import MINUTE, wait_until
 
 

@@ -4,7 +4,15 @@ import datetime
 import re
 import time
 
-from driver import *
+from session import Clock, local_now, session, wait_for, wine
+from screen import (IDLE_LABELS, clock_text, countdown_hint, hints, main_window, read_label, read_until, screenshot,
+                    windows)
+from hands import choose_from_tray_menu, click, drag, window_point, xdotool
+from settings import (SETTINGS_CAPTIONS, centre, checked_choices, checked_days, click_control, open_settings,
+                      picker_value, press_start_button, read_settings_captions, read_start_button, set_picker,
+                      settings_controls, settings_point, settings_window, start_minutes_task, type_minutes)
+from record import TASK_KEY, near, reg_values, seconds_until_stored, store_task, stored_details, stored_task
+from program import Program, fresh_start
 
 
 def test_the_settings_window_first_shows_its_defaults_centred_over_the_main_window():

@@ -5,7 +5,12 @@ import os
 import signal
 import time
 
-from driver import *
+from session import Clock, local_now, session, wait_for
+from screen import balloon, countdown_hint, hint_seconds, screenshot
+from hands import choose_from_tray_menu
+from settings import start_minutes_task
+from record import TASK_KEY, near, reg_values, store_task, stored_task
+from program import MONITOR_OFF_CALL, Program, fresh_start, store_every_day_task
 
 SECOND = datetime.timedelta(seconds=1)
 

@@ -5,7 +5,13 @@ the program that showed it goes on running."""
 import subprocess
 import time
 
-from driver import *
+from session import WINE_RUN, config, probe, session, wait_for
+from screen import countdown_hint, screenshot, windows
+from hands import click, xdotool
+from settings import (checked_choices, click_control, open_settings, press_start_button, settings_controls,
+                      settings_point, settings_window)
+from record import TASK_KEY, reg_values, stored_task
+from program import MONITOR_OFF_CALL, Program, command, fresh_start
 
 # ASCII: Wine hands a command line's other characters over in the Unix
 # locale, which these machines lack for Chinese.
