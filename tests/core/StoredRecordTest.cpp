@@ -173,6 +173,27 @@ TEST(StoredRecord, DetailsCountOnlyBesideTheValuesTheyWereWrittenWith) {
   }
 }
 
+// `after` stored over `before`, stopped after each of its writes in turn
+// until it is whole: `check` sees each record so left.
+template <typename Check>
+void ForEachStoreCutShort(const TShutData& before, const TShutData& after, Check check) {
+  bool whole = false;
+  for (int writes = 0; !whole; ++writes) {
+    SCOPED_TRACE(testing::Message() << writes << " writes");
+    MemoryRegistry registry;
+    Save(registry, before);
+    registry.writesLeft = writes;
+    try {
+      Save(registry, after);
+    } catch (const RegistryError&) {
+    }
+    whole = registry.writesLeft > 0;
+    registry.writesLeft = -1;
+    check(registry);
+    ASSERT_LT(writes, 20);
+  }
+}
+
 // A store stopped between any two of its writes leaves a record that this
 // copy reads as the task stored before or as the new one, and that an older
 // copy repeats only as one of them.
@@ -184,19 +205,7 @@ TEST(StoredRecord, AStoreCutShortReadsAsTheOldTaskOrTheNew) {
       const TShutData before = TaskOf(oldKind);
       TShutData after = TaskOf(newKind, newTime);
       after.Action = actMonitorOff;
-      bool whole = false;
-      for (int writes = 0; !whole; ++writes) {
-        SCOPED_TRACE(testing::Message() << writes << " writes");
-        MemoryRegistry registry;
-        Save(registry, before);
-        registry.writesLeft = writes;
-        try {
-          Save(registry, after);
-        } catch (const RegistryError&) {
-        }
-        whole = registry.writesLeft > 0;
-        registry.writesLeft = -1;
-
+      ForEachStoreCutShort(before, after, [&](MemoryRegistry& registry) {
         const StoredTask read = Load(registry).Described();
         EXPECT_TRUE(read == before.Described() || read == after.Described());
         const OlderCopy older = OlderCopy::Reads(registry);
@@ -207,8 +216,7 @@ TEST(StoredRecord, AStoreCutShortReadsAsTheOldTaskOrTheNew) {
               newKind.olderCopyRepeats && older.lastTime == newTime && older.action == actMonitorOff;
           EXPECT_TRUE(asBefore || asAfter);
         }
-        ASSERT_LT(writes, 20);
-      }
+      });
     }
   }
 }
@@ -225,18 +233,7 @@ TEST(StoredRecord, NoRecordAnOlderCopyLeavesBringsBackTheReplacedTask) {
       const TShutData before = TaskOf(oldKind);
       const TShutData after = TaskOf(newKind, newTime);
       if (before.Described() == after.Described()) continue;
-      bool whole = false;
-      for (int writes = 0; !whole; ++writes) {
-        SCOPED_TRACE(testing::Message() << writes << " writes");
-        MemoryRegistry stopped;
-        Save(stopped, before);
-        stopped.writesLeft = writes;
-        try {
-          Save(stopped, after);
-        } catch (const RegistryError&) {
-        }
-        whole = stopped.writesLeft > 0;
-        stopped.writesLeft = -1;
+      ForEachStoreCutShort(before, after, [&](MemoryRegistry& stopped) {
         const StoredTask read = Load(stopped).Described();
         const OlderCopy older = OlderCopy::Reads(stopped);
 
@@ -263,8 +260,7 @@ TEST(StoredRecord, NoRecordAnOlderCopyLeavesBringsBackTheReplacedTask) {
             EXPECT_EQ(loaded, read);
           }
         }
-        ASSERT_LT(writes, 20);
-      }
+      });
     }
   }
 }
