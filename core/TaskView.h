@@ -6,8 +6,8 @@
 
 #include "TaskTexts.h"
 
-// What the warning window shows before a shutdown, restart or sleep,
-// renewed each second.
+// What the warning window shows before an action that warns, renewed each
+// second.
 struct Warning {
   std::int32_t action = 0;
   std::u16string title;     // "Sundrevel：即将关机"
