@@ -42,7 +42,7 @@ TEST_F(SchedulerTest, AChangeArrivingDuringATicksShowingIsAsOneBetweenTicks) {
       RecordingPoster posted(events);
       RecordingPower powered(events);
       MemoryRegistry records;
-      TaskStore stored(records, windows);
+      TaskStore stored(records, version);
       TShutData armed;
       TaskScheduler s(armed, TaskServices{clock, format, shown, posted, powered, stored, activity, processes});
       clock.PassTo(At(21, 58, 59));

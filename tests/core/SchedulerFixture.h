@@ -16,14 +16,13 @@
 #include "TaskScheduler.h"
 #include "TaskTexts.h"
 #include "Utf.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/MemoryRegistry.h"
+#include "fakes/FakeTaskServices.h"
 
 inline constexpr double OneMs = 1.0 / MSecsPerDay;
 
 inline constexpr Milliseconds Second = 1000, Minute = 60 * Second, Hour = 60 * Minute;
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public ::testing::Test, protected FakeTaskServices {
  protected:
   // A clock time on 2026-12-15, or some days from it.
   static TDateTime At(int hour, int minute, int second = 0, int ms = 0, int days = 0) {
@@ -86,17 +85,5 @@ class SchedulerTest : public ::testing::Test {
   }
 
   Milliseconds sinceTick = 0;  // since the last tick, as the timer counts
-  EventLog log;
-  FakeClock clock;
-  FakeTimeFormat format;
-  RecordingDisplay display{log};
-  RecordingPoster poster{log};
-  RecordingPower power{log};
-  MemoryRegistry registry;
-  FixedWindowsVersion windows{6};
-  TaskStore store{registry, windows};
-  TShutData task;
-  SteadyActivity activity{clock};
-  FakeProcesses processes;
-  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store, activity, processes}};
+  TaskScheduler scheduler{task, Services()};
 };

@@ -10,6 +10,7 @@
 #include "TaskTrigger.h"
 #include "Utf.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/FakeTaskServices.h"
 #include "fakes/MemoryRegistry.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST(WindowClose, NoWindowWithTheTitleMeansAMinuteFromNow) {
 }
 
 // The scheduler as the program has it, with windows of the test's.
-class WindowCloseTaskTest : public ::testing::Test {
+class WindowCloseTaskTest : public ::testing::Test, protected FakeTaskServices {
  protected:
   static TDateTime At(int hour, int minute) { return EncodeDateTime(2026, 12, 15, hour, minute, 0, 0); }
 
@@ -147,21 +148,7 @@ class WindowCloseTaskTest : public ::testing::Test {
     return {static_cast<int>(reply.outcome), ToUtf8(reply.text)};
   }
 
-  EventLog log;
-  FakeClock clock;
-  FakeTimeFormat format;
-  RecordingDisplay display{log};
-  RecordingPoster poster{log};
-  RecordingPower power{log};
-  MemoryRegistry registry;
-  FixedWindowsVersion version{6};
-  TaskStore store{registry, version};
-  TShutData task;
-  SteadyActivity activity{clock};
-  FakeProcesses processes;
-  FakeWindows windows;
-  TaskScheduler scheduler{task,
-                          TaskServices{clock, format, display, poster, power, store, activity, processes, windows}};
+  TaskScheduler scheduler{task, Services()};
 };
 
 TEST_F(WindowCloseTaskTest, TheActionComesAMinuteAfterTheWindowClosedAndLastsForThisRunOnly) {

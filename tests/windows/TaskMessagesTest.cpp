@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "TaskMessages.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/MemoryRegistry.h"
+#include "fakes/FakeTaskServices.h"
 
 namespace {
 
 constexpr Milliseconds Minute = 60 * 1000;
 
-class TaskMessagesTest : public ::testing::Test {
+class TaskMessagesTest : public ::testing::Test, protected FakeTaskServices {
  protected:
   TaskMessagesTest() { HandleTaskMessages(window, scheduler); }
 
@@ -22,19 +21,7 @@ class TaskMessagesTest : public ::testing::Test {
     log.clear();
   }
 
-  EventLog log;
-  FakeClock clock;
-  FakeTimeFormat format;
-  RecordingDisplay display{log};
-  RecordingPoster poster{log};
-  RecordingPower power{log};
-  MemoryRegistry registry;
-  FixedWindowsVersion windows{6};
-  TaskStore store{registry, windows};
-  TShutData task;
-  SteadyActivity activity{clock};
-  FakeProcesses processes;
-  TaskScheduler scheduler{task, TaskServices{clock, format, display, poster, power, store, activity, processes}};
+  TaskScheduler scheduler{task, Services()};
   TCustomControl window{nullptr};
 };
 
