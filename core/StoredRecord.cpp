@@ -6,6 +6,7 @@
 
 #include "Error.h"
 #include "TaskActions.h"
+#include "TriggerKinds.h"
 
 namespace {
 
@@ -49,20 +50,27 @@ class ByteReader {
 }
 
 // What version 1 holds as it was meant.
-bool FirstVersionHolds(const StoredTask& task) {
-  return (task.action < actHibernate || task.action >= static_cast<std::int32_t>(ActionCount)) && !task.quietComputer;
+bool FirstVersionHolds(const Task& task) {
+  return (task.action < actHibernate || task.action >= static_cast<std::int32_t>(ActionCount)) &&
+         task.trigger != TriggerKind::QuietComputer;
+}
+
+// The quiet spell a record's task waits for, in minutes; 0 for a moment.
+std::uint32_t SpellMinutes(const Task& task) {
+  return TriggerKindOf(task.trigger).spell ? static_cast<std::uint32_t>(task.minutes) : 0;
 }
 
 void WriteSide(ByteWriter& out, const StoredSide& side, std::uint32_t version) {
   out.Number(side.stamp.everyDay);
   out.Bits(side.stamp.lastTime);
   out.Number(side.stamp.action);
-  out.Number(side.task.days);
-  out.Moment(side.task.lastTime);
-  out.Number(static_cast<std::uint32_t>(side.task.action));
-  out.Moment(side.task.usualTime.value_or(std::numeric_limits<double>::quiet_NaN()));
-  out.Number(static_cast<std::uint32_t>(side.task.idleMinutes));
-  if (version > FirstDetailsVersion) out.Number(side.task.quietComputer ? 1 : 0);
+  const ScheduledTask& scheduled = side.scheduled;
+  out.Number(scheduled.task.days);
+  out.Moment(scheduled.lastTime);
+  out.Number(static_cast<std::uint32_t>(scheduled.task.action));
+  out.Moment(scheduled.usualTime.value_or(std::numeric_limits<double>::quiet_NaN()));
+  out.Number(SpellMinutes(scheduled.task));
+  if (version > FirstDetailsVersion) out.Number(scheduled.task.trigger == TriggerKind::QuietComputer ? 1 : 0);
 }
 
 StoredSide ReadSide(ByteReader& in, std::uint32_t version) {
@@ -70,20 +78,25 @@ StoredSide ReadSide(ByteReader& in, std::uint32_t version) {
   side.stamp.everyDay = in.Number();
   side.stamp.lastTime = in.Bits();
   side.stamp.action = in.Number();
-  side.task.days = in.Number();
-  side.task.lastTime = in.Moment();
-  side.task.action = static_cast<std::int32_t>(in.Number());
+  ScheduledTask& scheduled = side.scheduled;
+  Task& task = scheduled.task;
+  task.trigger = TriggerKind::ClockTime;
+  task.days = in.Number();
+  scheduled.lastTime = in.Moment();
+  task.action = static_cast<std::int32_t>(in.Number());
   const TDateTime usual = in.Moment();
   const std::uint32_t idle = in.Number();
   const std::uint32_t spellOf = version > FirstDetailsVersion ? in.Number() : 0;
   const StoredValue& idleRange = StoredValueNamed(u"IdleMinutes");
-  if (side.task.days > AllWeekDays || !std::isfinite(side.task.lastTime) || std::isinf(usual) ||
+  if (task.days > AllWeekDays || !std::isfinite(scheduled.lastTime) || std::isinf(usual) ||
       (idle != 0 && (idle < idleRange.lowest || idle > idleRange.highest)) || spellOf > 1) {
     Invalid();
   }
-  side.task.quietComputer = spellOf == 1;
-  if (!std::isnan(usual)) side.task.usualTime = usual;
-  side.task.idleMinutes = static_cast<int>(idle);
+  if (!std::isnan(usual)) scheduled.usualTime = usual;
+  if (idle != 0) {
+    task.trigger = spellOf == 1 ? TriggerKind::QuietComputer : TriggerKind::NobodyThere;
+    task.minutes = static_cast<int>(idle);
+  }
   return side;
 }
 
@@ -118,15 +131,25 @@ std::optional<int> ReadWarnMinutes(const RegistryKey& key) {
   return static_cast<int>(key.ReadDwordWithin(value.name, value.lowest, value.highest));
 }
 
-StoredStamp StampOf(const StoredTask& task) {
-  const bool everyDayToOlderCopies = task.days == AllWeekDays && !task.usualTime && task.idleMinutes == 0;
-  return {everyDayToOlderCopies ? 1u : 0u, std::bit_cast<std::uint64_t>(task.lastTime),
+ScheduledTask RecordForm(const ScheduledTask& scheduled) {
+  const Task& task = scheduled.task;
+  const TriggerKindRow& kind = TriggerKindOf(task.trigger);
+  Task kept{.trigger = kind.spell ? task.trigger : TriggerKind::ClockTime, .action = task.action};
+  if (kind.spell) kept.minutes = task.minutes;
+  if (kind.repeats) kept.days = task.days;
+  return {kept, scheduled.lastTime, kept.days != 0 ? scheduled.usualTime : std::nullopt};
+}
+
+StoredStamp StampOf(const ScheduledTask& scheduled) {
+  const Task& task = scheduled.task;
+  const bool everyDayToOlderCopies = task.days == AllWeekDays && !scheduled.usualTime && SpellMinutes(task) == 0;
+  return {everyDayToOlderCopies ? 1u : 0u, std::bit_cast<std::uint64_t>(scheduled.lastTime),
           static_cast<std::uint32_t>(ActionForOlderCopies(task.action))};
 }
 
 std::vector<std::uint8_t> EncodeDetails(const StoredDetails& details) {
-  const bool first = FirstVersionHolds(details.written.task) &&
-                     (!details.replaced || FirstVersionHolds(details.replaced->task));
+  const bool first = FirstVersionHolds(details.written.scheduled.task) &&
+                     (!details.replaced || FirstVersionHolds(details.replaced->scheduled.task));
   const std::uint32_t version = first ? FirstDetailsVersion : DetailsVersion;
   ByteWriter out;
   out.Number(version);
@@ -148,13 +171,13 @@ std::optional<StoredDetails> DecodeDetails(const std::vector<std::uint8_t>& byte
   return details;
 }
 
-std::optional<StoredTask> TaskOfDetails(const StoredDetails& details, const std::optional<StoredStamp>& stored) {
+std::optional<ScheduledTask> TaskOfDetails(const StoredDetails& details, const std::optional<StoredStamp>& stored) {
   if (!stored) return std::nullopt;
-  if (*stored == details.written.stamp) return details.written.task;
+  if (*stored == details.written.stamp) return details.written.scheduled;
   const auto& replaced = details.replaced;
-  if (replaced && AllButEveryDay(*stored, details.written.stamp)) return details.written.task;
+  if (replaced && AllButEveryDay(*stored, details.written.stamp)) return details.written.scheduled;
   if (replaced && (*stored == replaced->stamp || PartWayFrom(*stored, replaced->stamp, details.written.stamp))) {
-    return replaced->task;
+    return replaced->scheduled;
   }
   return std::nullopt;
 }

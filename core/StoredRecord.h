@@ -7,6 +7,7 @@
 
 #include "DateTime.h"
 #include "Registry.h"
+#include "Task.h"
 
 // How the task is kept in the registry.
 //
@@ -77,19 +78,13 @@ struct StoredStamp {
   bool operator==(const StoredStamp&) const = default;
 };
 
-// A task as the record describes it.
-struct StoredTask {
-  WeekDays days = 0;  // the days it repeats on; none: today only
-  TDateTime lastTime = 0.0;
-  std::int32_t action = 0;
-  std::optional<TDateTime> usualTime{};  // the moment a postponed or skipped one stands in for
-  int idleMinutes = 0;                 // nonzero: the quiet spell it waits for
-  bool quietComputer = false;          // the spell is of the processor and network, not of the user
-  bool operator==(const StoredTask&) const = default;
-};
+// A task as the record keeps it: its days and action, its moments, and of
+// its trigger only what lasts beyond this run (a clock time, or a quiet
+// spell with its minutes); the rest as a default Task has it.
+ScheduledTask RecordForm(const ScheduledTask& scheduled);
 
 // What a store writes as EveryDay, LastTime and Action for a task.
-StoredStamp StampOf(const StoredTask& task);
+StoredStamp StampOf(const ScheduledTask& scheduled);
 
 // Details hold the task they were written with, and while a store is under
 // way the task it replaces, each with the three values stored beside it:
@@ -112,7 +107,7 @@ StoredStamp StampOf(const StoredTask& task);
 // this one does not read either.
 struct StoredSide {
   StoredStamp stamp;
-  StoredTask task;
+  ScheduledTask scheduled;  // in its record form
   bool operator==(const StoredSide&) const = default;
 };
 struct StoredDetails {
@@ -133,7 +128,7 @@ std::optional<StoredDetails> DecodeDetails(const std::vector<std::uint8_t>& byte
 // part of the way from it to the other's, as a store that was cut short
 // leaves them; none when another copy has written other values. A whole
 // store keeps no task replaced.
-std::optional<StoredTask> TaskOfDetails(const StoredDetails& details, const std::optional<StoredStamp>& stored);
+std::optional<ScheduledTask> TaskOfDetails(const StoredDetails& details, const std::optional<StoredStamp>& stored);
 
 // The date-time travels as an IEEE 754 double in little-endian byte order.
 TDateTime DateTimeFromBytes(const std::array<std::uint8_t, 8>& bytes);

@@ -32,25 +32,27 @@ std::uint32_t ReadNumber(const RegistryKey& key, std::u16string_view name) {
 }
 
 // What earlier builds stored beside the three values, always with EveryDay 0.
-void ReadEarlierBuildsValues(const RegistryKey& key, TShutData& task) {
+void ReadEarlierBuildsValues(const RegistryKey& key, TShutData& record) {
+  Task& task = record.task;
   if (key.HasValue(u"UsualTime")) {
-    task.UsualTime = ReadDateTime(key, u"UsualTime");
-    task.EveryDay = true;
+    record.UsualTime = ReadDateTime(key, u"UsualTime");
+    if (task.days == 0) task.days = AllWeekDays;
   }
-  if (key.HasValue(u"Days")) {
-    task.Days = ReadNumber(key, u"Days");
-    task.EveryDay = true;
+  if (key.HasValue(u"Days")) task.days = ReadNumber(key, u"Days");
+  if (key.HasValue(u"IdleMinutes")) {
+    task.trigger = TriggerKind::NobodyThere;
+    task.minutes = static_cast<int>(ReadNumber(key, u"IdleMinutes"));
   }
-  if (key.HasValue(u"IdleMinutes")) task.IdleMinutes = static_cast<int>(ReadNumber(key, u"IdleMinutes"));
 }
 
 // Reads the record into `task`; the three values as stored, when all three are.
 std::optional<StoredStamp> Load(const RegistryKey& key, TShutData& task) {
   StoredStamp stamp;
   const bool whole = key.HasValue(EveryDayValue) && key.HasValue(LastTimeValue) && key.HasValue(ActionValue);
+  task.task.trigger = TriggerKind::ClockTime;
   if (key.HasValue(EveryDayValue)) {
     stamp.everyDay = key.ReadDword(EveryDayValue);
-    task.EveryDay = stamp.everyDay != 0;
+    task.task.days = stamp.everyDay != 0 ? AllWeekDays : 0;
   }
   if (key.HasValue(LastTimeValue)) {
     task.LastTime = ReadDateTime(key, LastTimeValue);
@@ -58,7 +60,7 @@ std::optional<StoredStamp> Load(const RegistryKey& key, TShutData& task) {
   }
   if (key.HasValue(ActionValue)) {
     stamp.action = key.ReadDword(ActionValue);
-    task.Action = static_cast<std::int32_t>(stamp.action);
+    task.task.action = static_cast<std::int32_t>(stamp.action);
   }
   const auto stored = whole ? std::optional(stamp) : std::nullopt;
   if (key.HasValue(DetailsValue)) {
@@ -67,14 +69,14 @@ std::optional<StoredStamp> Load(const RegistryKey& key, TShutData& task) {
     if (const auto details = DecodeDetails(raw->data)) {
       if (const auto described = TaskOfDetails(*details, stored)) {
         task.Take(*described);
-        task.Enabed = task.EveryDay;
+        task.Enabed = task.EveryDay();
         return stored;
       }
     }
   } else if (stored && stored->everyDay == 0) {
     ReadEarlierBuildsValues(key, task);
   }
-  task.Enabed = task.EveryDay && whole;
+  task.Enabed = task.EveryDay() && whole;
   return stored;
 }
 
@@ -102,12 +104,13 @@ void TShutData::LoadSetting(Registry& registry) {
 // copy writes over the three values can bring the replaced task back.
 void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) const {
   const std::optional<StoredSide> before = StoredNow(registry);
-  const StoredTask task = Described();
-  const StoredStamp stamp = StampOf(task);
-  const bool saidByTheThree = !task.usualTime && task.idleMinutes == 0 && (task.days == 0 || stamp.everyDay != 0) &&
-                              stamp.action == static_cast<std::uint32_t>(task.action);
+  const ScheduledTask scheduled = Described();
+  const StoredStamp stamp = StampOf(scheduled);
+  const bool saidByTheThree = !scheduled.usualTime && scheduled.task.trigger == TriggerKind::ClockTime &&
+                              (scheduled.task.days == 0 || stamp.everyDay != 0) &&
+                              stamp.action == static_cast<std::uint32_t>(scheduled.task.action);
   const auto key = registry.OpenForWriting(TaskKeyPath, WriteAccess(windows));
-  if (before || !saidByTheThree) key->WriteBinary(DetailsValue, EncodeDetails({{stamp, task}, before}));
+  if (before || !saidByTheThree) key->WriteBinary(DetailsValue, EncodeDetails({{stamp, scheduled}, before}));
   key->WriteDword(EveryDayValue, 0);
   key->WriteBinary(LastTimeValue, BytesFromDateTime(LastTime));
   key->WriteDword(ActionValue, stamp.action);
@@ -115,25 +118,21 @@ void TShutData::SaveSetting(Registry& registry, const WindowsVersion& windows) c
   if (saidByTheThree) {
     key->DeleteValue(DetailsValue);
   } else if (before) {
-    key->WriteBinary(DetailsValue, EncodeDetails({{stamp, task}, std::nullopt}));
+    key->WriteBinary(DetailsValue, EncodeDetails({{stamp, scheduled}, std::nullopt}));
   }
   for (const StoredValue& value : StoredValues) {
     if (value.role == StoredRole::Earlier) key->DeleteValue(value.name);
   }
 }
 
-StoredTask TShutData::Described() const {
-  if (Awaited || AwaitedWindow) return {0, LastTime, Action};
-  return {EveryDay ? Days : 0, LastTime, Action, EveryDay ? UsualTime : std::nullopt, IdleMinutes,
-          IdleMinutes > 0 && QuietComputer};
+void TShutData::Take(const ScheduledTask& scheduled) {
+  task = scheduled.task;
+  LastTime = scheduled.lastTime;
+  UsualTime = scheduled.usualTime;
 }
 
-void TShutData::Take(const StoredTask& stored) {
-  EveryDay = stored.days != 0;
-  Days = EveryDay ? stored.days : AllWeekDays;
-  LastTime = stored.lastTime;
-  Action = stored.action;
-  UsualTime = stored.usualTime;
-  IdleMinutes = stored.idleMinutes;
-  QuietComputer = stored.idleMinutes > 0 && stored.quietComputer;
+void TShutData::Stop() {
+  Enabed = false;
+  task = {.trigger = TriggerKind::ClockTime, .action = task.action};
+  UsualTime.reset();
 }

@@ -9,36 +9,25 @@
 #include "ProgramEnd.h"
 #include "Registry.h"
 #include "StoredRecord.h"
+#include "Task.h"
 #include "TaskActions.h"
-#include "TriggerKind.h"
 
 // The minutes a task can count down, or wait for a quiet spell.
 constexpr int FewestMinutes = 5, MostMinutes = 360;
 
-// The one power task the program can have scheduled.
+// The one power task the program can have scheduled: the task itself,
+// and where it stands. EveryDay and Action are the names every copy stores.
 class TShutData {
  public:
-  bool Enabed = false;    // armed: counting down, or about to; never stored
-  bool EveryDay = false;  // repeats (every day, or on its Days), or today only
+  bool Enabed = false;  // armed: counting down, or about to; never stored
+  Task task;            // a program's end or a window's close lasts for this run: stored as no task
   TDateTime LastTime = 0.0;  // when the action is due
-  std::int32_t Action = actShutdown;
   // A repeating task whose moment was postponed or skipped: the usual
   // moment it stands in for, which the following days' moments follow.
   std::optional<TDateTime> UsualTime;
-  // The days a repeating task comes back on.
-  WeekDays Days = AllWeekDays;
-  // Nonzero: the action comes when nobody has used the keyboard or the
-  // mouse for this many minutes, instead of at a moment.
-  int IdleMinutes = 0;
-  // With IdleMinutes: the spell is of the processor and the network being
-  // quiet, not of nobody at the computer.
-  bool QuietComputer = false;
-  // While the task waits for a program to end: which. Such a task lasts for
-  // this run; it is stored as no task.
-  std::optional<AwaitedProgram> Awaited;
-  // While the task waits for a window to close: what its title holds. Such
-  // a task too lasts for this run.
-  std::optional<std::u16string> AwaitedWindow;
+
+  bool EveryDay() const { return task.days != 0; }  // repeats, or today only
+  std::int32_t Action() const { return task.action; }
 
   // Reads the stored task; a repeating task whose moment and action are
   // both stored comes back armed. A bad value stops the load with an error
@@ -48,29 +37,12 @@ class TShutData {
   // record that reads as the task stored before or as this one.
   void SaveSetting(Registry& registry, const WindowsVersion& windows) const;
 
-  // The task as the record describes it.
-  StoredTask Described() const;
-  void Take(const StoredTask& stored);
-
-  // What brings the moment of an armed task, as far as the record tells:
-  // minutes from now are a clock time once stored.
-  TriggerKind Trigger() const {
-    if (Awaited) return TriggerKind::ProgramEnd;
-    if (AwaitedWindow) return TriggerKind::WindowClose;
-    if (IdleMinutes == 0) return TriggerKind::ClockTime;
-    return QuietComputer ? TriggerKind::QuietComputer : TriggerKind::NobodyThere;
-  }
+  // The task as the record keeps it.
+  ScheduledTask Described() const { return RecordForm({task, LastTime, UsualTime}); }
+  void Take(const ScheduledTask& scheduled);
 
   // A stopped task: stored so, it does not come back at the next start.
-  void Stop() {
-    Enabed = false;
-    EveryDay = false;
-    UsualTime.reset();
-    IdleMinutes = 0;
-    QuietComputer = false;
-    Awaited.reset();
-    AwaitedWindow.reset();
-  }
+  void Stop();
 };
 
 // The program's one task record, alive as long as the main window.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "DateTime.h"
@@ -21,4 +22,13 @@ struct Task {
   AwaitedProgram program{};   // a program's end's
   std::u16string window{};    // a window's close's: what its title holds
   bool operator==(const Task&) const = default;
+};
+
+// A task with the moment it is due and, for a moment postponed or skipped,
+// the usual moment it stands in for, which the following days' follow.
+struct ScheduledTask {
+  Task task;
+  TDateTime lastTime = 0.0;
+  std::optional<TDateTime> usualTime{};
+  bool operator==(const ScheduledTask&) const = default;
 };

@@ -52,18 +52,11 @@ NotStored TaskScheduler::StartTask(const Task& chosen) {
 
 void TaskScheduler::Arm(const ClockReading& now, const Task& chosen) {
   const TriggerKindRow& kind = TriggerKindOf(chosen.trigger);
-  const bool spell = kind.spell;
-  const bool program = kind.takes == TriggerTakes::Program, window = kind.takes == TriggerTakes::Window;
-  task_.EveryDay = chosen.days != 0 && kind.repeats;
-  task_.Days = task_.EveryDay ? chosen.days : AllWeekDays;
-  task_.IdleMinutes = spell ? chosen.minutes : 0;
-  task_.QuietComputer = chosen.trigger == TriggerKind::QuietComputer;
+  task_.task = chosen;
+  if (!kind.repeats) task_.task.days = 0;
   task_.UsualTime.reset();
-  task_.Awaited.reset();
-  if (program) task_.Awaited = chosen.program;
-  task_.AwaitedWindow.reset();
-  if (window) task_.AwaitedWindow = chosen.window;
-  const Milliseconds span = program || window ? AfterProgramEnd : Milliseconds{chosen.minutes} * MinuteSpan;
+  const bool awaits = kind.takes == TriggerTakes::Program || kind.takes == TriggerTakes::Window;
+  const Milliseconds span = awaits ? AfterProgramEnd : Milliseconds{chosen.minutes} * MinuteSpan;
   task_.LastTime = chosen.trigger == TriggerKind::ClockTime ? NextMoment(chosen.clockTime, now.local, false)
                                                             : LocalAt(services_.clock, now.universal + span);
   // Some minutes from now on a day the task does not repeat on: at that
@@ -73,7 +66,6 @@ void TaskScheduler::Arm(const ClockReading& now, const Task& chosen) {
   const bool realTime = minutes && next == task_.LastTime;
   task_.LastTime = next;
   trigger_ = realTime ? RealTimeTrigger(now, span) : TriggerFromRecord(now);
-  task_.Action = chosen.action;
   task_.Enabed = true;
   Restart(now);
   services_.poster.PostToMainWindow(WM_TASKSTART);
@@ -88,7 +80,7 @@ void TaskScheduler::ApplyPolicy(const TaskPolicy& policy) {
               .clockTime = OnDayOf(now.local, policy.at),
               .action = policy.action,
               .days = policy.days});
-    display_.ShowNotice(PolicyNotice(task_.Action, DaysText(task_.Days),
+    display_.ShowNotice(PolicyNotice(task_.Action(), DaysText(task_.task.days),
                                      TimeText(task_.LastTime, services_.timeFormat), policy.locked));
   });
 }
@@ -112,7 +104,7 @@ std::u16string TaskScheduler::Describe() const {
   const ClockReading now = Now();
   const std::u16string when = WhenText(task_.LastTime);
   const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
-  return TaskStatusText(task_.Action, task_.EveryDay ? DaysText(task_.Days) : u"", when, TimeLeftText(remaining),
+  return TaskStatusText(task_.Action(), task_.EveryDay() ? DaysText(task_.task.days) : u"", when, TimeLeftText(remaining),
                         policy_.has_value());
 }
 
@@ -156,7 +148,7 @@ bool TaskScheduler::ResumeTask(bool quietly) {
     services_.poster.PostToMainWindow(WM_TASKSTART);
     if (quietly) return true;
     const std::u16string when = WhenText(task_.UsualTime.value_or(task_.LastTime));
-    display_.ShowNotice(ResumedNotice(task_.Action, DaysText(task_.Days), when, task_.Trigger(), Held(),
+    display_.ShowNotice(ResumedNotice(task_.Action(), DaysText(task_.task.days), when, task_.task.trigger, Held(),
                                       TimeText(task_.LastTime, services_.timeFormat)));
     return true;
   });
@@ -169,7 +161,7 @@ NotStored TaskScheduler::Postpone(int minutes) {
     const ClockReading now = Now();
     const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
     const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
-    if (task_.EveryDay) task_.UsualTime = task_.UsualTime.value_or(task_.LastTime);
+    if (task_.EveryDay()) task_.UsualTime = task_.UsualTime.value_or(task_.LastTime);
     // The moment shown moves by the span exactly. The count goes on the
     // steady clock, which wanders some ms from the wall clock between one
     // postponement and the next; the moment shown need not follow it.
@@ -229,7 +221,7 @@ void TaskScheduler::Tick(const ClockReading& now) {
       ShowWarningWindow(remaining);
     }
     WarnIfSoon(remaining);
-    SetAwake(remaining <= KeepAwakeAhead && ActionOf(task_.Action).keepsAwake && CountsToday(now));
+    SetAwake(remaining <= KeepAwakeAhead && ActionOf(task_.Action()).keepsAwake && CountsToday(now));
     FollowWallClock(now);
   }
 }
@@ -250,8 +242,8 @@ void TaskScheduler::PowerResumed() {
 void TaskScheduler::WMTaskStart() {
   Operation([&] {
     ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
-    display_.view.action = ActionLabel(task_.Action);
-    display_.view.repeat = RepeatText(task_);
+    display_.view.action = ActionLabel(task_.Action());
+    display_.view.repeat = RepeatText(task_.task);
     if (!task_.Enabed) {
       display_.StopTimer();
       return;
@@ -272,7 +264,7 @@ void TaskScheduler::Fire(Milliseconds remaining) {
   EndWarningWindow();
   SetAwake(false);
   const unsigned changesBefore = changes_;
-  const std::int32_t action = task_.Action;
+  const std::int32_t action = task_.Action();
   const PowerOutcome outcome = RunAction();
   // The action's call may have let a command through that changed the task.
   if (changes_ != changesBefore) return;
@@ -282,7 +274,7 @@ void TaskScheduler::Fire(Milliseconds remaining) {
 }
 
 void TaskScheduler::FireDone(Milliseconds remaining) {
-  if (!task_.EveryDay) {
+  if (!task_.EveryDay()) {
     task_.Enabed = false;
     display_.StopTimer();
     ShowTimeLeft(remaining);
@@ -303,19 +295,19 @@ void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   display_.ForgetNotice();
   EndWarningWindow();
   SetAwake(false);
-  if (task_.EveryDay) {
+  if (task_.EveryDay()) {
     GoOnToNextDay(now);
     const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
     ShowTimeLeft(remaining);
     ScheduleTick(remaining);
-    display_.ShowNotice(SkippedNotice(task_.Action, missed, reason, TimeText(task_.LastTime, services_.timeFormat)));
+    display_.ShowNotice(SkippedNotice(task_.Action(), missed, reason, TimeText(task_.LastTime, services_.timeFormat)));
     StoreOrSay();
   } else {
     task_.Enabed = false;
     display_.StopTimer();
     ShowIdle();
     shownSeconds_ = -1;
-    display_.ShowNotice(SkippedNotice(task_.Action, missed, reason, u""));
+    display_.ShowNotice(SkippedNotice(task_.Action(), missed, reason, u""));
   }
 }
 
@@ -328,16 +320,16 @@ void TaskScheduler::ShowWaiting(const ClockReading& now) {
     ShowTimeLeft(trigger_->Remaining(services_.clock, now, task_.LastTime));
   }
   display_.ScheduleTick(1000);
-  SetAwake(ActionOf(task_.Action).keepsAwake);
+  SetAwake(ActionOf(task_.Action()).keepsAwake);
 }
 
 void TaskScheduler::MomentKnown(const ClockReading& now) {
   waiting_ = false;
-  task_.Awaited.reset();
-  task_.AwaitedWindow.reset();
+  // From now on the task is the moment it came to.
+  task_.task = {.trigger = TriggerKind::ClockTime, .action = task_.Action(), .days = task_.task.days};
   task_.LastTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
   ShowDueTime(TimeText(task_.LastTime, services_.timeFormat));
-  display_.view.repeat = RepeatText(task_);
+  display_.view.repeat = RepeatText(task_.task);
   shownSeconds_ = -1;
 }
 
@@ -354,7 +346,7 @@ bool TaskScheduler::CanCarryOut(std::int32_t action) const {
 }
 
 PowerOutcome TaskScheduler::RunAction() {
-  return (services_.power.*ActionOf(task_.Action).carryOut)();
+  return (services_.power.*ActionOf(task_.Action()).carryOut)();
 }
 
 // From now on a repeating task keeps to the wall clock, one of its days
@@ -368,7 +360,7 @@ void TaskScheduler::GoOnToNextDay(const ClockReading& now) {
 }
 
 TDateTime TaskScheduler::NextMoment(TDateTime due, TDateTime now, bool strictlyLater) const {
-  return task_.EveryDay ? NextOccurrenceOn(due, now, strictlyLater, task_.Days)
+  return task_.EveryDay() ? NextOccurrenceOn(due, now, strictlyLater, task_.task.days)
                         : NextOccurrence(due, now, strictlyLater);
 }
 
@@ -391,7 +383,7 @@ HeldMoment TaskScheduler::Held() const {
 }
 
 bool TaskScheduler::CountsToday(const ClockReading& now) const {
-  return !task_.EveryDay || (task_.Days & (1u << DayOfWeek(now.local)));
+  return !task_.EveryDay() || (task_.task.days & (1u << DayOfWeek(now.local)));
 }
 
 // A task of some minutes falls due when the wall clock shows another time
@@ -414,7 +406,7 @@ void TaskScheduler::ShowDueTime(std::u16string text) {
 void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
   const std::u16string timeLeft = TimeLeftText(remaining);
   display_.view.timeLeft = timeLeft;
-  display_.view.hint = CountdownHint(task_.Action, timeLeft, RepeatText(task_));
+  display_.view.hint = CountdownHint(task_.Action(), timeLeft, RepeatText(task_.task));
   shownSeconds_ = (remaining < 0 ? -remaining : remaining) / 1000;
 }
 
@@ -423,20 +415,20 @@ void TaskScheduler::WarnIfSoon(Milliseconds remaining) {
     warned_ = false;  // also when the clock was set back after a warning
     return;
   }
-  if (warned_ || !ActionOf(task_.Action).warns) return;
+  if (warned_ || !ActionOf(task_.Action()).warns) return;
   warned_ = true;
   display_.ShowNotice(
-      WarningNotice(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.Trigger()));
+      WarningNotice(task_.Action(), TimeText(task_.LastTime, services_.timeFormat), task_.task.trigger));
 }
 
 // From the second the time left shows the window's minutes, renewed with
 // each second shown; gone once the moment is further off again (postponed,
 // the clock set back, or a quiet spell broken).
 void TaskScheduler::ShowWarningWindow(Milliseconds remaining) {
-  if (!ActionOf(task_.Action).warns || remaining / 1000 > WarningWindowAhead() / 1000) return EndWarningWindow();
+  if (!ActionOf(task_.Action()).warns || remaining / 1000 > WarningWindowAhead() / 1000) return EndWarningWindow();
   const WarningWords words =
-      WarningWindowWords(task_.Action, TimeText(task_.LastTime, services_.timeFormat), task_.Trigger(), Locked());
-  display_.view.warning = Warning{.action = task_.Action,
+      WarningWindowWords(task_.Action(), TimeText(task_.LastTime, services_.timeFormat), task_.task.trigger, Locked());
+  display_.view.warning = Warning{.action = task_.Action(),
                                   .title = words.title,
                                   .text = words.text,
                                   .note = words.note,
@@ -453,7 +445,7 @@ void TaskScheduler::EndWarningWindow() {
 // A quiet spell is put off by anyone at the computer, so the window would
 // come and go with each pause: it comes only in the spell's last minute.
 Milliseconds TaskScheduler::WarningWindowAhead() const {
-  return TriggerKindOf(task_.Trigger()).spell ? std::min(warningWindowAhead_, SpellWarningWindowAhead) : warningWindowAhead_;
+  return TriggerKindOf(task_.task.trigger).spell ? std::min(warningWindowAhead_, SpellWarningWindowAhead) : warningWindowAhead_;
 }
 
 void TaskScheduler::SetWarningMinutes(int minutes) {
@@ -515,17 +507,17 @@ ClockReading TaskScheduler::Now() const {
 }
 
 std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading& now) {
-  const AwaitedProgram awaited = task_.Awaited.value_or(AwaitedProgram{});
-  const std::u16string window = task_.AwaitedWindow.value_or(u"");
-  return TriggerOf(task_.Trigger(), {now, Milliseconds{task_.IdleMinutes} * MinuteSpan, awaited, AfterProgramEnd,
-                                     services_.processes, activity_, window, services_.windows});
+  const Task& task = task_.task;
+  return TriggerOf(task.trigger, {now, Milliseconds{task.minutes} * MinuteSpan, task.program, AfterProgramEnd,
+                                  services_.processes, activity_, task.window, services_.windows});
 }
 
 std::u16string TaskScheduler::WhenText(TDateTime time) const {
-  const TriggerKindRow& kind = TriggerKindOf(task_.Trigger());
-  if (kind.takes == TriggerTakes::Program) return AwaitedText(*task_.Awaited);
-  if (kind.takes == TriggerTakes::Window) return AwaitedWindowText(*task_.AwaitedWindow);
-  if (kind.spell) return IdleText(task_.IdleMinutes, task_.QuietComputer);
+  const Task& task = task_.task;
+  const TriggerKindRow& kind = TriggerKindOf(task.trigger);
+  if (kind.takes == TriggerTakes::Program) return AwaitedText(task.program);
+  if (kind.takes == TriggerTakes::Window) return AwaitedWindowText(task.window);
+  if (kind.spell) return IdleText(task.minutes, task.trigger == TriggerKind::QuietComputer);
   return TimeText(time, services_.timeFormat);
 }
 

@@ -105,7 +105,7 @@ class TaskScheduler {
   // is there: it has no moment to move. A locked policy's task has one, but
   // the user may not move it.
   bool HasMovableMoment() const { return task_.Enabed && trigger_->HasMoment(); }
-  bool HasSkippableMoment() const { return HasMovableMoment() && task_.EveryDay; }
+  bool HasSkippableMoment() const { return HasMovableMoment() && task_.EveryDay(); }
   bool CanPostpone() const { return HasMovableMoment() && !Locked(); }
   bool CanSkipOnce() const { return HasSkippableMoment() && !Locked(); }
 

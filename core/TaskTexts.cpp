@@ -69,14 +69,15 @@ std::u16string AwaitedWindowText(std::u16string_view title) {
   return Format(T().awaitingWindow, {title});
 }
 
-std::u16string RepeatText(const TShutData& task) {
-  if (task.Awaited) return AwaitedText(*task.Awaited);
-  if (task.AwaitedWindow) return AwaitedWindowText(*task.AwaitedWindow);
+std::u16string RepeatText(const Task& task) {
+  const TriggerKindRow& kind = TriggerKindOf(task.trigger);
+  if (kind.takes == TriggerTakes::Program) return AwaitedText(task.program);
+  if (kind.takes == TriggerTakes::Window) return AwaitedWindowText(task.window);
   std::u16string text;
-  if (task.EveryDay && task.Days != AllWeekDays) text = DaysText(task.Days);
-  if (task.IdleMinutes > 0) {
+  if (task.days != 0 && task.days != AllWeekDays) text = DaysText(task.days);
+  if (kind.spell) {
     if (!text.empty()) text += u' ';
-    text += IdleText(task.IdleMinutes, task.QuietComputer);
+    text += IdleText(task.minutes, task.trigger == TriggerKind::QuietComputer);
   }
   return text;
 }

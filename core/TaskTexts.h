@@ -6,7 +6,7 @@
 
 #include "DateTime.h"
 #include "Platform.h"
-#include "Sundrevel_data.h"
+#include "Task.h"
 #include "Texts.h"
 
 // Every text the program shows of a task, in the language of the texts in
@@ -56,7 +56,7 @@ std::u16string ProgramName(const AwaitedProgram& program);
 // What the main window and the hint say of a task beside its due time:
 // its days unless every day, and the quiet spell it waits for; empty for a
 // task of today or of every day.
-std::u16string RepeatText(const TShutData& task);
+std::u16string RepeatText(const Task& task);
 
 // Why a due moment went by without its action.
 enum class SkipReason {

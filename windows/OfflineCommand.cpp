@@ -17,7 +17,7 @@ CommandReply CancelStored() {
   TaskStore store(user, windows);
   TShutData task;
   store.Load(task);
-  if (!task.EveryDay) return {CommandOutcome::Done, std::u16string(CurrentTexts().noTaskAnswer)};
+  if (!task.EveryDay()) return {CommandOutcome::Done, std::u16string(CurrentTexts().noTaskAnswer)};
   task.Stop();
   store.Save(task);
   return {CommandOutcome::Done, std::u16string(CurrentTexts().taskStopped)};

@@ -223,28 +223,38 @@ POINT Tfm_set::FirstPlace() const {
 void Tfm_set::FormShow() {
   ShowLocked(scheduler_.Locked());
   const bool armed = ShutData && ShutData->Enabed;
-  ListPrograms(armed ? ShutData->Awaited : std::nullopt);
-  ListWindows(armed ? ShutData->AwaitedWindow : std::nullopt);
+  const Task* task = armed ? &ShutData->task : nullptr;
+  const auto awaits = [task](TriggerKind kind) { return task && task->trigger == kind; };
+  ListPrograms(awaits(TriggerKind::ProgramEnd) ? std::optional(task->program) : std::nullopt);
+  ListWindows(awaits(TriggerKind::WindowClose) ? std::optional(task->window) : std::nullopt);
   if (!armed) {
     ed_time.SetValue(clock_.Now() + 30.0 / (24 * 60));
     ShowButton(T().startButton);
     return;
   }
-  ShowRepeat(ShutData->EveryDay, ShutData->Days);
+  ShowRepeat(ShutData->EveryDay(), task->days);
   ed_time.SetValue(ShutData->LastTime);
-  if (ShutData->Awaited) {
-    rb_program.SetChecked(true);
-  } else if (ShutData->AwaitedWindow) {
-    rb_window.SetChecked(true);
-  } else if (ShutData->IdleMinutes > 0) {
-    TRadioButton& spell = ShutData->QuietComputer ? rb_quiet : rb_idle;
-    spell.SetChecked(true);
-    (ShutData->QuietComputer ? ed_quiet : ed_idle).SetValue(ShutData->IdleMinutes);
-  } else if (rb_idle.Checked() || rb_quiet.Checked() || rb_program.Checked() || rb_window.Checked()) {
-    rb_settime.SetChecked(true);
-  }
-  ActionButtons()[ActionOf(ShutData->Action).code]->SetChecked(true);
+  ShowMoment(*task);
+  ActionButtons()[ActionOf(ShutData->Action()).code]->SetChecked(true);
   ShowButton(T().cancelButton);
+}
+
+namespace {
+// Both come to the clock time shown.
+bool ClockMoment(TriggerKind kind) {
+  return kind == TriggerKind::ClockTime || kind == TriggerKind::Minutes;
+}
+}  // namespace
+
+// A clock time or some minutes stay as the user chose last; either shows
+// the moment it came to.
+void Tfm_set::ShowMoment(const Task& task) {
+  if (!ClockMoment(task.trigger) || !ClockMoment(ChosenTrigger())) {
+    const TriggerKind shown = ClockMoment(task.trigger) ? TriggerKind::ClockTime : task.trigger;
+    MomentButtons()[static_cast<std::size_t>(shown)]->SetChecked(true);
+  }
+  if (task.trigger == TriggerKind::NobodyThere) ed_idle.SetValue(task.minutes);
+  if (task.trigger == TriggerKind::QuietComputer) ed_quiet.SetValue(task.minutes);
 }
 
 // "setup.exe — Setup Wizard"; the awaited program stays on the list (by

@@ -84,6 +84,7 @@ class Tfm_set : public TForm {
   void ShowLocked(bool locked);
   void ShowRepeat(bool everyDay, WeekDays days);
   // The programs running now, with the awaited one chosen.
+  void ShowMoment(const Task& task);
   void ListPrograms(const std::optional<AwaitedProgram>& awaited);
   AwaitedProgram ChosenProgram() const;
   // The open windows' titles, with the awaited one chosen.

@@ -152,7 +152,7 @@ TEST_F(CommandsOnTheTask, ATaskThatCannotBeArmedLeavesTheTaskAsItWas) {
   power.hibernateAllowed = false;
   EXPECT_EQ(Run({u"/hibernate", u"/at", u"23:00"}),
             (Reply{2, "这台计算机没有开启休眠到硬盘\n输入 sundrevel /? 查看用法。"}));
-  EXPECT_EQ(task.Action, actLogOff) << "the task stays as it was";
+  EXPECT_EQ(task.Action(), actLogOff) << "the task stays as it was";
   power.hibernateAllowed = true;
   EXPECT_EQ(Run({u"/hibernate", u"/at", u"23:00"}), (Reply{0, "今天 23:00:00 休眠到硬盘，还剩 2:00:00。"}));
 }

@@ -10,8 +10,8 @@ TEST_F(SchedulerTest, MinutesFromNowCountDownToTheSecond) {
   clock.PassTo(At(10, 0));
   (void)scheduler.StartTask({.trigger = TriggerKind::Minutes, .minutes = 30, .action = actSleep});
   EXPECT_TRUE(task.Enabed);
-  EXPECT_FALSE(task.EveryDay);
-  EXPECT_EQ(task.Action, actSleep);
+  EXPECT_FALSE(task.EveryDay());
+  EXPECT_EQ(task.Action(), actSleep);
   EXPECT_NEAR(task.LastTime, At(10, 30), OneMs);
   EXPECT_EQ(log, EventLog{"post WM_TASKSTART"});
   EXPECT_EQ(Stored().LastTime, task.LastTime);  // stored as soon as it is armed
@@ -84,8 +84,8 @@ TEST_F(SchedulerTest, AClockTimeMeansItsNextOccurrence) {
     clock.PassTo(c.now);
     (void)scheduler.StartTask({.trigger = TriggerKind::ClockTime, .clockTime = c.picker, .action = actReboot, .days = AllWeekDays});
     EXPECT_NEAR(task.LastTime, c.expected, OneMs);
-    EXPECT_TRUE(task.EveryDay);
-    EXPECT_EQ(task.Action, actReboot);
+    EXPECT_TRUE(task.EveryDay());
+    EXPECT_EQ(task.Action(), actReboot);
   }
 }
 
@@ -128,7 +128,7 @@ TEST_F(SchedulerTest, EachActionCodeFiresItsPowerAction) {
     SCOPED_TRACE(c.action);
     log.clear();
     task.Enabed = true;
-    task.Action = c.action;
+    task.task.action = c.action;
     task.LastTime = At(22, 0);
     TickAt(At(22, 0, 0, 1));
     ASSERT_FALSE(log.empty());
@@ -146,8 +146,8 @@ TEST_F(SchedulerTest, CancellingInTheMainWindowEndsTheTaskForGood) {
   // The hint no longer counts for a task that is no more.
   EXPECT_EQ(log, (EventLog{"timer off", "due 00:00:00", "action 任务未设置", "left 00:00:00", "hint Sundrevel"}));
   EXPECT_FALSE(task.Enabed);
-  EXPECT_FALSE(task.EveryDay);
-  EXPECT_FALSE(Stored().EveryDay);  // the next start does not arm it again
+  EXPECT_FALSE(task.EveryDay());
+  EXPECT_FALSE(Stored().EveryDay());  // the next start does not arm it again
   EXPECT_FALSE(Stored().Enabed);
 
   log.clear();
@@ -162,7 +162,7 @@ TEST_F(SchedulerTest, CancellingInTheSettingsWindowTellsTheMainWindow) {
   (void)scheduler.CancelTask(CancelFrom::SettingsWindow);
   EXPECT_EQ(log, EventLog{"post WM_TASKSTOP"});
   EXPECT_FALSE(task.Enabed);
-  EXPECT_FALSE(Stored().EveryDay);
+  EXPECT_FALSE(Stored().EveryDay());
 
   log.clear();
   TickAt(At(21, 0, 1));  // a tick before the message only stops the timer

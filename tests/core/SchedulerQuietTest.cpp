@@ -58,7 +58,7 @@ TEST_F(SchedulerTest, AProgramsEndBringsTheActionAMinuteLaterAndLastsForThisRunO
   processes.Start({40, u"setup.exe"});
   Arm(At(22, 0), {.trigger = TriggerKind::ProgramEnd, .action = actShutdown, .days = AllWeekDays,
                   .program = {u"setup.exe", 0}});
-  EXPECT_FALSE(task.EveryDay) << "a program ends once";
+  EXPECT_FALSE(task.EveryDay()) << "a program ends once";
   EXPECT_EQ(display.view.repeat, u"等待 setup.exe 结束");
   EXPECT_EQ(display.view.hint, u"离【关机】还剩：0:01:00（等待 setup.exe 结束）");
   EXPECT_EQ(scheduler.Describe(), u"今天 等待 setup.exe 结束 关机，还剩 0:01:00。");

@@ -111,7 +111,7 @@ TEST_F(SchedulerTest, AWorkdaysTaskGoesFromOneWorkdayToTheNext) {
   EXPECT_EQ(stored.at(u"EveryDay").data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
   const TShutData next = Stored();
   EXPECT_TRUE(next.Enabed);
-  EXPECT_EQ(next.Days, Workdays);
+  EXPECT_EQ(next.task.days, Workdays);
 
   // Started on Saturday, it waits for Monday; skipping Monday's goes to
   // Tuesday's.

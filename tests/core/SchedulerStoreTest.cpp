@@ -21,8 +21,9 @@ TEST_F(SchedulerTest, ResumeBringsAStoredTaskToItsNextOccurrence) {
     SCOPED_TRACE(c.what);
     log.clear();
     clock.PassTo(c.now);
-    task.Enabed = task.EveryDay = true;
-    task.Action = actSleep;
+    task.Enabed = true;
+    task.task.days = AllWeekDays;
+    task.task.action = actSleep;
     task.LastTime = c.stored;
     EXPECT_TRUE(scheduler.ResumeTask());
     EXPECT_NEAR(task.LastTime, c.expected, OneMs);
@@ -39,7 +40,7 @@ TEST_F(SchedulerTest, ResumeBringsAStoredTaskToItsNextOccurrence) {
 
 TEST_F(SchedulerTest, ResumeLeavesATaskThatIsNotArmedAlone) {
   clock.PassTo(At(9, 0));
-  task.EveryDay = true;
+  task.task.days = AllWeekDays;
   task.LastTime = At(22, 0, 0, 0, -3);
   EXPECT_FALSE(scheduler.ResumeTask());
   EXPECT_EQ(task.LastTime, At(22, 0, 0, 0, -3));
@@ -97,7 +98,7 @@ TEST_F(SchedulerTest, APostponedTaskIsStoredSoThatNoCopyActsEarly) {
   TShutData older;
   older.LoadSetting(registry);
   EXPECT_NEAR(older.LastTime, At(22, 30), OneMs);
-  EXPECT_EQ(older.Action, actReboot);
+  EXPECT_EQ(older.Action(), actReboot);
 }
 
 // This copy comes back to it: at the postponed moment while it is ahead, at
@@ -119,7 +120,7 @@ TEST_F(SchedulerTest, APostponedTaskComesBackAtItsMomentOrTheNextDaysUsualTime) 
     TShutData next;
     next.LoadSetting(registry);
     ASSERT_TRUE(next.Enabed);
-    EXPECT_TRUE(next.EveryDay);
+    EXPECT_TRUE(next.EveryDay());
     clock.PassTo(c.startedAt);
     TaskScheduler resumed(next, TaskServices{clock, format, display, poster, power, store, activity, processes});
     ASSERT_TRUE(resumed.ResumeTask());
@@ -229,7 +230,7 @@ TEST(StorageAccess, AKeyThatCannotBeOpenedStoresNothing) {
   MemoryRegistry registry;
   registry.refuseWriting = true;
   TShutData task;
-  task.EveryDay = true;
+  task.task.days = AllWeekDays;
   try {
     task.SaveSetting(registry, FixedWindowsVersion(6));
     ADD_FAILURE() << "no error";

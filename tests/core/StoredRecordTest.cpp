@@ -56,8 +56,14 @@ const Kind Kinds[] = {
 };
 
 TShutData TaskOf(const Kind& kind, TDateTime lastTime = Due) {
+  const TriggerKind spell = kind.quietComputer ? TriggerKind::QuietComputer : TriggerKind::NobodyThere;
   TShutData task;
-  task.Take({kind.days, lastTime, kind.action, kind.usualTime, kind.idleMinutes, kind.quietComputer});
+  task.Take({{.trigger = kind.idleMinutes > 0 ? spell : TriggerKind::ClockTime,
+              .minutes = kind.idleMinutes > 0 ? kind.idleMinutes : Task{}.minutes,
+              .action = kind.action,
+              .days = kind.days},
+             lastTime,
+             kind.usualTime});
   return task;
 }
 
@@ -160,7 +166,7 @@ TEST(StoredRecord, DetailsCountOnlyBesideTheValuesTheyWereWrittenWith) {
       Save(registry, TaskOf(kind));
       OlderCopy::Writes(registry, write.everyDay, write.lastTime, write.action);
       const TShutData loaded = Load(registry);
-      EXPECT_EQ(loaded.Described(), (StoredTask{write.everyDay ? AllWeekDays : 0, write.lastTime, write.action}));
+      EXPECT_EQ(loaded.Described(), (ScheduledTask{{.trigger = TriggerKind::ClockTime, .action = write.action, .days = write.everyDay ? AllWeekDays : 0}, write.lastTime}));
       EXPECT_EQ(loaded.Enabed, write.everyDay);
     }
 
@@ -204,14 +210,14 @@ TEST(StoredRecord, AStoreCutShortReadsAsTheOldTaskOrTheNew) {
       SCOPED_TRACE(std::string(oldKind.name) + " to " + newKind.name);
       const TShutData before = TaskOf(oldKind);
       TShutData after = TaskOf(newKind, newTime);
-      after.Action = actMonitorOff;
+      after.task.action = actMonitorOff;
       ForEachStoreCutShort(before, after, [&](MemoryRegistry& registry) {
-        const StoredTask read = Load(registry).Described();
+        const ScheduledTask read = Load(registry).Described();
         EXPECT_TRUE(read == before.Described() || read == after.Described());
         const OlderCopy older = OlderCopy::Reads(registry);
         if (older.armed) {
           const bool asBefore = oldKind.olderCopyRepeats && older.lastTime == Due &&
-                                older.action == ActionForOlderCopies(before.Action);
+                                older.action == ActionForOlderCopies(before.Action());
           const bool asAfter =
               newKind.olderCopyRepeats && older.lastTime == newTime && older.action == actMonitorOff;
           EXPECT_TRUE(asBefore || asAfter);
@@ -234,7 +240,7 @@ TEST(StoredRecord, NoRecordAnOlderCopyLeavesBringsBackTheReplacedTask) {
       const TShutData after = TaskOf(newKind, newTime);
       if (before.Described() == after.Described()) continue;
       ForEachStoreCutShort(before, after, [&](MemoryRegistry& stopped) {
-        const StoredTask read = Load(stopped).Described();
+        const ScheduledTask read = Load(stopped).Described();
         const OlderCopy older = OlderCopy::Reads(stopped);
 
         struct Write {
@@ -246,13 +252,13 @@ TEST(StoredRecord, NoRecordAnOlderCopyLeavesBringsBackTheReplacedTask) {
         const Write olderWrites[] = {
             {"as it read them", older.armed, older.lastTime, older.action},
             {"a task of today as it read it", false, older.lastTime, older.action},
-            {"a task of today at the new task's moment", false, newTime, ActionForOlderCopies(after.Action)},
+            {"a task of today at the new task's moment", false, newTime, ActionForOlderCopies(after.Action())},
         };
         for (const Write& write : olderWrites) {
           SCOPED_TRACE(write.what);
           MemoryRegistry registry = stopped;
           OlderCopy::Writes(registry, write.everyDay, write.lastTime, write.action);
-          const StoredTask loaded = Load(registry).Described();
+          const ScheduledTask loaded = Load(registry).Described();
           if (read == after.Described()) {
             EXPECT_NE(loaded, before.Described());
           }
@@ -320,7 +326,7 @@ TEST(StoredRecord, DetailsInAnotherFormAreRefusedOrLeftToALaterBuild) {
     if (!error.empty()) {
       EXPECT_FALSE(loaded.Enabed);
     } else if (c.alone) {
-      EXPECT_EQ(loaded.Described(), (StoredTask{0, Due, actSleep}));
+      EXPECT_EQ(loaded.Described(), (ScheduledTask{{.trigger = TriggerKind::ClockTime, .action = actSleep}, Due}));
     } else {
       EXPECT_EQ(loaded.Described(), workdays.Described());
     }

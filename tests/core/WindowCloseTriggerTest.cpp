@@ -157,13 +157,13 @@ TEST_F(WindowCloseTaskTest, TheActionComesAMinuteAfterTheWindowClosedAndLastsFor
   (void)scheduler.StartTask({.trigger = TriggerKind::WindowClose, .action = actMonitorOff, .days = AllWeekDays,
                              .window = u"正在复制"});
   scheduler.WMTaskStart();
-  EXPECT_FALSE(task.EveryDay) << "a window closes once";
+  EXPECT_FALSE(task.EveryDay()) << "a window closes once";
   EXPECT_EQ(display.view.repeat, u"等待窗口“正在复制”关闭");
   EXPECT_EQ(display.view.hint, u"离【关闭显示器】还剩：0:01:00（等待窗口“正在复制”关闭）");
   EXPECT_EQ(scheduler.Describe(), u"今天 等待窗口“正在复制”关闭 关闭显示器，还剩 0:01:00。");
   EXPECT_FALSE(scheduler.CanPostpone());
   EXPECT_FALSE(Stored().Enabed) << "stored as no task: it does not come back at the next start";
-  EXPECT_FALSE(Stored().EveryDay);
+  EXPECT_FALSE(Stored().EveryDay());
   RunFor(3 * Hour);
   EXPECT_FALSE(Fired());
 
@@ -171,7 +171,7 @@ TEST_F(WindowCloseTaskTest, TheActionComesAMinuteAfterTheWindowClosedAndLastsFor
   RunFor(WindowLookEvery);
   EXPECT_EQ(display.view.repeat, u"") << "the moment is known";
   EXPECT_TRUE(scheduler.CanPostpone());
-  EXPECT_FALSE(task.AwaitedWindow);
+  EXPECT_EQ(task.task.trigger, TriggerKind::ClockTime);
   RunFor(54 * Second);
   EXPECT_FALSE(Fired());
   RunFor(2 * WindowLookEvery);
@@ -187,7 +187,8 @@ TEST_F(WindowCloseTaskTest, TheCommandLineRefusesATitleThatNoOpenWindowHolds) {
   windows.Open({{0x100, 7}, u"Untitled - Notepad"});
   EXPECT_EQ(Run({"/displayoff", "/afterwindow", "notepad"}),
             (std::pair<int, std::string>{0, "今天 等待窗口“notepad”关闭 关闭显示器，还剩 0:01:00。"}));
-  EXPECT_TRUE(task.AwaitedWindow == u"notepad");
+  EXPECT_EQ(task.task.trigger, TriggerKind::WindowClose);
+  EXPECT_TRUE(task.task.window == u"notepad");
 }
 
 TEST(WindowClose, TheCommandLineTakesTheTextAsGiven) {

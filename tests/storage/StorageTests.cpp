@@ -208,9 +208,9 @@ TEST_F(StorageTest, LoadingArmsOnlyACompleteEveryDayTask) {
     TShutData task;
     EXPECT_EQ(Outcome([&] { task.LoadSetting(store->registry()); return u""; }), c.error);
     EXPECT_EQ(task.Enabed, c.enabed);
-    EXPECT_EQ(task.EveryDay, c.everyDay);
+    EXPECT_EQ(task.EveryDay(), c.everyDay);
     EXPECT_EQ(task.LastTime, c.lastTime);
-    EXPECT_EQ(task.Action, c.action);
+    EXPECT_EQ(task.Action(), c.action);
   }
 }
 
@@ -258,7 +258,7 @@ TEST_F(StorageTest, AnEarlierBuildsRecordComesBackUntilTheNextStore) {
     TShutData task;
     EXPECT_EQ(load(values, task), c.error);
     EXPECT_EQ(task.Enabed, c.enabed);
-    EXPECT_EQ(task.Action, 0);
+    EXPECT_EQ(task.Action(), 0);
   }
 
   // Such values beside EveryDay 1 are left over from before an older copy
@@ -268,15 +268,16 @@ TEST_F(StorageTest, AnEarlierBuildsRecordComesBackUntilTheNextStore) {
                   {u"IdleMinutes", RegistryType::Dword, DwordBytes(30)}},
                  task),
             u"");
-  EXPECT_EQ(task.IdleMinutes, 0);
+  EXPECT_EQ(task.task.trigger, TriggerKind::ClockTime);
   EXPECT_TRUE(task.Enabed);
 
   // Stored again: the details in their place, the old values gone.
   load({EveryDayDword(0), LastTimeDouble(Due), ActionDword(2), {u"Days", RegistryType::Dword, DwordBytes(21)},
         {u"IdleMinutes", RegistryType::Dword, DwordBytes(45)}},
        task);
-  EXPECT_EQ(task.Days, 21u);
-  EXPECT_EQ(task.IdleMinutes, 45);
+  EXPECT_EQ(task.task.days, 21u);
+  EXPECT_EQ(task.task.trigger, TriggerKind::NobodyThere);
+  EXPECT_EQ(task.task.minutes, 45);
   task.SaveSetting(store->registry(), FixedWindowsVersion(6));
   EXPECT_EQ(Sorted(store->ValueNames(TaskKeyPath)),
             (std::vector<std::u16string>{u"Action", u"Details", u"EveryDay", u"LastTime"}));
@@ -296,18 +297,18 @@ TEST_F(StorageTest, DetailsAreStoredOnlyWhereTheThreeValuesDoNotSayItAll) {
   };
   const Case cases[] = {
       {"today", [](TShutData&) {}, false, 0},
-      {"every day", [](TShutData& t) { t.EveryDay = true; }, false, 1},
-      {"workdays", [](TShutData& t) { t.EveryDay = true; t.Days = Workdays; }, true, 0},
-      {"postponed", [](TShutData& t) { t.EveryDay = true; t.UsualTime = Due - 0.25; }, true, 0},
-      {"a quiet spell, today", [](TShutData& t) { t.IdleMinutes = 30; }, true, 0},
-      {"a quiet spell, every day", [](TShutData& t) { t.EveryDay = true; t.IdleMinutes = 30; }, true, 0},
-      {"every day again", [](TShutData& t) { t.EveryDay = true; }, false, 1},
+      {"every day", [](TShutData& t) { t.task.days = AllWeekDays; }, false, 1},
+      {"workdays", [](TShutData& t) { t.task.days = AllWeekDays; t.task.days = Workdays; }, true, 0},
+      {"postponed", [](TShutData& t) { t.task.days = AllWeekDays; t.UsualTime = Due - 0.25; }, true, 0},
+      {"a quiet spell, today", [](TShutData& t) { t.task.trigger = TriggerKind::NobodyThere; t.task.minutes = 30; }, true, 0},
+      {"a quiet spell, every day", [](TShutData& t) { t.task.days = AllWeekDays; t.task.trigger = TriggerKind::NobodyThere; t.task.minutes = 30; }, true, 0},
+      {"every day again", [](TShutData& t) { t.task.days = AllWeekDays; }, false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TShutData task;
     task.LastTime = Due;
-    task.Action = actSleep;
+    task.task.action = actSleep;
     c.make(task);
     task.SaveSetting(store->registry(), FixedWindowsVersion(6));
     EXPECT_EQ(store->Get(TaskKeyPath, u"Details").has_value(), c.details);
@@ -332,9 +333,9 @@ TEST_F(StorageTest, StoringWritesTheThreeValuesInTheirTypes) {
 
   TShutData armed;
   armed.Enabed = true;
-  armed.EveryDay = true;
+  armed.task.days = AllWeekDays;
   armed.LastTime = Due;
-  armed.Action = -1;
+  armed.task.action = -1;
   armed.SaveSetting(store->registry(), vista);
   EXPECT_EQ(store->ValueNames(TaskKeyPath).size(), 3u);
   EXPECT_EQ(store->Get(TaskKeyPath, u"EveryDay")->data, DwordBytes(1));
@@ -380,7 +381,7 @@ TEST_F(StorageTest, TheStoreAtExitNeverMakesARecordWorse) {
        [](TShutData& task, TaskStore&) { task.LastTime = Due + 1; },
        {ActionDword(2), EveryDayDword(1), LastTimeDouble(Due + 1)}},
       {"a task the user armed is whole", {},
-       [](TShutData& task, TaskStore& taskStore) { task.EveryDay = true; task.LastTime = Due; taskStore.Save(task); },
+       [](TShutData& task, TaskStore& taskStore) { task.task.days = AllWeekDays; task.LastTime = Due; taskStore.Save(task); },
        {ActionDword(0), EveryDayDword(1), LastTimeDouble(Due)}},
       {"another's task since loading stays", whole, storedByOther, other},
       {"another's task since storing stays", {},
