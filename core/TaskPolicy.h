@@ -10,7 +10,7 @@
 #include "Registry.h"
 #include "TaskActions.h"
 
-// A task an administrator sets for everyone at a computer, through Group
+// Tasks an administrator sets for everyone at a computer, through Group
 // Policy or the device management that writes the same keys: under
 // HKEY_LOCAL_MACHINE, which wins, or HKEY_CURRENT_USER.
 constexpr std::u16string_view PolicyKeyPath = u"Software\\Policies\\MORVANTEKA\\SUNDREVEL";
@@ -36,6 +36,9 @@ inline constexpr PolicyValue PolicyValues[] = {
     {u"WarnMinutes", PolicyValueKind::Number, 1, 30, false, 5},  // the warning window this many minutes before
 };
 
+// Every action the program has can be the administrator's.
+static_assert(PolicyValues[0].name == u"Action" && PolicyValues[0].highest + 1 == ActionCount);
+
 // Values of the policy key itself, beside its first task's.
 inline constexpr PolicyValue PolicySettings[] = {
     {u"AllowUserTasks", PolicyValueKind::Number, 0, 1, false, 0},  // 1: the user's own tasks run beside these
@@ -46,9 +49,6 @@ inline constexpr PolicyValue PolicySettings[] = {
 inline constexpr std::u16string_view PolicyTaskKeys[] = {u"", u"Task2", u"Task3", u"Task4"};
 // The path of one of them.
 std::u16string PolicyTaskPath(std::u16string_view taskKey);
-
-// Every action the program has can be the administrator's.
-static_assert(PolicyValues[0].name == u"Action" && PolicyValues[0].highest + 1 == ActionCount);
 
 // A clock time of the day, "HH:MM" (24-hour; the hour may have one digit).
 struct ClockTime {
