@@ -10,6 +10,9 @@ const PolicyValue& Described(std::u16string_view name) {
   for (const PolicyValue& value : PolicyValues) {
     if (value.name == name) return value;
   }
+  for (const PolicyValue& value : PolicySettings) {
+    if (value.name == name) return value;
+  }
   throw AppError(u"Not a policy value: " + std::u16string(name));
 }
 
@@ -35,7 +38,39 @@ bool HoldsPolicy(const RegistryKey& key) {
   return false;
 }
 
+// A task's values where the machine's key holds any of them, else the
+// user's.
+PolicyReading ReadTask(Registry& machine, Registry& user, std::u16string_view path) {
+  auto key = machine.OpenForReading(path);
+  if (!HoldsPolicy(*key)) key = user.OpenForReading(path);
+  if (!HoldsPolicy(*key)) return {};
+  try {
+    TaskPolicy policy;
+    policy.action = static_cast<std::int32_t>(ReadNumber(*key, u"Action"));
+    policy.at = ReadClockTime(*key, u"At");
+    policy.days = ReadNumber(*key, u"Days");
+    policy.locked = ReadNumber(*key, u"Locked") != 0;
+    policy.warnMinutes = static_cast<int>(ReadNumber(*key, u"WarnMinutes"));
+    return {policy, u""};
+  } catch (const RegistryError& error) {
+    return {std::nullopt, error.Text()};
+  }
+}
+
+// A value of the policy key itself: the machine's where it has one.
+std::uint32_t ReadSetting(Registry& machine, Registry& user, std::u16string_view name) {
+  auto key = machine.OpenForReading(PolicyKeyPath);
+  if (!key->HasValue(name)) key = user.OpenForReading(PolicyKeyPath);
+  return ReadNumber(*key, name);
+}
+
 }  // namespace
+
+std::u16string PolicyTaskPath(std::u16string_view taskKey) {
+  std::u16string path(PolicyKeyPath);
+  if (!taskKey.empty()) path.append(u"\\").append(taskKey);
+  return path;
+}
 
 std::optional<int> WholeNumber(std::u16string_view text, int lowest, int highest) {
   if (text.empty() || text.size() > 4) return std::nullopt;
@@ -60,19 +95,23 @@ std::optional<ClockTime> ParseClockTime(std::u16string_view text) {
   return ClockTime{*hour, *minute};
 }
 
+
 PolicyReading ReadTaskPolicy(Registry& machine, Registry& user) {
-  auto key = machine.OpenForReading(PolicyKeyPath);
-  if (!HoldsPolicy(*key)) key = user.OpenForReading(PolicyKeyPath);
-  if (!HoldsPolicy(*key)) return {};
-  try {
-    TaskPolicy policy;
-    policy.action = static_cast<std::int32_t>(ReadNumber(*key, u"Action"));
-    policy.at = ReadClockTime(*key, u"At");
-    policy.days = ReadNumber(*key, u"Days");
-    policy.locked = ReadNumber(*key, u"Locked") != 0;
-    policy.warnMinutes = static_cast<int>(ReadNumber(*key, u"WarnMinutes"));
-    return {policy, u""};
-  } catch (const RegistryError& error) {
-    return {std::nullopt, error.Text()};
+  return ReadTask(machine, user, PolicyKeyPath);
+}
+
+TaskPolicies ReadTaskPolicies(Registry& machine, Registry& user) {
+  TaskPolicies policies;
+  for (const std::u16string_view taskKey : PolicyTaskKeys) {
+    const PolicyReading reading = ReadTask(machine, user, PolicyTaskPath(taskKey));
+    if (reading.policy) policies.tasks.push_back({taskKey, *reading.policy});
+    if (reading.error.empty()) continue;
+    policies.errors.push_back(taskKey.empty() ? reading.error : std::u16string(taskKey) + u": " + reading.error);
   }
+  try {
+    policies.allowUserTasks = ReadSetting(machine, user, u"AllowUserTasks") == 1;
+  } catch (const RegistryError& error) {
+    policies.errors.push_back(error.Text());
+  }
+  return policies;
 }

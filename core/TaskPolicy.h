@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DateTime.h"
 #include "Registry.h"
 #include "TaskActions.h"
 
-// A task an administrator sets for everyone at a computer, through Group
+// Tasks an administrator sets for everyone at a computer, through Group
 // Policy or the device management that writes the same keys: under
 // HKEY_LOCAL_MACHINE, which wins, or HKEY_CURRENT_USER.
 constexpr std::u16string_view PolicyKeyPath = u"Software\\Policies\\MORVANTEKA\\SUNDREVEL";
@@ -37,6 +38,17 @@ inline constexpr PolicyValue PolicyValues[] = {
 
 // Every action the program has can be the administrator's.
 static_assert(PolicyValues[0].name == u"Action" && PolicyValues[0].highest + 1 == ActionCount);
+
+// Values of the policy key itself, beside its first task's.
+inline constexpr PolicyValue PolicySettings[] = {
+    {u"AllowUserTasks", PolicyValueKind::Number, 0, 1, false, 0},  // 1: the user's own tasks run beside these
+};
+
+// The administrator's tasks, each with the values of PolicyValues: the first
+// in the policy key itself, each other in a subkey of it by this name.
+inline constexpr std::u16string_view PolicyTaskKeys[] = {u"", u"Task2", u"Task3", u"Task4"};
+// The path of one of them.
+std::u16string PolicyTaskPath(std::u16string_view taskKey);
 
 // A clock time of the day, "HH:MM" (24-hour; the hour may have one digit).
 struct ClockTime {
@@ -66,4 +78,24 @@ struct PolicyReading {
   std::optional<TaskPolicy> policy;
   std::u16string error;
 };
+// The first task, in the policy key itself.
 PolicyReading ReadTaskPolicy(Registry& machine, Registry& user);
+
+// One of the administrator's tasks, by its key (one of PolicyTaskKeys).
+struct PolicyTask {
+  std::u16string_view key;
+  TaskPolicy policy;
+  bool operator==(const PolicyTask&) const = default;
+};
+// All that the policy keys hold. Each task is read as the first is, its
+// hive chosen for it alone; one with a bad value counts as none, the others
+// hold, and `errors` says why, naming its subkey ("Task3: Invalid value for
+// 'Days'"; the first task's as ReadTaskPolicy says it). AllowUserTasks is
+// the machine's when the machine's key has it, else the user's; a bad one
+// counts as 0.
+struct TaskPolicies {
+  std::vector<PolicyTask> tasks;  // in the order of PolicyTaskKeys
+  bool allowUserTasks = false;
+  std::vector<std::u16string> errors;
+};
+TaskPolicies ReadTaskPolicies(Registry& machine, Registry& user);

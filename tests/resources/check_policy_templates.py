@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Checks the administrative templates (resources/policy/) against the
-policy values that the program reads, as its own table prints them.
+policy values that the program reads, as its own table prints them: every
+value of every task's key and of the policy key itself, written once, with
+the program's range, and each task by a policy of its own.
 
     check_policy_templates.py POLICY_TABLE_EXE POLICY_DIR
 
@@ -36,22 +38,28 @@ def local(element):
 
 
 def read_table(exe):
-    """{name: description} of the values the program reads, and their key."""
-    values, key = {}, None
+    """{(key, name): description} of the values the program reads, and the
+    keys of its tasks in order (the first is the policy key itself)."""
+    values, tasks = {}, []
     for line in subprocess.run([exe], capture_output=True, text=True, check=True).stdout.splitlines():
         words = line.split()
-        if words[0] == 'key':
-            key = line.split(' ', 1)[1]
-        elif words[1] == 'number':
-            values[words[0]] = dict(kind='number', lowest=int(words[2]), highest=int(words[3]),
-                                    required=words[4] == 'required', absent=int(words[5]))
-        elif words[1] == 'clocktime':
-            values[words[0]] = dict(kind='clocktime', required=words[2] == 'required')
+        if words[0] == 'task':
+            tasks.append(words[1])
+            continue
+        if words[0] not in ('value', 'setting'):
+            sys.exit(f'{exe} printed a line this check does not know: {line!r}')
+        whose, key, name, kind, rest = words[0], words[1], words[2], words[3], words[4:]
+        if kind == 'number':
+            value = dict(kind='number', lowest=int(rest[0]), highest=int(rest[1]),
+                         required=rest[2] == 'required', absent=int(rest[3]))
+        elif kind == 'clocktime':
+            value = dict(kind='clocktime', required=rest[0] == 'required')
         else:
             sys.exit(f'{exe} printed a line this check does not know: {line!r}')
-    if not key or not values:
-        sys.exit(f'{exe} printed no key or no values')
-    return values, key
+        values[(key, name)] = dict(value, task=whose == 'value')
+    if not tasks or not values:
+        sys.exit(f'{exe} printed no task or no values')
+    return values, tasks
 
 
 def parse(path, root_name):
@@ -71,6 +79,15 @@ def ids(root, name, path):
     for duplicate in sorted({i for i in found if found.count(i) > 1}):
         fault(f'{path}: {name} id {duplicate!r} is defined more than once')
     return set(found)
+
+
+def label(key, name, base):
+    """A value as the faults name it: its name, after its subkey's."""
+    if key == base:
+        return name
+    if key and key.startswith(base + '\\'):
+        return key[len(base) + 1:] + '\\' + name
+    return f'{key}\\{name}'
 
 
 def decimal_of(holder):
@@ -110,9 +127,22 @@ def check_clock_time(element, name):
         fault(f'{name}: expandable text is not the plain text the program reads')
 
 
-def check_presentation(presentation, elements, values, path):
-    """The controls: one for each element, of its kind, with the program's
-    meaning of an absent value as the default."""
+def check_policy_value(policy, name, value):
+    """A value that the policy itself writes: a number within the program's
+    range when enabled and another when disabled."""
+    if value['kind'] != 'number':
+        fault(f'{name}: written by the policy itself, the program reads a {value["kind"]}')
+        return
+    on, off = decimal_of(policy.find(tag('enabledValue'))), decimal_of(policy.find(tag('disabledValue')))
+    allowed = range(value['lowest'], value['highest'] + 1)
+    if on is None or off is None or on == off or on not in allowed or off not in allowed:
+        fault(f'{name}: the policy writes {on} enabled and {off} disabled, '
+              f'the program takes {value["lowest"]}..{value["highest"]}')
+
+
+def check_presentation(presentation, elements, described, path):
+    """The controls: one for each element (`described` by its id), of its
+    kind, with the program's meaning of an absent value as the default."""
     shown = set()
     for control in presentation:
         ref = control.get('refId')
@@ -125,7 +155,7 @@ def check_presentation(presentation, elements, values, path):
         shown.add(ref)
         if CONTROLS.get(local(element)) != local(control):
             fault(f'{path}: {ref!r} is a {local(element)} shown as a {local(control)}')
-        value = values.get(element.get('valueName'))
+        value = described.get(ref)
         if not value or value['kind'] != 'number' or value['required']:
             continue
         if local(control) == 'decimalTextBox' and int(control.get('defaultValue', 1)) != value['absent']:
@@ -140,7 +170,8 @@ def check_presentation(presentation, elements, values, path):
 
 def main():
     exe, policy_dir = sys.argv[1:]
-    values, key = read_table(exe)
+    values, tasks = read_table(exe)
+    base, keys = tasks[0], {key for key, _ in values}
     admx_path = os.path.join(policy_dir, 'sundrevel.admx')
     admx = parse(admx_path, 'policyDefinitions')
     admls = {}
@@ -174,40 +205,64 @@ def main():
             if ref is not None and ':' not in ref and ref not in defined[kind]:
                 fault(f'{admx_path}: {used} {ref!r} names no {kind} of the file')
 
-    value_names = []
+    written = []  # (key, value name, policy name), as often as each is written
     for policy in admx.iter(tag('policy')):
-        if policy.get('key') != key:
-            fault(f'policy {policy.get("name")!r}: key {policy.get("key")!r}, the program reads {key!r}')
+        policy_name, policy_key = policy.get('name'), policy.get('key')
+        if policy_key not in keys:
+            fault(f'policy {policy_name!r}: key {policy_key!r}, the program reads {sorted(keys)}')
         if policy.get('valueName'):
-            value_names.append(policy.get('valueName'))
+            name = policy.get('valueName')
+            written.append((policy_key, name, policy_name))
+            value = values.get((policy_key, name))
+            if value is not None:
+                check_policy_value(policy, label(policy_key, name, base), value)
         holder = policy.find(tag('elements'))
         elements = {element.get('id'): element for element in (holder if holder is not None else [])}
-        for element in elements.values():
-            name = element.get('valueName')
-            value_names.append(name)
-            if element.get('key') not in (None, key):
-                fault(f'{name}: key {element.get("key")!r}, the program reads {key!r}')
-            value = values.get(name)
+        described = {}
+        for ref, element in elements.items():
+            key, name = element.get('key') or policy_key, element.get('valueName')
+            written.append((key, name, policy_name))
+            value = values.get((key, name))
             if value is None:
                 continue
+            described[ref] = value
+            shown_name = label(key, name, base)
             if value['kind'] == 'clocktime':
-                check_clock_time(element, name)
+                check_clock_time(element, shown_name)
             else:
-                check_number(element, name, value)
+                check_number(element, shown_name, value)
             if value['required'] and local(element) != 'boolean' and element.get('required') != 'true':
-                fault(f'{name}: the program needs it, the element is not required="true"')
+                fault(f'{shown_name}: the program needs it, the element is not required="true"')
         presentation = REFERENCE.fullmatch(policy.get('presentation', ''))
         for path, root in admls.values():
             shown = [p for p in root.iter(tag('presentation')) if presentation and p.get('id') == presentation[2]]
             if shown:
-                check_presentation(shown[0], elements, values, path)
+                check_presentation(shown[0], elements, described, path)
 
-    for duplicate in sorted({n for n in value_names if value_names.count(n) > 1}):
-        fault(f'{admx_path}: value {duplicate!r} is written by more than one element')
-    if set(value_names) != set(values):
-        fault(f'values only in {admx_path}: {sorted(set(value_names) - set(values))}, '
-              f'only in the program: {sorted(set(values) - set(value_names))}')
+    check_written(written, values, tasks, base, admx_path)
     return report()
+
+
+def check_written(written, values, tasks, base, admx_path):
+    """Every value of the program's is written once, and each task by one
+    policy of its own."""
+    pairs = [(key, name) for key, name, _ in written]
+    for key, name in sorted({p for p in pairs if pairs.count(p) > 1}):
+        fault(f'{admx_path}: value {label(key, name, base)} is written by more than one element')
+
+    def shown(found):
+        return ', '.join(sorted(label(key, name, base) for key, name in found)) or 'none'
+    if set(pairs) != set(values):
+        fault(f'values only in {admx_path}: {shown(set(pairs) - set(values))}; '
+              f'only in the program: {shown(set(values) - set(pairs))}')
+    for task in tasks:
+        policies = sorted({p for key, name, p in written if key == task and values.get((key, name), {}).get('task')})
+        if len(policies) > 1:
+            fault(f'the task in {task} is written by the policies {policies}, not by one of its own')
+    for policy in sorted({p for _, _, p in written}):
+        held = sorted({key for key, name, p in written if p == policy and values.get((key, name), {}).get('task')})
+        if len(held) > 1:
+            fault(f'policy {policy!r} writes the tasks in {", ".join(held)}, each is a policy of its own')
 
 
 def report():
