@@ -333,6 +333,11 @@ void TaskScheduler::MomentKnown(const ClockReading& now) {
   shownSeconds_ = -1;
 }
 
+std::optional<Milliseconds> TaskScheduler::TimeLeft() const {
+  if (!task_.Enabed || waiting_) return std::nullopt;
+  return trigger_->Remaining(services_.clock, Now(), task_.LastTime);
+}
+
 bool TaskScheduler::IsRunning(const AwaitedProgram& program) const {
   return !services_.processes.Running(program).empty();
 }
@@ -406,7 +411,7 @@ void TaskScheduler::ShowDueTime(std::u16string text) {
 void TaskScheduler::ShowTimeLeft(Milliseconds remaining) {
   const std::u16string timeLeft = TimeLeftText(remaining);
   display_.view.timeLeft = timeLeft;
-  display_.view.hint = CountdownHint(task_.Action(), timeLeft, RepeatText(task_.task));
+  display_.view.hint = CountdownHint(task_.Action(), timeLeft, HintNote(HintNote(hintName_, RepeatText(task_.task)), hintOthers_));
   shownSeconds_ = (remaining < 0 ? -remaining : remaining) / 1000;
 }
 

@@ -12,7 +12,7 @@
 #include "Sundrevel_data.h"
 #include "Task.h"
 #include "TaskPolicy.h"
-#include "TaskStore.h"
+#include "TaskKeeper.h"
 #include "TaskTexts.h"
 #include "TaskTrigger.h"
 #include "TaskView.h"
@@ -30,7 +30,7 @@ struct TaskServices {
   TaskViewer& viewer;
   MessagePoster& poster;
   PowerActions& power;
-  TaskStore& store;
+  TaskKeeper& store;
   ActivityCounters& activity;  // read only while a task waits for a quiet computer
   Processes& processes;        // looked at only while a task waits for a program
   Windows& windows = NoWindows();  // looked at only while a task waits for a window to close
@@ -96,6 +96,15 @@ class TaskScheduler {
   // reads a task of today, which it never arms.
   [[nodiscard]] NotStored SkipOnce();
   bool Armed() const { return task_.Enabed; }
+  // Real time left until the armed task's moment; none while it is not
+  // armed or waits for what brings its moment.
+  std::optional<Milliseconds> TimeLeft() const;
+  // What the hint says of the task beside its days: its name, and how many
+  // other tasks are armed. Shown from the next second on.
+  void SetHintNote(std::u16string name, std::u16string others) {
+    hintName_ = std::move(name);
+    hintOthers_ = std::move(others);
+  }
   // Whether the computer can do `action`: hibernation may be turned off.
   bool CanCarryOut(std::int32_t action) const;
   bool IsRunning(const AwaitedProgram& program) const;
@@ -213,5 +222,6 @@ class TaskScheduler {
   unsigned warningComings_ = 0;  // how often the warning window came
   bool awake_ = false;   // the computer is kept awake for the task
   std::optional<TaskPolicy> policy_;  // the task is the administrator's
-  unsigned changes_ = 0;  // counts the changes made to the task from outside a tick
+  unsigned changes_ = 0;
+  std::u16string hintName_, hintOthers_;  // counts the changes made to the task from outside a tick
 };

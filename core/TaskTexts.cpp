@@ -82,6 +82,12 @@ std::u16string RepeatText(const Task& task) {
   return text;
 }
 
+std::u16string HintNote(std::u16string_view first, std::u16string_view second) {
+  std::u16string note(first);
+  if (!note.empty() && !second.empty()) note += T().noteSeparator;
+  return note += second;
+}
+
 std::u16string TimeLeftText(Milliseconds remaining) {
   const Milliseconds seconds = (remaining < 0 ? -remaining : remaining) / 1000;
   return Digits(seconds / 3600, 1) + u':' + Digits(seconds / 60 % 60, 2) + u':' + Digits(seconds % 60, 2);

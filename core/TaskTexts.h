@@ -57,6 +57,9 @@ std::u16string ProgramName(const AwaitedProgram& program);
 // its days unless every day, and the quiet spell it waits for; empty for a
 // task of today or of every day.
 std::u16string RepeatText(const Task& task);
+// The parts of what the hint says beside the time left that are there, in
+// order.
+std::u16string HintNote(std::u16string_view first, std::u16string_view second);
 
 // Why a due moment went by without its action.
 enum class SkipReason {

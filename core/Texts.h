@@ -84,6 +84,13 @@ struct Texts {
   std::u16string_view windowNotOpen;      // {0} what the title should hold
   std::u16string_view missingAction, missingMoment;
   std::u16string_view hibernateOff;  // why a hibernation is refused
+
+  // Several tasks side by side.
+  std::u16string_view noteSeparator;  // between the parts of the hint's note
+  std::u16string_view othersArmed;    // {0} how many other tasks are armed
+  std::u16string_view othersArmedLine;  // the same, as a sentence after /status
+  std::u16string_view unnamedTask;    // the task without a name, as /list names it
+  std::u16string_view listLine;       // {0} the task's name, {1} its status
 };
 
 extern const Texts ChineseTexts;

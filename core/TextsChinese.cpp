@@ -126,4 +126,9 @@ const Texts ChineseTexts{
     .missingAction = u"缺少动作：/shutdown、/restart、/sleep、/hibernate、/logoff 或 /displayoff",
     .missingMoment = u"缺少时间：/at HH:MM、/in 分钟数、/idle 分钟数、/quiet 分钟数、/afterexit 程序或 /afterwindow 标题中的文字",
     .hibernateOff = u"这台计算机没有开启休眠到硬盘",
+    .noteSeparator = u"，",
+    .othersArmed = u"另有 {0} 个任务",
+    .othersArmedLine = u"另有 {0} 个任务。",
+    .unnamedTask = u"（未命名）",
+    .listLine = u"{0}：{1}",
 };

@@ -130,4 +130,9 @@ const Texts EnglishTexts{
     .missingAction = u"No action: give /shutdown, /restart, /sleep, /hibernate, /logoff or /displayoff",
     .missingMoment = u"No time: give /at HH:MM, /in MINUTES, /idle MINUTES, /quiet MINUTES, /afterexit NAME.exe|PID or /afterwindow TEXT",
     .hibernateOff = u"hibernation is turned off on this computer",
+    .noteSeparator = u", ",
+    .othersArmed = u"{0} more",
+    .othersArmedLine = u" {0} more armed.",
+    .unnamedTask = u"(unnamed)",
+    .listLine = u"{0}: {1}",
 };

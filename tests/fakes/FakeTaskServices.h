@@ -3,6 +3,7 @@
 #include "FakePlatform.h"
 #include "MemoryRegistry.h"
 #include "TaskScheduler.h"
+#include "TaskStore.h"
 
 // Everything a scheduler under test runs on: a clock that moves only when
 // told, a display and a poster that log what they are given, a registry in

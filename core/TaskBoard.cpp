@@ -1,0 +1,348 @@
+#include "TaskBoard.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "AsciiCase.h"
+#include "TaskTexts.h"
+#include "TriggerKinds.h"
+
+namespace {
+
+// A task whose moment is further off than this is looked at with the
+// leader's ticks: up to a second late, which nothing shows.
+constexpr Milliseconds CloseToItsMoment = 2000;
+constexpr Milliseconds OneTickLate = 999;
+
+}  // namespace
+
+// One task on the board: the windows, the poster, the power and the store
+// its scheduler runs on are the board's, which decides what of it goes
+// further.
+struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKeeper {
+  Entry(TaskBoard& onBoard, std::u16string itsName, std::unique_ptr<TShutData> itsOwn, TShutData& itsTask)
+      : board(onBoard), name(std::move(itsName)), own(std::move(itsOwn)), task(itsTask) {}
+
+  void ShowTask(const TaskView& shown) override {
+    view = shown;
+    board.Show();
+  }
+  void ShowNotice(const Notice& notice) override { board.services_.viewer.ShowNotice(notice); }
+  void ForgetNotice() override { board.services_.viewer.ForgetNotice(); }
+  void ScheduleTick(unsigned milliseconds) override {
+    const Milliseconds now = board.Steady();
+    tickAt = now + milliseconds;
+    board.ScheduleTimer(now);
+  }
+  void StopTimer() override {
+    tickAt.reset();
+    board.ScheduleTimer(board.Steady());
+  }
+
+  void PostToMainWindow(unsigned message) override {
+    if (message == WM_TASKSTART) {
+      startPosted = true;
+      order = board.nextOrder_++;
+    }
+    if (message == WM_TASKSTOP) stopPosted = true;
+    board.services_.poster.PostToMainWindow(message);
+  }
+
+  PowerOutcome PowerShutdown() override { return board.CarryOut(*this, actShutdown); }
+  PowerOutcome PowerReboot() override { return board.CarryOut(*this, actReboot); }
+  PowerOutcome PowerSleep() override { return board.CarryOut(*this, actSleep); }
+  PowerOutcome PowerMonitorOff() override { return board.CarryOut(*this, actMonitorOff); }
+  PowerOutcome PowerHibernate() override { return board.CarryOut(*this, actHibernate); }
+  PowerOutcome PowerLogOff() override { return board.CarryOut(*this, actLogOff); }
+  PowerOutcome PowerLock() override { return board.CarryOut(*this, actLock); }
+  bool HibernateAllowed() override { return board.services_.power.HibernateAllowed(); }
+  void KeepAwake(bool keep) override {
+    awake = keep;
+    board.UpdateAwake();
+  }
+
+  // A named task that waits for a program or a window is kept as not armed:
+  // what it waits for is of this run.
+  void Save(const TShutData& saved) override {
+    if (name.empty()) return board.services_.store.Save(saved);
+    const bool lasts = TriggerKindOf(saved.task.trigger).repeats;
+    board.shelf_.Save({name, on, saved.Enabed && lasts, order, saved.Described()});
+  }
+
+  TaskBoard& board;
+  const std::u16string name;  // empty: the unnamed task
+  const std::unique_ptr<TShutData> own;  // a named task's; the unnamed one is the record
+  TShutData& task;
+  bool on = true;
+  std::uint32_t order = 0;  // when it was last armed
+  TaskView view;            // as its scheduler showed it last
+  std::optional<Milliseconds> tickAt;  // steady
+  bool awake = false;
+  bool startPosted = false, stopPosted = false;
+  std::unique_ptr<TaskScheduler> scheduler;
+};
+
+TaskBoard::TaskBoard(TShutData& unnamed, const TaskServices& services, NamedTaskShelf& shelf)
+    : services_(services), shelf_(shelf) {
+  auto entry = std::make_unique<Entry>(*this, u"", nullptr, unnamed);
+  entry->scheduler = std::make_unique<TaskScheduler>(unnamed, ServicesFor(*entry));
+  entries_.push_back(std::move(entry));
+}
+
+TaskBoard::~TaskBoard() = default;
+
+TaskServices TaskBoard::ServicesFor(Entry& entry) const {
+  TaskServices services = services_;
+  return {services.clock,      services.timeFormat, entry,           entry, entry, entry, services.activity,
+          services.processes, services.windows};
+}
+
+TaskBoard::Entry& TaskBoard::Make(std::u16string name) {
+  auto own = std::make_unique<TShutData>();
+  TShutData& task = *own;
+  auto entry = std::make_unique<Entry>(*this, std::move(name), std::move(own), task);
+  entry->scheduler = std::make_unique<TaskScheduler>(task, ServicesFor(*entry));
+  entry->scheduler->SetWarningMinutes(warningMinutes_);
+  entries_.push_back(std::move(entry));
+  return *entries_.back();
+}
+
+TaskScheduler& TaskBoard::Unnamed() {
+  return *entries_.front()->scheduler;
+}
+
+TaskBoard::Entry* TaskBoard::FindEntry(std::u16string_view name) const {
+  for (const auto& entry : entries_) {
+    if (EqualIgnoringAsciiCase(entry->name, name)) return entry.get();
+  }
+  return nullptr;
+}
+
+TaskScheduler* TaskBoard::Find(std::u16string_view name) {
+  Entry* entry = FindEntry(name);
+  return entry ? entry->scheduler.get() : nullptr;
+}
+
+TaskBoard::Entry* TaskBoard::LeaderEntry() const {
+  Entry* leader = nullptr;
+  std::optional<Milliseconds> leaderLeft;
+  for (const auto& entry : entries_) {
+    if (!entry->task.Enabed) continue;
+    const std::optional<Milliseconds> left = entry->scheduler->TimeLeft();
+    const bool sooner = left ? !leaderLeft || *left < *leaderLeft : !leaderLeft && entry->order < leader->order;
+    if (!leader || sooner) {
+      leader = entry.get();
+      leaderLeft = left;
+    }
+  }
+  return leader;
+}
+
+TaskScheduler& TaskBoard::Leader() {
+  Entry* leader = LeaderEntry();
+  return *(leader ? leader : entries_.front().get())->scheduler;
+}
+
+std::size_t TaskBoard::ArmedCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) { return entry->task.Enabed; }));
+}
+
+std::size_t TaskBoard::NamedCount() const {
+  return entries_.size() - 1;
+}
+
+TaskBoard::Loaded TaskBoard::LoadNamed() {
+  Loaded loaded;
+  const ClockReading now = ReadClock(services_.clock);
+  for (const NamedTask& kept : shelf_.Load(loaded.errors)) {
+    if (FindEntry(kept.name) || NamedCount() >= MostNamedTasks) continue;
+    Entry& entry = Make(kept.name);
+    entry.on = kept.on;
+    entry.task.Take(kept.scheduled);
+    // A task of today whose moment went by while the program was not there
+    // is over.
+    entry.task.Enabed = kept.on && kept.armed && (entry.task.EveryDay() || entry.task.LastTime > now.local);
+    if (entry.task.Enabed) loaded.resumed = entry.scheduler->ResumeTask(true) || loaded.resumed;
+    entry.order = kept.order;
+    nextOrder_ = std::max(nextOrder_, kept.order + 1);
+  }
+  Show();
+  return loaded;
+}
+
+std::optional<NotStored> TaskBoard::StartNamed(std::u16string_view name, const Task& task) {
+  Entry* entry = FindEntry(name);
+  if (!entry) {
+    if (NamedCount() >= MostNamedTasks) return std::nullopt;
+    entry = &Make(std::u16string(name));
+  }
+  entry->on = true;
+  return entry->scheduler->StartTask(task);
+}
+
+NotStored TaskBoard::RemoveNamed(std::u16string_view name) {
+  if (name.empty()) return {};
+  const auto place = std::find_if(entries_.begin() + 1, entries_.end(),
+                                  [&](const auto& entry) { return EqualIgnoringAsciiCase(entry->name, name); });
+  if (place == entries_.end()) return {};
+  Entry& entry = **place;
+  NotStored notStored = entry.scheduler->CancelTask(CancelFrom::MainWindow);
+  try {
+    shelf_.Remove(entry.name);
+  } catch (const AppError& error) {
+    notStored = NotStoredText(error.Text());
+  }
+  entry.tickAt.reset();
+  entry.awake = false;
+  // Its scheduler may be on the way out of a showing still.
+  removed_.push_back(std::move(*place));
+  entries_.erase(place);
+  if (removed_.size() > MostNamedTasks) removed_.erase(removed_.begin());
+  UpdateAwake();
+  ScheduleTimer(Steady());
+  Show();
+  return notStored;
+}
+
+NotStored TaskBoard::RemoveAll() {
+  NotStored notStored = Unnamed().CancelTask(CancelFrom::MainWindow);
+  while (entries_.size() > 1) {
+    const std::u16string name = entries_.back()->name;
+    if (NotStored named = RemoveNamed(name); notStored.empty()) notStored = std::move(named);
+  }
+  return notStored;
+}
+
+std::u16string TaskBoard::StatusOf(const Entry& entry) const {
+  const std::u16string status = entry.scheduler->Describe();
+  return entry.name.empty() ? status : Format(CurrentTexts().listLine, {entry.name, status});
+}
+
+std::vector<std::u16string> TaskBoard::List() const {
+  std::vector<std::u16string> lines;
+  for (const auto& entry : entries_) {
+    if (!entry->name.empty() || entry->task.Enabed) {
+      lines.push_back(Format(CurrentTexts().listLine,
+                             {entry->name.empty() ? CurrentTexts().unnamedTask : entry->name,
+                              entry->scheduler->Describe()}));
+    }
+  }
+  return lines;
+}
+
+std::u16string TaskBoard::Describe() const {
+  const Entry* leader = LeaderEntry();
+  if (!leader) return entries_.front()->scheduler->Describe();
+  std::u16string status = StatusOf(*leader);
+  if (const std::size_t others = ArmedCount() - 1) {
+    status += Format(CurrentTexts().othersArmedLine, {Digits(static_cast<std::int64_t>(others), 1)});
+  }
+  return status;
+}
+
+// The leader is looked at with every tick of the timer, as the one task
+// always was; the others when their tick is due or close.
+void TaskBoard::Tick() {
+  Entry* leader = LeaderEntry();
+  if (!leader) leader = entries_.front().get();
+  const Milliseconds now = Steady();
+  std::vector<Entry*> due{leader};
+  for (const auto& entry : entries_) {
+    if (entry.get() != leader && entry->tickAt && *entry->tickAt <= now + Slack(*entry)) due.push_back(entry.get());
+  }
+  ForEachStill(due, [](Entry& entry) { entry.scheduler->TaskTick(); });
+}
+
+void TaskBoard::TimeChanged() {
+  ForEachStill(Entries(), [](Entry& entry) { entry.scheduler->TimeChanged(); });
+}
+
+void TaskBoard::PowerResumed() {
+  ForEachStill(Entries(), [](Entry& entry) { entry.scheduler->PowerResumed(); });
+}
+
+// Each task that posted the message hears of it; one that comes when none
+// did goes to the unnamed task, as it always did.
+void TaskBoard::WMTaskStart() {
+  std::vector<Entry*> posted;
+  for (const auto& entry : entries_) {
+    if (std::exchange(entry->startPosted, false)) posted.push_back(entry.get());
+  }
+  if (posted.empty()) posted.push_back(entries_.front().get());
+  ForEachStill(posted, [](Entry& entry) { entry.scheduler->WMTaskStart(); });
+}
+
+void TaskBoard::WMTaskStop() {
+  std::vector<Entry*> posted;
+  for (const auto& entry : entries_) {
+    if (std::exchange(entry->stopPosted, false)) posted.push_back(entry.get());
+  }
+  if (posted.empty()) posted.push_back(entries_.front().get());
+  ForEachStill(posted, [](Entry& entry) { entry.scheduler->WMTaskStop(); });
+}
+
+void TaskBoard::SetWarningMinutes(int minutes) {
+  warningMinutes_ = minutes;
+  for (const auto& entry : entries_) entry->scheduler->SetWarningMinutes(minutes);
+}
+
+std::vector<TaskBoard::Entry*> TaskBoard::Entries() const {
+  std::vector<Entry*> entries;
+  for (const auto& entry : entries_) entries.push_back(entry.get());
+  return entries;
+}
+
+// A task may go while another's showing lets a command through: each one
+// still there is told.
+template <typename Tell>
+void TaskBoard::ForEachStill(const std::vector<Entry*>& entries, const Tell& tell) {
+  for (Entry* entry : entries) {
+    const bool still = std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e.get() == entry; });
+    if (still) tell(*entry);
+  }
+}
+
+void TaskBoard::Show() {
+  const std::size_t armed = ArmedCount();
+  const std::u16string others =
+      armed > 1 ? Format(CurrentTexts().othersArmed, {Digits(static_cast<std::int64_t>(armed - 1), 1)}) : u"";
+  for (const auto& entry : entries_) entry->scheduler->SetHintNote(entry->name, others);
+  const Entry* leader = LeaderEntry();
+  const TaskView& view = (leader ? leader : entries_.front().get())->view;
+  if (shown_ == view) return;
+  shown_ = view;
+  const TaskView shown = view;  // a command let through while it shows may change it
+  services_.viewer.ShowTask(shown);
+}
+
+Milliseconds TaskBoard::Slack(const Entry& entry) const {
+  if (&entry == LeaderEntry()) return 0;
+  const std::optional<Milliseconds> left = entry.scheduler->TimeLeft();
+  return left && *left <= CloseToItsMoment ? 0 : OneTickLate;
+}
+
+void TaskBoard::ScheduleTimer(Milliseconds now) {
+  std::optional<Milliseconds> next;
+  for (const auto& entry : entries_) {
+    if (entry->tickAt) next = std::min(next.value_or(*entry->tickAt + Slack(*entry)), *entry->tickAt + Slack(*entry));
+  }
+  if (!next) return services_.viewer.StopTimer();
+  services_.viewer.ScheduleTick(static_cast<unsigned>(std::clamp<Milliseconds>(*next - now, 1, 1000)));
+}
+
+void TaskBoard::UpdateAwake() {
+  const bool awake = std::any_of(entries_.begin(), entries_.end(), [](const auto& entry) { return entry->awake; });
+  if (awake == awake_) return;
+  awake_ = awake;
+  services_.power.KeepAwake(awake);
+}
+
+PowerOutcome TaskBoard::CarryOut(const Entry& entry, std::int32_t action) {
+  (void)entry;
+  return (services_.power.*ActionOf(action).carryOut)();
+}
+
+Milliseconds TaskBoard::Steady() const {
+  return ReadClock(services_.clock).steady;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "NamedTaskShelf.h"
+#include "TaskScheduler.h"
+
+// The most named tasks a user can have beside the unnamed one.
+constexpr std::size_t MostNamedTasks = 16;
+
+// The user's tasks side by side: the unnamed task the program has always
+// had, kept in the record every copy reads, and the named ones, kept on the
+// shelf. Each runs on a scheduler of its own; the board shows the one whose
+// moment comes first (the leader), wakes the timer for the earliest tick a
+// task needs (the others are looked at with the leader's ticks, unless their
+// own moment is close), keeps the computer awake while any task needs it, and
+// of tasks due within a minute of each other carries out only the action
+// hardest to undo. With the unnamed task alone, what it shows and does is
+// what that task's scheduler shows and does.
+class TaskBoard {
+ public:
+  // `services` are the windows' and the system's; `unnamed` is the record.
+  TaskBoard(TShutData& unnamed, const TaskServices& services, NamedTaskShelf& shelf);
+  ~TaskBoard();
+  TaskBoard(const TaskBoard&) = delete;
+  TaskBoard& operator=(const TaskBoard&) = delete;
+
+  TaskScheduler& Unnamed();
+  // The task of `name`, compared without regard to case; none when there is
+  // none. An empty name is the unnamed task.
+  TaskScheduler* Find(std::u16string_view name);
+  // The task shown: the armed one whose moment comes first, then among
+  // those that wait for what brings their moment the one armed first; the
+  // unnamed task while none is armed.
+  TaskScheduler& Leader();
+  // How many tasks are armed.
+  std::size_t ArmedCount() const;
+
+  // Takes up the named tasks kept; those armed are resumed quietly. Returns
+  // what was wrong with the ones that could not be read, and whether any
+  // was resumed.
+  struct Loaded {
+    std::vector<std::u16string> errors;
+    bool resumed = false;
+  };
+  Loaded LoadNamed();
+
+  // Arms the task of `name`, made when there is none of that name yet;
+  // none when MostNamedTasks named ones are there already.
+  std::optional<NotStored> StartNamed(std::u16string_view name, const Task& task);
+  // Stops the named task and forgets it.
+  NotStored RemoveNamed(std::u16string_view name);
+  // Stops every task of the user's: the unnamed one, and the named ones,
+  // which are forgotten.
+  NotStored RemoveAll();
+
+  // Each line: the task's name, or the unnamed task's word, and its status.
+  std::vector<std::u16string> List() const;
+  // The leader's status, and how many other tasks are armed.
+  std::u16string Describe() const;
+
+  // From the main window and the system.
+  void Tick();
+  void TimeChanged();
+  void PowerResumed();
+  void WMTaskStart();
+  void WMTaskStop();
+  void SetWarningMinutes(int minutes);
+
+ private:
+  struct Entry;
+  TaskServices ServicesFor(Entry& entry) const;
+  Entry& Make(std::u16string name);
+  Entry* FindEntry(std::u16string_view name) const;
+  Entry* LeaderEntry() const;
+  std::size_t NamedCount() const;
+  std::u16string StatusOf(const Entry& entry) const;
+  std::vector<Entry*> Entries() const;
+  template <typename Tell>
+  void ForEachStill(const std::vector<Entry*>& entries, const Tell& tell);
+  // What the leader shows goes to the windows, with a note of how many
+  // other tasks are armed.
+  void Show();
+  void ScheduleTimer(Milliseconds now);
+  // How much later than it asked a task may be looked at: ticks of tasks
+  // far from their moment go with the leader's.
+  Milliseconds Slack(const Entry& entry) const;
+  void UpdateAwake();
+  PowerOutcome CarryOut(const Entry& entry, std::int32_t action);
+  Milliseconds Steady() const;
+
+  const TaskServices services_;
+  NamedTaskShelf& shelf_;
+  std::vector<std::unique_ptr<Entry>> entries_;  // the unnamed task first
+  std::vector<std::unique_ptr<Entry>> removed_;  // kept a while: a showing may still be on its way out
+  int warningMinutes_ = TaskScheduler::DefaultWarningMinutes;
+  std::uint32_t nextOrder_ = 1;
+  std::optional<TaskView> shown_;
+  bool awake_ = false;
+  std::optional<unsigned> timer_;  // the delay last told, or 0: stopped
+};
