@@ -9,9 +9,9 @@
 #include "TaskScheduler.h"
 
 // What a start of the program with options asks for:
-//   sundrevel /ACTION /TRIGGER VALUE [/everyday | /workdays | /days mon,tue,...]
-//   sundrevel /cancel [/all] | /postpone MINUTES | /status | /list | /tray | /?
-// each but /list, /tray and /? with "/name NAME" for a named task
+//   sundrevel /ACTION /TRIGGER VALUE [/everyday | /workdays | /days mon,tue,...] [/name NAME]
+//   sundrevel /cancel [/name NAME | /all] | /postpone MINUTES [/name NAME]
+//   sundrevel /status [/name NAME] | /list | /tray | /?
 // where each action's option is its row's in TaskActions and each trigger's
 // its row's in TriggerKinds, with the value that row takes (a clock time
 // HH:MM, minutes, a program). Options begin with / or - and are told apart
