@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AsciiCase.h"
+#include "TaskName.h"
 #include "TaskTexts.h"
 #include "TriggerKinds.h"
 
@@ -49,6 +50,16 @@ class Parser {
     for (const auto& arg : args_) {
       if (IsCallerOption(arg)) hidden_ = 2;
     }
+    // "/name NAME" and "/all" go with any command, and do not count
+    // against one that stands alone either.
+    for (std::size_t at = 0; at < args_.size(); ++at) {
+      if (IsOption(args_[at], u"name")) {
+        hidden_ += 2;
+        ++at;
+      } else if (IsOption(args_[at], u"all")) {
+        hidden_ += 1;
+      }
+    }
   }
 
   ParsedCommand Parse() {
@@ -74,6 +85,9 @@ class Parser {
     if (name == u"cancel") return Alone(arg, CommandKind::Cancel);
     if (name == u"postpone") return Postpone(arg);
     if (name == u"status") return Alone(arg, CommandKind::Status);
+    if (name == u"list") return Alone(arg, CommandKind::List);
+    if (name == u"name") return Name(arg);
+    if (name == u"all") return All(arg);
     if (name == u"tray") return Alone(arg, CommandKind::Tray);
     if (IsCallerOption(arg)) return Caller(arg);
     if (name == u"?" || name == u"help") return Alone(arg, CommandKind::Help);
@@ -161,9 +175,28 @@ class Parser {
     command_.postponeMinutes = *minutes;
   }
 
-  static bool IsCallerOption(const std::u16string& arg) {
+  void Name(const std::u16string& option) {
+    if (nameOption_) return Fail(Format(T().onlyOnce, {option}));
+    nameOption_ = option;
+    const std::u16string* value = Value(option, T().nameValue);
+    if (!value) return;
+    if (!IsTaskName(*value)) return Fail(Format(T().wrongValue, {option, T().nameValue, *value}));
+    command_.name = *value;
+  }
+
+  void All(const std::u16string& option) {
+    if (allOption_) return Fail(Format(T().onlyOnce, {option}));
+    allOption_ = option;
+    command_.all = true;
+  }
+
+  static bool IsOption(const std::u16string& arg, std::u16string_view name) {
     return arg.size() > 1 && (arg[0] == u'/' || arg[0] == u'-') &&
-           EqualIgnoringAsciiCase(std::u16string_view(arg).substr(1), u"caller");
+           EqualIgnoringAsciiCase(std::u16string_view(arg).substr(1), name);
+  }
+
+  static bool IsCallerOption(const std::u16string& arg) {
+    return IsOption(arg, u"caller");
   }
 
   // The process number of the command that started this copy; known only
@@ -179,17 +212,24 @@ class Parser {
 
   // An option that makes the whole command by itself.
   void Alone(const std::u16string& option, CommandKind kind) {
-    const std::size_t others = args_.size() - hidden_;
+    const std::size_t others = args_.size() > hidden_ ? args_.size() - hidden_ : 0;
     if (others > 1 && (kind != CommandKind::Postpone || others > 2)) {
       return Fail(Format(T().standsAlone, {option}));
     }
     command_.kind = kind;
-    alone_ = true;
+    alone_ = option;
   }
 
   void Complete() {
     if (caller_ && command_.kind != CommandKind::Tray) return Fail(Format(T().unknownOption, {callerOption_}));
     command_.caller = caller_;
+    if (allOption_ && (!alone_ || command_.kind != CommandKind::Cancel)) {
+      return Fail(Format(T().allWithCancelOnly, {*allOption_}));
+    }
+    if (allOption_ && nameOption_) return Fail(Format(T().notWith, {*nameOption_, *allOption_}));
+    const bool named = command_.kind == CommandKind::Cancel || command_.kind == CommandKind::Postpone ||
+                       command_.kind == CommandKind::Status;
+    if (nameOption_ && alone_ && !named) return Fail(Format(T().notWith, {*nameOption_, *alone_}));
     if (alone_) return;
     command_.kind = CommandKind::Arm;
     if (!action_) return Fail(std::u16string(T().missingAction));
@@ -204,7 +244,8 @@ class Parser {
   std::size_t next_ = 0;
   Command command_;
   std::optional<std::u16string> action_, moment_, repeat_;
-  bool alone_ = false;
+  std::optional<std::u16string> alone_;  // the option that makes the command by itself
+  std::optional<std::u16string> nameOption_, allOption_;
   std::size_t hidden_ = 0;
   std::uint32_t caller_ = 0;
   std::u16string callerOption_;
@@ -229,6 +270,7 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
     case CommandKind::Tray:
       return {Done, u""};
     case CommandKind::Status:
+    case CommandKind::List:
       return {scheduler.Armed() ? Done : NoTask, scheduler.Describe()};
     case CommandKind::Cancel: {
       if (!scheduler.Armed()) return {Done, std::u16string(T().noTaskAnswer)};
@@ -263,6 +305,10 @@ CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Cl
 
 CommandReply BadCommandLine(std::u16string_view error) {
   return {CommandOutcome::BadCommandLine, Format(T().seeHelp, {error})};
+}
+
+CommandReply TooManyTasks() {
+  return {CommandOutcome::TooManyTasks, std::u16string(T().tooManyTasks), true};
 }
 
 CommandReply ReplyWithoutText(CommandOutcome outcome, bool failed) {

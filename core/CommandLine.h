@@ -9,8 +9,9 @@
 #include "TaskScheduler.h"
 
 // What a start of the program with options asks for:
-//   sundrevel /ACTION /TRIGGER VALUE [/everyday | /workdays | /days mon,tue,...]
-//   sundrevel /cancel | /postpone MINUTES | /status | /tray | /?
+//   sundrevel /ACTION /TRIGGER VALUE [/everyday | /workdays | /days mon,tue,...] [/name NAME]
+//   sundrevel /cancel [/name NAME | /all] | /postpone MINUTES [/name NAME]
+//   sundrevel /status [/name NAME] | /list | /tray | /?
 // where each action's option is its row's in TaskActions and each trigger's
 // its row's in TriggerKinds, with the value that row takes (a clock time
 // HH:MM, minutes, a program). Options begin with / or - and are told apart
@@ -19,7 +20,8 @@
 // copy already running is left as it is. A copy that a command starts in
 // the tray also gets "/caller PID", the command's process: an option for
 // the program alone, which /? does not list.
-enum class CommandKind { Arm, Cancel, Postpone, Status, Tray, Help };
+// /list tells every task; /cancel /all stops every task of the user's.
+enum class CommandKind { Arm, Cancel, Postpone, Status, List, Tray, Help };
 
 struct Command {
   CommandKind kind = CommandKind::Help;
@@ -28,16 +30,21 @@ struct Command {
   Task task;
   std::optional<ClockTime> at;
   int postponeMinutes = 0;
+  // The task it is for, by its name (see TaskName.h): none for the task
+  // without a name or, for Postpone, the next task due.
+  std::u16string name;
+  bool all = false;  // Cancel: every task
   // Tray: the process that started this copy to hand it a command, or 0.
   std::uint32_t caller = 0;
 };
 
 // How a command ended, as the process's exit code.
 enum class CommandOutcome : int {
-  Done = 0,         // for /status: a task is armed
-  NoTask = 1,       // /status, or /postpone, with no task armed
+  Done = 0,         // for /status: a task is armed; for /list: there is one
+  NoTask = 1,       // /status, /list or /postpone, with no task armed
   BadCommandLine = 2,
   RefusedByPolicy = 3,
+  TooManyTasks = BadCommandLine,  // a named task beyond MostTasks
 };
 
 struct ParsedCommand {
@@ -56,11 +63,15 @@ struct CommandReply {
   std::u16string warning{};
 };
 
-// Carries the command out on the running program's task.
+// Carries the command out on the running program's task: the one task,
+// whatever the command's name or /all.
 CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Clock& clock);
 
 // What a bad command line is answered: its error, and where help is.
 CommandReply BadCommandLine(std::u16string_view error);
+
+// What a named task beyond MostTasks is answered.
+CommandReply TooManyTasks();
 
 // The answer to a command whose text did not come back (an elevated prompt
 // may not hear the running copy): the outcome alone, in words.

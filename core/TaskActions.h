@@ -32,23 +32,34 @@ struct TaskAction {
   // Where its choice stands in the settings window, in reading order, two
   // to a row.
   int place;
+  // How hard it is to undo, from 1 up: of tasks due close together, the
+  // hardest is carried out (see CloseTogether.h).
+  int hardness;
 };
 
 inline constexpr TaskAction TaskActions[] = {
-    {actShutdown, u"shutdown", actShutdown, true, true, &PowerActions::PowerShutdown, 0},
-    {actReboot, u"restart", actReboot, true, true, &PowerActions::PowerReboot, 2},
-    {actSleep, u"sleep", actSleep, true, true, &PowerActions::PowerSleep, 1},
+    {actShutdown, u"shutdown", actShutdown, true, true, &PowerActions::PowerShutdown, 0, 6},
+    {actReboot, u"restart", actReboot, true, true, &PowerActions::PowerReboot, 2, 6},
+    {actSleep, u"sleep", actSleep, true, true, &PowerActions::PowerSleep, 1, 3},
     // Nothing is lost when the display goes off, and a sleeping computer's
     // display is off already.
-    {actMonitorOff, u"displayoff", actMonitorOff, false, false, &PowerActions::PowerMonitorOff, 3},
+    {actMonitorOff, u"displayoff", actMonitorOff, false, false, &PowerActions::PowerMonitorOff, 3, 1},
     // Sleep keeps the session as hibernation does; turning the display off
     // ends no program.
-    {actHibernate, u"hibernate", actSleep, true, true, &PowerActions::PowerHibernate, 4},
-    {actLogOff, u"logoff", actMonitorOff, true, true, &PowerActions::PowerLogOff, 5},
+    {actHibernate, u"hibernate", actSleep, true, true, &PowerActions::PowerHibernate, 4, 4},
+    {actLogOff, u"logoff", actMonitorOff, true, true, &PowerActions::PowerLogOff, 5, 5},
     // The session stays as it is, as it does with the display off.
-    {actLock, u"lock", actMonitorOff, false, false, &PowerActions::PowerLock, 6},
+    {actLock, u"lock", actMonitorOff, false, false, &PowerActions::PowerLock, 6, 2},
 };
 constexpr std::size_t ActionCount = std::size(TaskActions);
+
+constexpr bool EveryActionHasItsHardness() {
+  for (const TaskAction& action : TaskActions) {
+    if (action.hardness < 1) return false;
+  }
+  return true;
+}
+static_assert(EveryActionHasItsHardness());
 
 // The row of a stored code; an unknown code shuts down.
 constexpr const TaskAction& ActionOf(std::int32_t code) {

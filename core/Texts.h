@@ -79,7 +79,11 @@ struct Texts {
   std::u16string_view oneAction, oneMoment, oneRepeat, standsAlone;  // {0} option
   std::u16string_view wrongValue;                   // {0} option, {1} what it needs, {2} what was given
   std::u16string_view clockTimeValue, minutesValue, daysValue, postponeValue, programValue;
-  std::u16string_view windowValue;
+  std::u16string_view windowValue, nameValue;
+  std::u16string_view onlyOnce;           // {0} option
+  std::u16string_view notWith;            // {0} option, {1} the other option
+  std::u16string_view allWithCancelOnly;  // {0} option
+  std::u16string_view tooManyTasks;
   std::u16string_view programNotRunning;  // {0} the program
   std::u16string_view windowNotOpen;      // {0} what the title should hold
   std::u16string_view missingAction, missingMoment;

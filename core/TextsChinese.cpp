@@ -94,19 +94,24 @@ const Texts ChineseTexts{
             u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff|/lock\n"
             u"            (/at HH:MM | /in 分钟 | /idle 分钟 | /quiet 分钟 | /afterexit 程序.exe|进程号\n"
             u"             | /afterwindow 标题中的文字)\n"
-            u"            [/everyday | /workdays | /days mon,tue,...]\n"
+            u"            [/everyday | /workdays | /days mon,tue,...] [/name 名称]\n"
             u"      设置任务：在指定时间（24 小时制）、若干分钟（5 到 360）之后，\n"
             u"      无人操作若干分钟之后，或计算机空闲（处理器低于 10%、网络低于 10 KB/s）\n"
             u"      若干分钟之后，或某个程序结束、某个标题含有这段文字的窗口关闭一分钟之后\n"
             u"      （这两种只在这次运行中有效），\n"
             u"      关机、重启、休眠、休眠到硬盘、注销、关闭显示器或锁定计算机；\n"
             u"      可以每天、工作日或每周的某几天重复。\n"
-            u"  sundrevel /cancel          停止任务\n"
-            u"  sundrevel /postpone 分钟   推迟任务（1 到 360 分钟）\n"
-            u"  sundrevel /status          显示任务\n"
-            u"  sundrevel /tray            在通知区域启动，不显示窗口\n"
-            u"  sundrevel /?               显示本说明\n"
-            u"退出码：0 完成（/status：有任务），1 没有任务，2 命令行有误，3 被管理员的策略拒绝。",
+            u"  sundrevel /cancel [/name 名称 | /all]   停止任务（/all：停止所有任务）\n"
+            u"  sundrevel /postpone 分钟 [/name 名称]   推迟任务（1 到 360 分钟）\n"
+            u"  sundrevel /status [/name 名称]          显示任务\n"
+            u"  sundrevel /list                         列出所有任务\n"
+            u"  sundrevel /tray                         在通知区域启动，不显示窗口\n"
+            u"  sundrevel /?                            显示本说明\n"
+            u"/name 名称：这一名称的任务（1 到 32 个字符，不分大小写）。不加 /name，是没有名称的任务，\n"
+            u"/postpone 则是下一个要到的任务。\n"
+            u"除了没有名称的任务，最多还可以有 16 个有名称的任务。\n"
+            u"退出码：0 完成（/status：有任务；/list：至少有一个任务），1 没有任务，\n"
+            u"2 命令行有误（或已有 16 个有名称的任务），3 被管理员的策略拒绝。",
     .notAnOption = u"不明白的参数：{0}",
     .unknownOption = u"未知的选项：{0}",
     .missingValue = u"{0} 后面缺少{1}",
@@ -121,6 +126,11 @@ const Texts ChineseTexts{
     .postponeValue = u" 1 到 360 的分钟数",
     .programValue = u"程序的文件名（如 setup.exe）或进程号",
     .windowValue = u"窗口标题中的文字",
+    .nameValue = u"任务的名称（1 到 32 个字符，不含控制字符）",
+    .onlyOnce = u"{0} 只能用一次",
+    .notWith = u"{0} 不能与 {1} 同用",
+    .allWithCancelOnly = u"{0} 只能与 /cancel 同用",
+    .tooManyTasks = u"最多只能有 16 个有名称的任务。",
     .programNotRunning = u"没有正在运行的 {0}",
     .windowNotOpen = u"没有标题含有“{0}”的窗口",
     .missingAction = u"缺少动作：/shutdown、/restart、/sleep、/hibernate、/logoff 或 /displayoff",

@@ -97,20 +97,25 @@ const Texts EnglishTexts{
             u"  sundrevel /shutdown|/restart|/sleep|/hibernate|/logoff|/displayoff|/lock\n"
             u"            (/at HH:MM | /in MINUTES | /idle MINUTES | /quiet MINUTES | /afterexit NAME.exe|PID\n"
             u"             | /afterwindow TEXT)\n"
-            u"            [/everyday | /workdays | /days mon,tue,...]\n"
+            u"            [/everyday | /workdays | /days mon,tue,...] [/name NAME]\n"
             u"      Sets the task: at a clock time (24-hour), in some minutes (5 to 360), after some\n"
             u"      minutes with nobody at the computer, or after some minutes of a quiet computer\n"
             u"      (processor under 10 %, network under 10 KB/s), or a minute after a program has\n"
             u"      ended or the window whose title holds TEXT has closed (for this run only), shut\n"
             u"      down, restart, sleep, hibernate, log off, turn the display off or lock the\n"
             u"      computer; every day, on workdays or on some days of the week.\n"
-            u"  sundrevel /cancel             stops the task\n"
-            u"  sundrevel /postpone MINUTES   postpones the task (1 to 360 minutes)\n"
-            u"  sundrevel /status             shows the task\n"
-            u"  sundrevel /tray               starts in the notification area, without the window\n"
-            u"  sundrevel /?                  shows this help\n"
-            u"Exit codes: 0 done (/status: a task is armed), 1 no task, 2 a bad command line,\n"
-            u"3 refused by your administrator's policy.",
+            u"  sundrevel /cancel [/name NAME | /all]      stops the task (/all: every task)\n"
+            u"  sundrevel /postpone MINUTES [/name NAME]   postpones the task (1 to 360 minutes)\n"
+            u"  sundrevel /status [/name NAME]             shows the task\n"
+            u"  sundrevel /list                            lists every task\n"
+            u"  sundrevel /tray                            starts in the notification area, hidden\n"
+            u"  sundrevel /?                               shows this help\n"
+            u"/name NAME: the task of that name (1 to 32 characters, in any case). Without /name, the\n"
+            u"task without a name; for /postpone, the next task due. Beside the task without a name\n"
+            u"there can be up to 16 named tasks.\n"
+            u"Exit codes: 0 done (/status: a task is armed; /list: there is a task), 1 no task,\n"
+            u"2 a bad command line (or 16 named tasks already), 3 refused by your administrator's\n"
+            u"policy.",
     .notAnOption = u"Not an option: {0}",
     .unknownOption = u"Unknown option: {0}",
     .missingValue = u"{0} needs{1}",
@@ -125,6 +130,11 @@ const Texts EnglishTexts{
     .postponeValue = u" minutes from 1 to 360",
     .programValue = u" a program's file name (such as setup.exe) or process number",
     .windowValue = u" some text of a window's title",
+    .nameValue = u" a task's name of 1 to 32 characters without control characters",
+    .onlyOnce = u"{0} may be given only once",
+    .notWith = u"{0} cannot be given with {1}",
+    .allWithCancelOnly = u"{0} goes with /cancel only",
+    .tooManyTasks = u"There can be at most 16 named tasks.",
     .programNotRunning = u"{0} is not running",
     .windowNotOpen = u"No open window's title holds '{0}'",
     .missingAction = u"No action: give /shutdown, /restart, /sleep, /hibernate, /logoff or /displayoff",

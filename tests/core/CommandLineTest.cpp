@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CommandLine.h"
+#include "TaskName.h"
+#include "TriggerKinds.h"
 #include "Utf.h"
 
 namespace {
@@ -19,6 +21,8 @@ TEST(CommandLine, EachFormMakesItsCommand) {
     TriggerKind trigger;
     WeekDays days;  // none: today only
     int minutes;
+    const char* name = "";  // none: the task without a name
+    bool all = false;
   };
   const Case cases[] = {
       {{"/shutdown", "/at", "22:30"}, CommandKind::Arm, 0, TriggerKind::ClockTime, 0, 30},
@@ -37,6 +41,18 @@ TEST(CommandLine, EachFormMakesItsCommand) {
       {{"-status"}, CommandKind::Status, 0, TriggerKind::Minutes, 0, 30},
       {{"/?"}, CommandKind::Help, 0, TriggerKind::Minutes, 0, 30},
       {{"/Tray"}, CommandKind::Tray, 0, TriggerKind::Minutes, 0, 30},
+      {{"/list"}, CommandKind::List, 0, TriggerKind::Minutes, 0, 30},
+      {{"/cancel", "/name", "Backup"}, CommandKind::Cancel, 0, TriggerKind::Minutes, 0, 30, "Backup"},
+      {{"-Name", "夜里 备份", "/status"}, CommandKind::Status, 0, TriggerKind::Minutes, 0, 30, "夜里 备份"},
+      {{"/name", "Night", "/sleep", "/in", "20", "/workdays"}, CommandKind::Arm, 2, TriggerKind::Minutes,
+       Workdays, 20, "Night"},
+      {{"/shutdown", "/at", "23:00", "/NAME", "/x -y"}, CommandKind::Arm, 0, TriggerKind::ClockTime, 0, 30, "/x -y"},
+      {{"/cancel", "/name", "abcdefghijklmnopqrstuvwxyz012345"}, CommandKind::Cancel, 0, TriggerKind::Minutes, 0, 30,
+       "abcdefghijklmnopqrstuvwxyz012345"},
+      {{"/cancel", "/all"}, CommandKind::Cancel, 0, TriggerKind::Minutes, 0, 30, "", true},
+      {{"-ALL", "/Cancel"}, CommandKind::Cancel, 0, TriggerKind::Minutes, 0, 30, "", true},
+      // A value that looks like an option is the value.
+      {{"/lock", "/afterwindow", "/name"}, CommandKind::Arm, 6, TriggerKind::WindowClose, 0, 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(*c.args.begin());
@@ -49,13 +65,21 @@ TEST(CommandLine, EachFormMakesItsCommand) {
     EXPECT_EQ(command.at.has_value(), c.trigger == TriggerKind::ClockTime);
     EXPECT_EQ(command.task.days, c.days);
     EXPECT_EQ(command.task.minutes, c.minutes);
+    EXPECT_EQ(ToUtf8(command.name), c.name);
+    EXPECT_EQ(command.all, c.all);
   }
   const auto displayOff = ParseCommandLine(Args({"/displayoff", "/at", "7:05"})).command;
   ASSERT_TRUE(displayOff);
   EXPECT_EQ(displayOff->at, (ClockTime{7, 5}));
-  const auto postpone = ParseCommandLine(Args({"/postpone", "1"})).command;
-  ASSERT_TRUE(postpone);
-  EXPECT_EQ(postpone->postponeMinutes, 1);
+  for (const auto& [args, name] : {std::pair{Args({"/postpone", "1"}), u""},
+                                   {Args({"/postpone", "1", "/name", "Night"}), u"Night"},
+                                   {Args({"/name", "Night", "-postpone", "1"}), u"Night"}}) {
+    const auto postpone = ParseCommandLine(args).command;
+    ASSERT_TRUE(postpone) << ToUtf8(name);
+    EXPECT_EQ(postpone->kind, CommandKind::Postpone);
+    EXPECT_EQ(postpone->postponeMinutes, 1);
+    EXPECT_EQ(postpone->name, name);
+  }
   const auto afterName = ParseCommandLine(Args({"/logoff", "/afterexit", "Setup.exe"})).command;
   ASSERT_TRUE(afterName);
   EXPECT_EQ(afterName->task.program, (AwaitedProgram{u"Setup.exe", 0}));
@@ -142,12 +166,68 @@ TEST(CommandLine, ABadFormIsRefusedNamingTheOption) {
       {{"/postpone", "0"}, "/postpone 需要 1 到 360 的分钟数，而不是：0"},
       {{"/status", "/shutdown"}, "/status 不能与其他选项同用"},
       {{"/shutdown", "/in", "30", "now"}, "不明白的参数：now"},
+      {{"/cancel", "/name", ""}, "/name 需要任务的名称（1 到 32 个字符，不含控制字符），而不是："},
+      {{"/cancel", "/name", "abcdefghijklmnopqrstuvwxyz0123456"},
+       "/name 需要任务的名称（1 到 32 个字符，不含控制字符），而不是：abcdefghijklmnopqrstuvwxyz0123456"},
+      {{"/status", "/name", "a\tb"}, "/name 需要任务的名称（1 到 32 个字符，不含控制字符），而不是：a\tb"},
+      {{"/status", "/name", "a\xC2\x85"}, "/name 需要任务的名称（1 到 32 个字符，不含控制字符），而不是：a\xC2\x85"},
+      {{"/cancel", "/name"}, "/name 后面缺少任务的名称（1 到 32 个字符，不含控制字符）"},
+      {{"/status", "/name", "a", "/name", "b"}, "/name 只能用一次"},
+      {{"/shutdown", "/in", "30", "/name", "a", "-NAME", "a"}, "-NAME 只能用一次"},
+      {{"/name", "Night"}, "缺少动作：/shutdown、/restart、/sleep、/hibernate、/logoff 或 /displayoff"},
+      {{"/postpone", "/name", "Night"}, "/postpone 需要 1 到 360 的分钟数，而不是：/name"},
+      {{"/list", "/name", "Night"}, "/name 不能与 /list 同用"},
+      {{"/tray", "/name", "Night"}, "/name 不能与 /tray 同用"},
+      {{"/?", "/name", "Night"}, "/name 不能与 /? 同用"},
+      {{"/cancel", "/name", "Night", "/status"}, "/cancel 不能与其他选项同用"},
+      {{"/list", "/status"}, "/list 不能与其他选项同用"},
+      {{"/all"}, "/all 只能与 /cancel 同用"},
+      {{"/status", "/all"}, "/all 只能与 /cancel 同用"},
+      {{"/list", "/all"}, "/all 只能与 /cancel 同用"},
+      {{"/shutdown", "/in", "30", "-All"}, "-All 只能与 /cancel 同用"},
+      {{"/cancel", "/all", "/name", "Night"}, "/name 不能与 /all 同用"},
+      {{"/cancel", "/all", "/all"}, "/all 只能用一次"},
   };
   for (const auto& c : cases) {
     const ParsedCommand parsed = ParseCommandLine(Args(c.args));
     EXPECT_FALSE(parsed.command) << c.error;
     EXPECT_EQ(ToUtf8(parsed.error), c.error);
   }
+}
+
+// A named task too many ends as a bad command line does.
+TEST(CommandLine, ANamedTaskBeyondTheMostIsRefused) {
+  const CommandReply reply = TooManyTasks();
+  EXPECT_EQ(static_cast<int>(reply.outcome), 2);
+  EXPECT_TRUE(reply.failed);
+  EXPECT_EQ(reply.text, u"最多只能有 16 个有名称的任务。");
+  EXPECT_EQ(MostTasks, 16u);
+}
+
+// Whether the text has "/option" with no more letters after it.
+bool Tells(std::u16string_view text, std::u16string_view option) {
+  const std::u16string written = u"/" + std::u16string(option);
+  for (std::size_t at = text.find(written); at != std::u16string_view::npos; at = text.find(written, at + 1)) {
+    const std::size_t after = at + written.size();
+    if (after == text.size() || text[after] < u'a' || text[after] > u'z') return true;
+  }
+  return false;
+}
+
+// /? in each language tells every option there is.
+TEST(CommandLine, TheHelpTellsEveryOption) {
+  std::vector<std::u16string_view> options{u"everyday", u"workdays", u"days", u"name", u"cancel", u"all",
+                                           u"postpone", u"status", u"list", u"tray", u"?"};
+  for (const TaskAction& action : TaskActions) options.push_back(action.option);
+  for (const TriggerKindRow& kind : TriggerKinds) options.push_back(kind.option);
+  for (const Texts* texts : {&ChineseTexts, &EnglishTexts}) {
+    UseTexts(*texts);
+    const std::u16string help(CommandLineHelp());
+    for (const std::u16string_view option : options) {
+      EXPECT_TRUE(Tells(help, option)) << ToUtf8(option);
+    }
+  }
+  UseTexts(ChineseTexts);
 }
 
 TEST(ClockTimes, AreTwentyFourHourHoursAndTwoDigitMinutes) {

@@ -134,6 +134,7 @@ class CommandsOnTheTask : public SchedulerTest {
 TEST_F(CommandsOnTheTask, WithoutATaskThereIsNothingToAskOrPostpone) {
   EXPECT_EQ(Run({u"/status"}), (Reply{1, "没有任务。"}));
   EXPECT_EQ(Run({u"/postpone", u"10"}), (Reply{1, "没有任务。"}));
+  EXPECT_EQ(Run({u"/list"}), (Reply{1, "没有任务。"}));
 }
 
 TEST_F(CommandsOnTheTask, ATaskIsArmedPostponedAskedAboutAndCancelled) {
