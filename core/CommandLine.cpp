@@ -259,46 +259,82 @@ ParsedCommand ParseCommandLine(const std::vector<std::u16string>& args) {
   return Parser(args).Parse();
 }
 
-CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Clock& clock) {
+namespace {
+
+std::u16string Lines(const std::vector<std::u16string>& lines) {
+  std::u16string text;
+  for (const std::u16string& line : lines) text += (text.empty() ? u"" : u"\n") + line;
+  return text;
+}
+
+CommandReply Cancel(const Command& command, TaskBoard& board) {
+  using enum CommandOutcome;
+  if (command.all) {
+    if (board.ArmedCount() == 0 && board.List().empty()) return {Done, std::u16string(T().noTaskAnswer)};
+    NotStored notStored = board.RemoveAll();
+    return {Done, std::u16string(T().taskStopped), false, std::move(notStored)};
+  }
+  TaskScheduler* scheduler = board.Find(command.name);
+  if (!scheduler || (command.name.empty() && !scheduler->Armed())) return {Done, std::u16string(T().noTaskAnswer)};
+  NotStored notStored =
+      command.name.empty() ? scheduler->CancelTask(CancelFrom::MainWindow) : board.RemoveNamed(command.name);
+  return {Done, std::u16string(T().taskStopped), false, std::move(notStored)};
+}
+
+CommandReply Arm(const Command& command, TaskBoard& board, const Clock& clock) {
+  TaskScheduler& unnamed = board.Unnamed();
+  if (!unnamed.CanCarryOut(command.task.action)) return ::BadCommandLine(T().hibernateOff);
+  // A program that is not there would end at once, and so would a
+  // window: most likely a name mistyped.
+  const TriggerTakes takes = TriggerKindOf(command.task.trigger).takes;
+  if (takes == TriggerTakes::Program && !unnamed.IsRunning(command.task.program)) {
+    return ::BadCommandLine(Format(T().programNotRunning, {ProgramName(command.task.program)}));
+  }
+  if (takes == TriggerTakes::Window && !unnamed.IsOpen(command.task.window)) {
+    return ::BadCommandLine(Format(T().windowNotOpen, {command.task.window}));
+  }
+  Task task = command.task;
+  if (command.at) task.clockTime = OnDayOf(clock.Now(), *command.at);
+  std::optional<NotStored> notStored =
+      command.name.empty() ? unnamed.StartTask(task) : board.StartNamed(command.name, task);
+  if (!notStored) return TooManyTasks();
+  return {CommandOutcome::Done, board.Describe(command.name), false, std::move(*notStored)};
+}
+
+}  // namespace
+
+CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clock) {
   using enum CommandOutcome;
   const bool changes = command.kind == CommandKind::Arm || command.kind == CommandKind::Cancel ||
                        command.kind == CommandKind::Postpone;
-  if (changes && scheduler.Locked()) return {RefusedByPolicy, std::u16string(T().lockedAnswer)};
+  if (changes && board.Unnamed().Locked()) return {RefusedByPolicy, std::u16string(T().lockedAnswer)};
   switch (command.kind) {
     case CommandKind::Help:
       return {Done, std::u16string(CommandLineHelp())};
     case CommandKind::Tray:
       return {Done, u""};
-    case CommandKind::Status:
-    case CommandKind::List:
-      return {scheduler.Armed() ? Done : NoTask, scheduler.Describe()};
-    case CommandKind::Cancel: {
-      if (!scheduler.Armed()) return {Done, std::u16string(T().noTaskAnswer)};
-      NotStored notStored = scheduler.CancelTask(CancelFrom::MainWindow);
-      return {Done, std::u16string(T().taskStopped), false, std::move(notStored)};
+    case CommandKind::Status: {
+      if (command.name.empty()) return {board.ArmedCount() > 0 ? Done : NoTask, board.Describe()};
+      const TaskScheduler* scheduler = board.Find(command.name);
+      if (!scheduler) return {NoTask, std::u16string(T().noTaskAnswer)};
+      return {scheduler->Armed() ? Done : NoTask, board.Describe(command.name)};
     }
+    case CommandKind::List: {
+      const std::vector<std::u16string> lines = board.List();
+      return {lines.empty() ? NoTask : Done, lines.empty() ? std::u16string(T().noTaskAnswer) : Lines(lines)};
+    }
+    case CommandKind::Cancel:
+      return Cancel(command, board);
     case CommandKind::Postpone: {
-      if (!scheduler.Armed()) return {NoTask, std::u16string(T().noTaskAnswer)};
-      if (!scheduler.CanPostpone()) return {NoTask, std::u16string(T().idleNotPostponed)};
-      NotStored notStored = scheduler.Postpone(command.postponeMinutes);
-      return {Done, scheduler.Describe(), false, std::move(notStored)};
+      TaskScheduler* scheduler = command.name.empty() ? &board.Leader() : board.Find(command.name);
+      if (!scheduler || !scheduler->Armed()) return {NoTask, std::u16string(T().noTaskAnswer)};
+      if (!scheduler->CanPostpone()) return {NoTask, std::u16string(T().idleNotPostponed)};
+      NotStored notStored = scheduler->Postpone(command.postponeMinutes);
+      const std::u16string status = command.name.empty() ? board.Describe() : board.Describe(command.name);
+      return {Done, status, false, std::move(notStored)};
     }
-    case CommandKind::Arm: {
-      if (!scheduler.CanCarryOut(command.task.action)) return ::BadCommandLine(T().hibernateOff);
-      // A program that is not there would end at once, and so would a
-      // window: most likely a name mistyped.
-      const TriggerTakes takes = TriggerKindOf(command.task.trigger).takes;
-      if (takes == TriggerTakes::Program && !scheduler.IsRunning(command.task.program)) {
-        return ::BadCommandLine(Format(T().programNotRunning, {ProgramName(command.task.program)}));
-      }
-      if (takes == TriggerTakes::Window && !scheduler.IsOpen(command.task.window)) {
-        return ::BadCommandLine(Format(T().windowNotOpen, {command.task.window}));
-      }
-      Task task = command.task;
-      if (command.at) task.clockTime = OnDayOf(clock.Now(), *command.at);
-      NotStored notStored = scheduler.StartTask(task);
-      return {Done, scheduler.Describe(), false, std::move(notStored)};
-    }
+    case CommandKind::Arm:
+      return Arm(command, board, clock);
   }
   return {BadCommandLine, u""};
 }

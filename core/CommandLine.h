@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TaskPolicy.h"
+#include "TaskBoard.h"
 #include "TaskScheduler.h"
 
 // What a start of the program with options asks for:
@@ -63,9 +64,10 @@ struct CommandReply {
   std::u16string warning{};
 };
 
-// Carries the command out on the running program's task: the one task,
-// whatever the command's name or /all.
-CommandReply CarryOut(const Command& command, TaskScheduler& scheduler, const Clock& clock);
+// Carries the command out on the running program's tasks: the one its
+// name picks, the unnamed one without a name (for /postpone and /status,
+// the next one), or all of them.
+CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clock);
 
 // What a bad command line is answered: its error, and where help is.
 CommandReply BadCommandLine(std::u16string_view error);

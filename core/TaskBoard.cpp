@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "AsciiCase.h"
+#include "CloseTogether.h"
 #include "TaskTexts.h"
 #include "TriggerKinds.h"
 
@@ -113,7 +113,7 @@ TaskScheduler& TaskBoard::Unnamed() {
 
 TaskBoard::Entry* TaskBoard::FindEntry(std::u16string_view name) const {
   for (const auto& entry : entries_) {
-    if (EqualIgnoringAsciiCase(entry->name, name)) return entry.get();
+    if (SameTaskName(entry->name, name)) return entry.get();
   }
   return nullptr;
 }
@@ -129,8 +129,7 @@ TaskBoard::Entry* TaskBoard::LeaderEntry() const {
   for (const auto& entry : entries_) {
     if (!entry->task.Enabed) continue;
     const std::optional<Milliseconds> left = entry->scheduler->TimeLeft();
-    const bool sooner = left ? !leaderLeft || *left < *leaderLeft : !leaderLeft && entry->order < leader->order;
-    if (!leader || sooner) {
+    if (!leader || (left ? !leaderLeft || *left < *leaderLeft : !leaderLeft && entry->order < leader->order)) {
       leader = entry.get();
       leaderLeft = left;
     }
@@ -156,7 +155,7 @@ TaskBoard::Loaded TaskBoard::LoadNamed() {
   Loaded loaded;
   const ClockReading now = ReadClock(services_.clock);
   for (const NamedTask& kept : shelf_.Load(loaded.errors)) {
-    if (FindEntry(kept.name) || NamedCount() >= MostNamedTasks) continue;
+    if (FindEntry(kept.name) || NamedCount() >= MostTasks) continue;
     Entry& entry = Make(kept.name);
     entry.on = kept.on;
     entry.task.Take(kept.scheduled);
@@ -174,7 +173,7 @@ TaskBoard::Loaded TaskBoard::LoadNamed() {
 std::optional<NotStored> TaskBoard::StartNamed(std::u16string_view name, const Task& task) {
   Entry* entry = FindEntry(name);
   if (!entry) {
-    if (NamedCount() >= MostNamedTasks) return std::nullopt;
+    if (NamedCount() >= MostTasks) return std::nullopt;
     entry = &Make(std::u16string(name));
   }
   entry->on = true;
@@ -184,7 +183,7 @@ std::optional<NotStored> TaskBoard::StartNamed(std::u16string_view name, const T
 NotStored TaskBoard::RemoveNamed(std::u16string_view name) {
   if (name.empty()) return {};
   const auto place = std::find_if(entries_.begin() + 1, entries_.end(),
-                                  [&](const auto& entry) { return EqualIgnoringAsciiCase(entry->name, name); });
+                                  [&](const auto& entry) { return SameTaskName(entry->name, name); });
   if (place == entries_.end()) return {};
   Entry& entry = **place;
   NotStored notStored = entry.scheduler->CancelTask(CancelFrom::MainWindow);
@@ -198,7 +197,7 @@ NotStored TaskBoard::RemoveNamed(std::u16string_view name) {
   // Its scheduler may be on the way out of a showing still.
   removed_.push_back(std::move(*place));
   entries_.erase(place);
-  if (removed_.size() > MostNamedTasks) removed_.erase(removed_.begin());
+  if (removed_.size() > MostTasks) removed_.erase(removed_.begin());
   UpdateAwake();
   ScheduleTimer(Steady());
   Show();
@@ -217,6 +216,11 @@ NotStored TaskBoard::RemoveAll() {
 std::u16string TaskBoard::StatusOf(const Entry& entry) const {
   const std::u16string status = entry.scheduler->Describe();
   return entry.name.empty() ? status : Format(CurrentTexts().listLine, {entry.name, status});
+}
+
+std::u16string TaskBoard::Describe(std::u16string_view name) const {
+  const Entry* entry = FindEntry(name);
+  return entry ? StatusOf(*entry) : std::u16string(CurrentTexts().noTaskAnswer);
 }
 
 std::vector<std::u16string> TaskBoard::List() const {
@@ -338,8 +342,22 @@ void TaskBoard::UpdateAwake() {
   services_.power.KeepAwake(awake);
 }
 
+// A task left out for a harder one close to it counts as carried out: it
+// goes on to its next day, or ends.
 PowerOutcome TaskBoard::CarryOut(const Entry& entry, std::int32_t action) {
-  (void)entry;
+  std::vector<const Entry*> armed;
+  for (const auto& each : entries_) {
+    if (each.get() == &entry || (each->task.Enabed && each->scheduler->TimeLeft())) armed.push_back(each.get());
+  }
+  std::sort(armed.begin(), armed.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  const Milliseconds now = Steady();
+  std::vector<DueTask> due;
+  std::size_t place = 0;
+  for (const Entry* each : armed) {
+    if (each == &entry) place = due.size();
+    due.push_back({each->task.Action(), now + (each == &entry ? 0 : *each->scheduler->TimeLeft())});
+  }
+  if (!AtItsMoment(due, place).carriedOut) return {};
   return (services_.power.*ActionOf(action).carryOut)();
 }
 

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "NamedTaskShelf.h"
+#include "TaskName.h"
 #include "TaskScheduler.h"
-
-// The most named tasks a user can have beside the unnamed one.
-constexpr std::size_t MostNamedTasks = 16;
 
 // The user's tasks side by side: the unnamed task the program has always
 // had, kept in the record every copy reads, and the named ones, kept on the
@@ -51,7 +49,7 @@ class TaskBoard {
   Loaded LoadNamed();
 
   // Arms the task of `name`, made when there is none of that name yet;
-  // none when MostNamedTasks named ones are there already.
+  // none when MostTasks named ones are there already.
   std::optional<NotStored> StartNamed(std::u16string_view name, const Task& task);
   // Stops the named task and forgets it.
   NotStored RemoveNamed(std::u16string_view name);
@@ -63,6 +61,8 @@ class TaskBoard {
   std::vector<std::u16string> List() const;
   // The leader's status, and how many other tasks are armed.
   std::u16string Describe() const;
+  // The status of the task of `name`, which is there; named after it.
+  std::u16string Describe(std::u16string_view name) const;
 
   // From the main window and the system.
   void Tick();

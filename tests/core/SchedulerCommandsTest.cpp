@@ -126,7 +126,7 @@ class CommandsOnTheTask : public SchedulerTest {
     const ParsedCommand parsed = ParseCommandLine(std::vector<std::u16string>(args.begin(), args.end()));
     EXPECT_TRUE(parsed.command) << ToUtf8(parsed.error);
     if (!parsed.command) return Reply{-1, ToUtf8(parsed.error)};
-    const CommandReply reply = CarryOut(*parsed.command, scheduler, clock);
+    const CommandReply reply = CarryOut(*parsed.command, board, clock);
     return Reply{static_cast<int>(reply.outcome), ToUtf8(reply.text)};
   }
 };

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "TaskBoard.h"
 #include "TaskScheduler.h"
 #include "TaskTexts.h"
 #include "Utf.h"
 #include "fakes/FakeTaskServices.h"
+#include "fakes/MemoryShelf.h"
 
 inline constexpr double OneMs = 1.0 / MSecsPerDay;
 
@@ -85,5 +87,7 @@ class SchedulerTest : public ::testing::Test, protected FakeTaskServices {
   }
 
   Milliseconds sinceTick = 0;  // since the last tick, as the timer counts
-  TaskScheduler scheduler{task, Services()};
+  MemoryShelf shelf;
+  TaskBoard board{task, Services(), shelf};
+  TaskScheduler& scheduler = board.Unnamed();
 };

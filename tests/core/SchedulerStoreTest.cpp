@@ -67,7 +67,7 @@ TEST_F(SchedulerTest, ACommandWhoseTaskIsNotStoredSaysSoAndIsDone) {
   clock.PassTo(At(10, 0));
   const ParsedCommand sleepSoon = ParseCommandLine({u"/sleep", u"/in", u"30"});
   ASSERT_TRUE(sleepSoon.command) << ToUtf8(sleepSoon.error);
-  const CommandReply reply = CarryOut(*sleepSoon.command, scheduler, clock);
+  const CommandReply reply = CarryOut(*sleepSoon.command, board, clock);
   EXPECT_EQ(reply.outcome, CommandOutcome::Done);
   EXPECT_FALSE(reply.failed);
   EXPECT_EQ(reply.text, u"今天 10:30:00 休眠，还剩 0:30:00。");

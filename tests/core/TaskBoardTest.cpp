@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "AsciiCase.h"
+#include "CommandLine.h"
 #include "TaskBoard.h"
 #include "TaskTexts.h"
 #include "Utf.h"
 #include "fakes/FakeTaskServices.h"
+#include "fakes/MemoryShelf.h"
 
 namespace {
 
@@ -18,22 +19,6 @@ constexpr Milliseconds Second = 1000, Minute = 60 * Second, Hour = 60 * Minute;
 TDateTime At(int hour, int minute, int second = 0, int days = 0) {
   return EncodeDateTime(2026, 12, 15, hour, minute, second, 0) + days;
 }
-
-// The named tasks kept in memory, by name without regard to ASCII case.
-class MemoryShelf : public NamedTaskShelf {
- public:
-  std::vector<NamedTask> Load(std::vector<std::u16string>& errors) override {
-    errors = loadErrors;
-    std::vector<NamedTask> tasks;
-    for (const auto& [key, task] : kept) tasks.push_back(task);
-    return tasks;
-  }
-  void Save(const NamedTask& task) override { kept[FoldedAscii(task.name)] = task; }
-  void Remove(std::u16string_view name) override { kept.erase(FoldedAscii(name)); }
-
-  std::map<std::u16string, NamedTask> kept;
-  std::vector<std::u16string> loadErrors;
-};
 
 Task ClockTask(TDateTime at, std::int32_t action, WeekDays days = 0) {
   return {.trigger = TriggerKind::ClockTime, .clockTime = at, .action = action, .days = days};
@@ -211,6 +196,76 @@ TEST_F(TaskBoardTest, NamedTasksAreKeptApartAndComeBackAfterARestart) {
   EXPECT_EQ(board->ArmedCount(), 0u);
   Restart();
   EXPECT_TRUE(board->List().empty());
+}
+
+TEST_F(TaskBoardTest, OfTasksDueWithinAMinuteOnlyTheHardestActionIsCarriedOutAtItsOwnMoment) {
+  clock.PassTo(At(21, 0));
+  Start(u"Nap", ClockTask(At(22, 0), actSleep, AllWeekDays));
+  Start(u"", ClockTask(At(22, 1), actShutdown));
+  Start(u"Screen", ClockTask(At(22, 3), actMonitorOff));
+  RunFor(Hour + 30 * Second);
+  EXPECT_TRUE(Actions().empty()) << "the sleep is left out, and nothing comes earlier";
+  EXPECT_TRUE(board->Find(u"nap")->Armed()) << "left out, a repeating task goes on to its next day";
+  RunFor(31 * Second);
+  EXPECT_EQ(Actions(), (std::vector<std::string>{"shutdown"}));
+  RunFor(2 * Minute);
+  EXPECT_EQ(Actions(), (std::vector<std::string>{"shutdown", "monitor off"})) << "two minutes after: not close";
+}
+
+// Commands as a script gives them, carried out on the board.
+class TaskBoardCommandsTest : public TaskBoardTest {
+ protected:
+  std::pair<int, std::string> Run(std::initializer_list<const char*> args) {
+    std::vector<std::u16string> split;
+    for (const char* arg : args) split.push_back(FromUtf8(arg));
+    const ParsedCommand parsed = ParseCommandLine(split);
+    EXPECT_TRUE(parsed.command) << ToUtf8(parsed.error);
+    if (!parsed.command) return {-1, ToUtf8(parsed.error)};
+    const CommandReply reply = CarryOut(*parsed.command, *board, clock);
+    board->WMTaskStart();
+    return {static_cast<int>(reply.outcome), ToUtf8(reply.text)};
+  }
+};
+
+TEST_F(TaskBoardCommandsTest, ANameArmsItsOwnTaskWhichTheSameCommandReplaces) {
+  clock.PassTo(At(20, 0));
+  EXPECT_EQ(Run({"/list"}), (std::pair<int, std::string>{1, "没有任务。"}));
+  EXPECT_EQ(Run({"/shutdown", "/at", "22:00", "/workdays", "/name", "School nights"}),
+            (std::pair<int, std::string>{0, "School nights：工作日 22:00:00 关机，还剩 2:00:00。"}));
+  EXPECT_EQ(Run({"/shutdown", "/at", "22:00", "/workdays", "/name", "school NIGHTS"}).first, 0);
+  EXPECT_EQ(Run({"/displayoff", "/in", "10", "/name", "Screen"}).first, 0);
+  EXPECT_EQ(Run({"/list"}), (std::pair<int, std::string>{0,
+                                                          "School nights：工作日 22:00:00 关机，还剩 2:00:00。\n"
+                                                          "Screen：今天 20:10:00 关闭显示器，还剩 0:10:00。"}));
+  EXPECT_EQ(Run({"/status"}),
+            (std::pair<int, std::string>{0, "Screen：今天 20:10:00 关闭显示器，还剩 0:10:00。另有 1 个任务。"}));
+  EXPECT_EQ(Run({"/postpone", "30", "/name", "school nights"}),
+            (std::pair<int, std::string>{0, "School nights：工作日 22:30:00 关机，还剩 2:30:00。"}));
+  EXPECT_EQ(Run({"/postpone", "5"}),
+            (std::pair<int, std::string>{0, "Screen：今天 20:15:00 关闭显示器，还剩 0:15:00。另有 1 个任务。"}));
+  EXPECT_EQ(Run({"/status", "/name", "Screen"}),
+            (std::pair<int, std::string>{0, "Screen：今天 20:15:00 关闭显示器，还剩 0:15:00。"}))
+      << "the next task is the one postponed";
+  EXPECT_EQ(Run({"/cancel", "/name", "screen"}), (std::pair<int, std::string>{0, "任务已停止。"}));
+  EXPECT_EQ(shelf.kept.size(), 1u);
+  EXPECT_EQ(Run({"/sleep", "/at", "23:00", "/everyday"}).first, 0);
+  EXPECT_EQ(Run({"/cancel", "/all"}), (std::pair<int, std::string>{0, "任务已停止。"}));
+  EXPECT_TRUE(shelf.kept.empty());
+  EXPECT_EQ(board->ArmedCount(), 0u);
+  EXPECT_EQ(Run({"/list"}).first, 1);
+}
+
+TEST_F(TaskBoardCommandsTest, ASeventeenthNamedTaskIsRefused) {
+  clock.PassTo(At(20, 0));
+  for (int i = 1; i <= 16; ++i) {
+    const std::string name = "task " + std::to_string(i);
+    ASSERT_EQ(Run({"/lock", "/in", "30", "/name", name.c_str()}).first, 0);
+  }
+  const auto refused = Run({"/lock", "/in", "30", "/name", "task 17"});
+  EXPECT_EQ(refused.first, 2);
+  EXPECT_EQ(refused.second, "最多只能有 16 个有名称的任务。");
+  EXPECT_EQ(Run({"/sleep", "/in", "30"}).first, 0) << "the unnamed task is not one of them";
+  EXPECT_EQ(board->ArmedCount(), 17u);
 }
 
 }  // namespace

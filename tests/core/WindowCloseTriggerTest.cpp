@@ -10,7 +10,9 @@
 #include "TaskTrigger.h"
 #include "Utf.h"
 #include "fakes/FakePlatform.h"
+#include "TaskBoard.h"
 #include "fakes/FakeTaskServices.h"
+#include "fakes/MemoryShelf.h"
 #include "fakes/MemoryRegistry.h"
 
 namespace {
@@ -144,11 +146,13 @@ class WindowCloseTaskTest : public ::testing::Test, protected FakeTaskServices {
     const ParsedCommand parsed = ParseCommandLine(split);
     EXPECT_TRUE(parsed.command) << ToUtf8(parsed.error);
     if (!parsed.command) return {-1, ""};
-    const CommandReply reply = CarryOut(*parsed.command, scheduler, clock);
+    const CommandReply reply = CarryOut(*parsed.command, board, clock);
     return {static_cast<int>(reply.outcome), ToUtf8(reply.text)};
   }
 
-  TaskScheduler scheduler{task, Services()};
+  MemoryShelf shelf;
+  TaskBoard board{task, Services(), shelf};
+  TaskScheduler& scheduler = board.Unnamed();
 };
 
 TEST_F(WindowCloseTaskTest, TheActionComesAMinuteAfterTheWindowClosedAndLastsForThisRunOnly) {
