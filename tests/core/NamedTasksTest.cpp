@@ -9,6 +9,7 @@
 #include "TaskActions.h"
 #include "Utf.h"
 #include "fakes/Bytes.h"
+#include "fakes/MemoryRegistry.h"
 
 namespace {
 
@@ -212,6 +213,28 @@ TEST(NamedTasksTest, AnErrorNamesTheTaskAsItIs) {
   EXPECT_EQ(error.Text(), u"Task '50%s 周末': Invalid value for 'Days'");
   EXPECT_EQ(error.Name(), u"50%s 周末");
   EXPECT_EQ(NamedTaskError(u"%s", u"Invalid data size").Text(), u"Task '%s': Invalid data size");
+}
+
+// Each change is one write: cut short before it, every task stays as it was.
+TEST(NamedTasksTest, EachChangeIsOneWrite) {
+  MemoryRegistry registry;
+  SaveNamedTask(registry, Named({.trigger = TriggerKind::ClockTime, .action = actSleep}));
+  SaveNamedTask(registry, {.name = u"Daily", .scheduled = {{.trigger = TriggerKind::ClockTime}, Due, {}}});
+  const auto before = registry.keys;
+
+  registry.writesLeft = 0;
+  NamedTask replaced = Named({.trigger = TriggerKind::NobodyThere, .minutes = 9, .action = actLock});
+  EXPECT_THROW(SaveNamedTask(registry, replaced), RegistryError);
+  EXPECT_EQ(registry.keys, before);
+
+  registry.writesLeft = 1;
+  SaveNamedTask(registry, replaced);
+  registry.writesLeft = 1;
+  DeleteNamedTask(registry, u"Daily");
+  const NamedTasksRead read = ReadNamedTasks(registry);
+  EXPECT_EQ(read.tasks, std::vector<NamedTask>{replaced});
+  EXPECT_TRUE(read.errors.empty());
+  EXPECT_EQ(registry.writesLeft, 0);
 }
 
 }  // namespace
