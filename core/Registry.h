@@ -25,6 +25,7 @@ constexpr std::uint32_t Dword = 4;         // REG_DWORD
 // Access masks, as Windows defines them.
 namespace RegistryAccess {
 constexpr std::uint32_t Read = 0x20019;       // KEY_READ
+constexpr std::uint32_t ReadWrite = 0x2001F;  // KEY_READ | KEY_WRITE
 constexpr std::uint32_t AllAccess = 0xF003F;  // KEY_ALL_ACCESS
 }  // namespace RegistryAccess
 
@@ -47,8 +48,12 @@ class RegistryKey {
  public:
   virtual ~RegistryKey() = default;
 
-  // Present whatever its type; the type is judged by the reads.
+  // Present whatever its type; the type is judged by the reads. Names
+  // compare without regard to case, as the registry compares them.
   virtual bool HasValue(std::u16string_view name) const = 0;
+  // The names of the key's values, as stored, in the store's order; those
+  // listed before a failure when the listing fails.
+  virtual std::vector<std::u16string> ValueNames() const = 0;
 
   // The value as stored, whatever its type; nothing when it is absent or
   // cannot be read.

@@ -13,6 +13,22 @@ class WinRegistryKey : public RegistryKey {
                                     nullptr) == ERROR_SUCCESS;
   }
 
+  std::vector<std::u16string> ValueNames() const override {
+    std::vector<std::u16string> names;
+    if (!key_) return names;
+    // The longest name a value can have, and its null.
+    std::wstring name(16384, L'\0');
+    for (DWORD index = 0;; ++index) {
+      DWORD length = static_cast<DWORD>(name.size());
+      if (RegEnumValueW(key_.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS) {
+        break;
+      }
+      names.push_back(Utf16(std::wstring_view(name.data(), length)));
+    }
+    return names;
+  }
+
   void DeleteValue(std::u16string_view name) override {
     if (key_) RegDeleteValueW(key_.get(), Wide(name).c_str());
   }

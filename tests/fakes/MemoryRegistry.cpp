@@ -1,5 +1,9 @@
 #include "MemoryRegistry.h"
 
+#include <algorithm>
+
+#include "AsciiCase.h"
+
 namespace {
 
 class MemoryKey : public RegistryKey {
@@ -9,6 +13,14 @@ class MemoryKey : public RegistryKey {
 
   bool HasValue(std::u16string_view name) const override {
     return values_ && values_->contains(std::u16string(name));
+  }
+
+  std::vector<std::u16string> ValueNames() const override {
+    std::vector<std::u16string> names;
+    if (values_) {
+      for (const auto& [name, value] : *values_) names.push_back(name);
+    }
+    return names;
   }
 
   void DeleteValue(std::u16string_view name) override {
@@ -41,6 +53,12 @@ class MemoryKey : public RegistryKey {
 };
 
 }  // namespace
+
+bool RegistryNameOrder::operator()(std::u16string_view a, std::u16string_view b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
+    return FoldedAscii(x) < FoldedAscii(y);
+  });
+}
 
 std::unique_ptr<RegistryKey> MemoryRegistry::OpenForReading(std::u16string_view path) {
   openings.push_back({std::u16string(path), RegistryAccess::Read, false});
