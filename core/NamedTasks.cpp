@@ -106,10 +106,6 @@ bool IsLaterBuilds(const RegistryKey& key, std::u16string_view name) {
   }
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -120,21 +116,6 @@ NamedTaskError::NamedTaskError(std::u16string_view name, std::u16string_view wha
         return text;
       }(), name),
       name_(name) {}
-
-bool IsTaskName(std::u16string_view name) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < name.size(); ++i, ++characters) {
-    const char16_t c = name[i];
-    if (IsHighSurrogate(c) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
-      ++i;
-    } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || IsControl(c)) {
-      return false;
-    }
-  }
-  return characters >= 1 && characters <= LongestTaskName;
-}
-
-bool SameTaskName(std::u16string_view a, std::u16string_view b) { return EqualIgnoringAsciiCase(a, b); }
 
 std::vector<std::uint8_t> EncodeNamedTask(const NamedTask& task) {
   const ScheduledTask kept = RecordForm(task.scheduled);
@@ -193,8 +174,8 @@ void SaveNamedTask(Registry& registry, const NamedTask& task) {
   } else {
     std::size_t stored = 0;
     for (const auto& name : key->ValueNames()) stored += IsTaskName(name) ? 1 : 0;
-    static_assert(MostNamedTasks == 16, "the text below says how many");
-    if (stored >= MostNamedTasks) throw NamedTaskError(task.name, u"No more than 16 tasks can be kept");
+    static_assert(MostTasks == 16, "the text below says how many");
+    if (stored >= MostTasks) throw NamedTaskError(task.name, u"No more than 16 tasks can be kept");
   }
   key->WriteBinary(task.name, bytes);
 }

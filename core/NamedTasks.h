@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "NamedTaskShelf.h"
 #include "Registry.h"
 #include "Task.h"
+#include "TaskName.h"
 
 // How the user's named tasks are kept, beside the one task every copy
 // stores (StoredRecord.h), which nothing here reads or writes.
@@ -50,18 +52,8 @@
 
 // Where the named tasks are kept, under HKEY_CURRENT_USER.
 constexpr std::u16string_view NamedTasksPath = u"Software\\MORVANTEKA\\SUNDREVEL\\Tasks";
-constexpr std::size_t MostNamedTasks = 16;
-constexpr std::size_t LongestTaskName = 32;  // characters
 constexpr std::uint32_t NamedTaskVersion = 1;
 
-struct NamedTask {
-  std::u16string name;
-  bool on = true;
-  bool armed = false;        // waiting for its moment
-  std::uint32_t order = 0;   // see Order above
-  ScheduledTask scheduled;
-  bool operator==(const NamedTask&) const = default;
-};
 
 // A named task that cannot be read or stored, for example
 // "Task 'Weekend': Invalid value for 'Days'".
@@ -76,10 +68,6 @@ class NamedTaskError : public RegistryError {
   std::u16string name_;
 };
 
-bool IsTaskName(std::u16string_view name);
-// The same name to the registry; of letters, A to Z only are told apart
-// from their small forms here, where the registry folds others too.
-bool SameTaskName(std::u16string_view a, std::u16string_view b);
 
 // The value a task is stored as: the task in its record form, armed only
 // where it is on and its trigger lasts beyond this run.
@@ -98,7 +86,7 @@ NamedTasksRead ReadNamedTasks(Registry& registry);
 // NamedTaskError naming it: a name that is not a task's, a task that would
 // not read back (an unknown action, days beyond the week, a moment not
 // finite), a later build's value of that name, and a new name beside
-// MostNamedTasks stored already; a refused write is a RegistryError.
+// MostTasks stored already; a refused write is a RegistryError.
 void SaveNamedTask(Registry& registry, const NamedTask& task);
 // Removes the task of that name, if there is one; a later build's stays.
 void DeleteNamedTask(Registry& registry, std::u16string_view name);

@@ -192,16 +192,25 @@ NotStored TaskBoard::RemoveNamed(std::u16string_view name) {
   } catch (const AppError& error) {
     notStored = NotStoredText(error.Text());
   }
-  entry.tickAt.reset();
-  entry.awake = false;
-  // Its scheduler may be on the way out of a showing still.
+  Drop(place);
+  return notStored;
+}
+
+void TaskBoard::SetNamedAside() {
+  while (entries_.size() > 1) Drop(entries_.end() - 1);
+}
+
+// Its scheduler may be on its way out of a showing still: it is kept a
+// while.
+void TaskBoard::Drop(Place place) {
+  (*place)->tickAt.reset();
+  (*place)->awake = false;
   removed_.push_back(std::move(*place));
   entries_.erase(place);
   if (removed_.size() > MostTasks) removed_.erase(removed_.begin());
   UpdateAwake();
   ScheduleTimer(Steady());
   Show();
-  return notStored;
 }
 
 NotStored TaskBoard::RemoveAll() {
@@ -223,14 +232,31 @@ std::u16string TaskBoard::Describe(std::u16string_view name) const {
   return entry ? StatusOf(*entry) : std::u16string(CurrentTexts().noTaskAnswer);
 }
 
+std::vector<TaskBoard::Row> TaskBoard::Rows() const {
+  std::vector<Row> rows;
+  for (const auto& entry : entries_) {
+    if (!entry->name.empty() || entry->task.Enabed) rows.push_back({entry->name, entry->scheduler->Summary(), entry->on});
+  }
+  return rows;
+}
+
+NotStored TaskBoard::TurnOn(std::u16string_view name, bool on) {
+  Entry* entry = name.empty() ? nullptr : FindEntry(name);
+  if (!entry || entry->on == on) return {};
+  entry->on = on;
+  if (!on) return entry->scheduler->CancelTask(CancelFrom::TurnedOff);
+  // A clock time kept comes back at the time of day it was due.
+  Task task = entry->task.task;
+  if (task.trigger == TriggerKind::ClockTime) task.clockTime = entry->task.LastTime;
+  return entry->scheduler->StartTask(task);
+}
+
 std::vector<std::u16string> TaskBoard::List() const {
   std::vector<std::u16string> lines;
-  for (const auto& entry : entries_) {
-    if (!entry->name.empty() || entry->task.Enabed) {
-      lines.push_back(Format(CurrentTexts().listLine,
-                             {entry->name.empty() ? CurrentTexts().unnamedTask : entry->name,
-                              entry->scheduler->Describe()}));
-    }
+  for (const Row& row : Rows()) {
+    const Entry* entry = FindEntry(row.name);
+    lines.push_back(Format(CurrentTexts().listLine, {row.name.empty() ? CurrentTexts().unnamedTask : row.name,
+                                                     entry->scheduler->Describe()}));
   }
   return lines;
 }

@@ -47,6 +47,9 @@ class TaskBoard {
     bool resumed = false;
   };
   Loaded LoadNamed();
+  // The named tasks leave the board for this run, kept as they are: they
+  // wait while the administrator's task holds.
+  void SetNamedAside();
 
   // Arms the task of `name`, made when there is none of that name yet;
   // none when MostTasks named ones are there already.
@@ -56,6 +59,20 @@ class TaskBoard {
   // Stops every task of the user's: the unnamed one, and the named ones,
   // which are forgotten.
   NotStored RemoveAll();
+
+  // A line of the list of tasks: the task's name (empty: the unnamed
+  // task's), what it is in words, and whether it is on.
+  struct Row {
+    std::u16string name;
+    TaskSummary summary;
+    bool on = true;
+  };
+  // The unnamed task while it is armed, then every named one, in the order
+  // they were made.
+  std::vector<Row> Rows() const;
+  // Turns the named task off, kept as it is, or on again: armed afresh for
+  // its next moment.
+  NotStored TurnOn(std::u16string_view name, bool on);
 
   // Each line: the task's name, or the unnamed task's word, and its status.
   std::vector<std::u16string> List() const;
@@ -81,6 +98,8 @@ class TaskBoard {
   std::size_t NamedCount() const;
   std::u16string StatusOf(const Entry& entry) const;
   std::vector<Entry*> Entries() const;
+  using Place = std::vector<std::unique_ptr<Entry>>::iterator;
+  void Drop(Place place);
   template <typename Tell>
   void ForEachStill(const std::vector<Entry*>& entries, const Tell& tell);
   // What the leader shows goes to the windows, with a note of how many

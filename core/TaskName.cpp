@@ -44,10 +44,22 @@ char16_t FoldedLetter(char16_t c) {
   return c;
 }
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 }  // namespace
 
 bool IsTaskName(std::u16string_view name) {
-  return !name.empty() && name.size() <= LongestTaskName && std::none_of(name.begin(), name.end(), IsControl);
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i, ++characters) {
+    const char16_t c = name[i];
+    if (IsHighSurrogate(c) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || IsControl(c)) {
+      return false;
+    }
+  }
+  return characters >= 1 && characters <= LongestTaskName;
 }
 
 bool SameTaskName(std::u16string_view a, std::u16string_view b) {

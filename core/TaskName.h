@@ -6,10 +6,10 @@
 // Beside the one task without a name, a user may have tasks of their own,
 // each known by its name.
 constexpr std::size_t MostTasks = 16;  // the named tasks a user may have
-constexpr std::size_t LongestTaskName = 32;  // in UTF-16 units, as Windows counts
+constexpr std::size_t LongestTaskName = 32;  // characters: a pair of surrogates is one
 
 // 1 to LongestTaskName characters, none of them a control character
-// (U+0000 to U+001F, U+007F to U+009F).
+// (U+0000 to U+001F, U+007F to U+009F) or half a surrogate pair.
 bool IsTaskName(std::u16string_view name);
 
 // Two names are one task's when they differ at most in the case of their

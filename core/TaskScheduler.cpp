@@ -101,11 +101,19 @@ void TaskScheduler::EndPolicy() {
 
 std::u16string TaskScheduler::Describe() const {
   if (!task_.Enabed) return std::u16string(CurrentTexts().noTaskAnswer);
-  const ClockReading now = Now();
-  const std::u16string when = WhenText(task_.LastTime);
-  const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
-  return TaskStatusText(task_.Action(), task_.EveryDay() ? DaysText(task_.task.days) : u"", when, TimeLeftText(remaining),
+  const TaskSummary summary = Summary();
+  return TaskStatusText(task_.Action(), task_.EveryDay() ? summary.days : u"", summary.when, summary.timeLeft,
                         policy_.has_value());
+}
+
+TaskSummary TaskScheduler::Summary() const {
+  TaskSummary summary{WhenText(task_.LastTime),
+                      task_.EveryDay() ? DaysText(task_.task.days) : std::u16string(CurrentTexts().todayText),
+                      std::u16string(ActionName(task_.Action())), u"", task_.Enabed};
+  if (task_.Enabed) {
+    summary.timeLeft = TimeLeftText(trigger_->Remaining(services_.clock, Now(), task_.LastTime));
+  }
+  return summary;
 }
 
 NotStored TaskScheduler::CancelTask(CancelFrom origin) {
@@ -119,7 +127,11 @@ NotStored TaskScheduler::CancelTask(CancelFrom origin) {
       ShowIdle();
     }
     ++changes_;
-    task_.Stop();
+    if (origin == CancelFrom::TurnedOff) {
+      task_.Enabed = false;
+    } else {
+      task_.Stop();
+    }
     waiting_ = false;
     shownSeconds_ = -1;
     display_.ForgetNotice();

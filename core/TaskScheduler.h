@@ -36,7 +36,16 @@ struct TaskServices {
   Windows& windows = NoWindows();  // looked at only while a task waits for a window to close
 };
 
-enum class CancelFrom { SettingsWindow, MainWindow };
+// Where a task is stopped from. Turned off, it stays as it is, unarmed, to
+// be turned on again.
+enum class CancelFrom { SettingsWindow, MainWindow, TurnedOff };
+
+// A task in words, part by part: "22:00:00" or what it waits for, its days
+// ("今天" for a task of today), its action, and the time left.
+struct TaskSummary {
+  std::u16string when, days, action, timeLeft;
+  bool armed = false;
+};
 
 // What became of storing a change of the user's own task: empty when it was
 // stored; otherwise what the user is told (the task runs, but does not come
@@ -77,6 +86,7 @@ class TaskScheduler {
 
   // "每天 22:00:00 关机，还剩 0:59:59。", or that there is no task.
   std::u16string Describe() const;
+  TaskSummary Summary() const;
 
   // Once at start-up, after the task was loaded. Brings an armed task's due
   // moment to its next occurrence (a postponed or skipped moment still

@@ -95,6 +95,7 @@ struct Texts {
   std::u16string_view othersArmedLine;  // the same, as a sentence after /status
   std::u16string_view unnamedTask;    // the task without a name, as /list names it
   std::u16string_view listLine;       // {0} the task's name, {1} its status
+  std::u16string_view namedTaskUnreadableTitle;  // a balloon's, over the error
 };
 
 extern const Texts ChineseTexts;

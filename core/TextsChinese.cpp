@@ -141,4 +141,5 @@ const Texts ChineseTexts{
     .othersArmedLine = u"另有 {0} 个任务。",
     .unnamedTask = u"（未命名）",
     .listLine = u"{0}：{1}",
+    .namedTaskUnreadableTitle = u"有任务无法读取",
 };

@@ -145,4 +145,5 @@ const Texts EnglishTexts{
     .othersArmedLine = u" {0} more armed.",
     .unnamedTask = u"(unnamed)",
     .listLine = u"{0}: {1}",
+    .namedTaskUnreadableTitle = u"A task could not be read",
 };

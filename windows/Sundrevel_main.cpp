@@ -123,7 +123,7 @@ void Tfm_main::BuildLayout() {
 
   Timer1.SetEnabled(false);
   Timer1.SetInterval(1000);
-  Timer1.OnTimer = [this] { Scheduler().TaskTick(); };
+  Timer1.OnTimer = [this] { host_->Board().Tick(); };
 
   TrayIcon1.SetHint(std::u16string(InitialHint));
   TrayIcon1.PopupMenu = &pmenu;
@@ -213,7 +213,7 @@ void Tfm_main::BuildTrayMenu() {
 void Tfm_main::FormCreate() {
   host_ = std::make_unique<TaskHost>(*this);
   host_->AddView(*this);
-  HandleTaskMessages(*this, Scheduler());
+  HandleTaskMessages(*this, host_->Board());
   // Group Policy tells every window when it has applied a change.
   OnMessage(WM_SETTINGCHANGE, [this](TMessage& message) {
     const auto* area = reinterpret_cast<const wchar_t*>(message.LParam);

@@ -1,6 +1,7 @@
 #include "TaskHost.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "ErrorReport.h"
@@ -9,8 +10,9 @@ TaskHost::TaskHost(TForm& mainWindow)
     : mainWindow_(mainWindow),
       power_(powerCalls_, Application ? Application->Handle() : nullptr),
       task_(std::make_unique<TShutData>()),
-      scheduler_(std::make_unique<TaskScheduler>(
-          *task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_, activity_, processes_, desktop_})) {
+      board_(std::make_unique<TaskBoard>(
+          *task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_, activity_, processes_, desktop_},
+          shelf_)) {
   ShutData = task_.get();
 }
 
@@ -27,19 +29,30 @@ void TaskHost::RemoveView(TaskViewer& view) {
 }
 
 bool TaskHost::Start() {
+  // The administrator's task and the named ones hold even when the
+  // unnamed task's record cannot be read.
+  std::exception_ptr unreadable;
   try {
     store_.Load(*task_);
   } catch (...) {
-    // The administrator's task holds even when the user's own record
-    // cannot be read.
-    TakeUpPolicy();
-    SetWarningMinutes();
-    throw;
+    unreadable = std::current_exception();
   }
-  // The user's own task waits while the administrator's holds.
+  // The user's own tasks wait while the administrator's holds.
   const bool policy = TakeUpPolicy();
   SetWarningMinutes();
-  return policy || scheduler_->ResumeTask();
+  const bool resumed = !policy && !unreadable && Scheduler().ResumeTask();
+  const bool named = TakeUpNamedTasks();
+  if (unreadable) std::rethrow_exception(unreadable);
+  return policy || resumed || named;
+}
+
+bool TaskHost::TakeUpNamedTasks() {
+  if (Scheduler().Policy()) return false;
+  const TaskBoard::Loaded loaded = board_->LoadNamed();
+  for (const std::u16string& error : loaded.errors) {
+    ShowNotice({std::u16string(CurrentTexts().namedTaskUnreadableTitle), error});
+  }
+  return loaded.resumed;
 }
 
 void TaskHost::PolicyChanged() {
@@ -49,16 +62,20 @@ void TaskHost::PolicyChanged() {
 
 bool TaskHost::TakeUpPolicy() {
   PolicyReading reading = ReadTaskPolicy(machineRegistry_, registry_);
-  if (reading.policy && !scheduler_->CanCarryOut(reading.policy->action)) {
+  if (reading.policy && !Scheduler().CanCarryOut(reading.policy->action)) {
     reading = {std::nullopt, std::u16string(CurrentTexts().hibernateOff)};
   }
   if (reading.policy) {
-    if (scheduler_->Policy() != reading.policy) scheduler_->ApplyPolicy(*reading.policy);
-  } else if (scheduler_->Policy()) {
-    scheduler_->EndPolicy();
+    if (Scheduler().Policy() != reading.policy) {
+      Scheduler().ApplyPolicy(*reading.policy);
+      board_->SetNamedAside();
+    }
+  } else if (Scheduler().Policy()) {
+    Scheduler().EndPolicy();
     *task_ = TShutData{};
     store_.Load(*task_);
-    (void)scheduler_->ResumeTask(true);
+    (void)Scheduler().ResumeTask(true);
+    TakeUpNamedTasks();
   }
   if (!reading.error.empty() && reading.error != reportedPolicyError_) ShowNotice(PolicyRefusedNotice(reading.error));
   reportedPolicyError_ = reading.error;
@@ -67,7 +84,7 @@ bool TaskHost::TakeUpPolicy() {
 
 void TaskHost::SetWarningMinutes() {
   int minutes = TaskScheduler::DefaultWarningMinutes;
-  if (const auto& policy = scheduler_->Policy()) {
+  if (const auto& policy = Scheduler().Policy()) {
     minutes = policy->warnMinutes;
   } else {
     try {
@@ -76,19 +93,20 @@ void TaskHost::SetWarningMinutes() {
       ShowException(error);  // the task goes on, warned of as by default
     }
   }
-  scheduler_->SetWarningMinutes(minutes);
+  board_->SetWarningMinutes(minutes);
 }
 
+// The tray menu and the main window act on the task they show.
 void TaskHost::Postpone(int minutes) {
-  SayIfNotStored(scheduler_->Postpone(minutes));
+  SayIfNotStored(board_->Leader().Postpone(minutes));
 }
 
 void TaskHost::SkipOnce() {
-  SayIfNotStored(scheduler_->SkipOnce());
+  SayIfNotStored(board_->Leader().SkipOnce());
 }
 
 void TaskHost::Stop() {
-  SayIfNotStored(scheduler_->CancelTask(CancelFrom::MainWindow));
+  SayIfNotStored(board_->Leader().CancelTask(CancelFrom::MainWindow));
 }
 
 void TaskHost::SayIfNotStored(const NotStored& notStored) {
@@ -102,14 +120,14 @@ CommandReply TaskHost::RunCommand(const std::vector<std::u16string>& args) {
 
 CommandReply TaskHost::RunCommand(const ::Command& command) {
   try {
-    return CarryOut(command, *scheduler_, clock_);
+    return CarryOut(command, *board_, clock_);
   } catch (const std::exception& error) {
     return {CommandOutcome::NoTask, ErrorReportText(error), true};
   }
 }
 
 void TaskHost::StoreAtExit() {
-  if (!scheduler_->Policy()) store_.SaveAtExit(*task_);
+  if (!Scheduler().Policy()) store_.SaveAtExit(*task_);
 }
 
 // A view's showing can let sent messages run, and a newer value shown

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "RegistryShelf.h"
+#include "TaskStore.h"
 #include "Forms.h"
 #include "SystemServices.h"
 #include "TaskScheduler.h"
@@ -36,17 +38,21 @@ class TaskHost : private TaskViewer, private MessagePoster {
   // Makes the warning window when it is first wanted.
   std::function<void()> MakeWarningView;
 
-  TaskScheduler& Scheduler() { return *scheduler_; }
+  // The unnamed task's scheduler, which the settings window sets and the
+  // administrator's policy takes.
+  TaskScheduler& Scheduler() { return board_->Unnamed(); }
+  TaskBoard& Board() { return *board_; }
   const TShutData& Task() const { return *task_; }
   const Clock& TaskClock() const { return clock_; }
   Registry& UserRegistry() { return registry_; }
   Registry& MachineRegistry() { return machineRegistry_; }
 
-  // Loads the user's task and takes up the administrator's, or resumes the
+  // Loads the user's tasks and takes up the administrator's, or resumes the
   // user's own when there is none. True when a task was taken up: the
   // program then starts in the tray. When the user's own record cannot be
   // read, the administrator's task is taken up all the same and the load's
-  // error thrown.
+  // error thrown; a named task that cannot be read is said in a balloon,
+  // and the others run.
   bool Start();
   // Windows says that Group Policy changed.
   void PolicyChanged();
@@ -75,6 +81,8 @@ class TaskHost : private TaskViewer, private MessagePoster {
   // the default.
   void SetWarningMinutes();
   void SayIfNotStored(const NotStored& notStored);
+  // The named tasks run while no policy holds, or beside one that lets them.
+  bool TakeUpNamedTasks();
 
   // What the scheduler shows goes to every view.
   void ShowTask(const TaskView& view) override;
@@ -110,6 +118,7 @@ class TaskHost : private TaskViewer, private MessagePoster {
   WinProcesses processes_;
   WinWindows desktop_;
   TaskStore store_{registry_, windows_};
+  RegistryShelf shelf_{registry_};
   std::unique_ptr<TShutData> task_;
-  std::unique_ptr<TaskScheduler> scheduler_;
+  std::unique_ptr<TaskBoard> board_;
 };

@@ -1,12 +1,12 @@
 #include "TaskMessages.h"
 
-void HandleTaskMessages(TWinControl& window, TaskScheduler& scheduler) {
-  window.OnMessage(WM_TASKSTART, [&scheduler](TMessage&) { scheduler.WMTaskStart(); });
-  window.OnMessage(WM_TASKSTOP, [&scheduler](TMessage&) { scheduler.WMTaskStop(); });
-  window.OnMessage(WM_TIMECHANGE, [&scheduler](TMessage&) { scheduler.TimeChanged(); });
-  window.OnMessage(WM_POWERBROADCAST, [&scheduler](TMessage& message) {
+void HandleTaskMessages(TWinControl& window, TaskBoard& board) {
+  window.OnMessage(WM_TASKSTART, [&board](TMessage&) { board.WMTaskStart(); });
+  window.OnMessage(WM_TASKSTOP, [&board](TMessage&) { board.WMTaskStop(); });
+  window.OnMessage(WM_TIMECHANGE, [&board](TMessage&) { board.TimeChanged(); });
+  window.OnMessage(WM_POWERBROADCAST, [&board](TMessage& message) {
     if (message.WParam == PBT_APMRESUMEAUTOMATIC || message.WParam == PBT_APMRESUMESUSPEND) {
-      scheduler.PowerResumed();
+      board.PowerResumed();
     }
     message.Result = TRUE;
   });

@@ -3,6 +3,7 @@
 
 #include "TaskMessages.h"
 #include "fakes/FakeTaskServices.h"
+#include "fakes/MemoryShelf.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr Milliseconds Minute = 60 * 1000;
 
 class TaskMessagesTest : public ::testing::Test, protected FakeTaskServices {
  protected:
-  TaskMessagesTest() { HandleTaskMessages(window, scheduler); }
+  TaskMessagesTest() { HandleTaskMessages(window, board); }
 
   // An every-day restart at 22:00, armed at 21:00 and counting down.
   void Arm() {
@@ -21,7 +22,9 @@ class TaskMessagesTest : public ::testing::Test, protected FakeTaskServices {
     log.clear();
   }
 
-  TaskScheduler scheduler{task, Services()};
+  MemoryShelf shelf;
+  TaskBoard board{task, Services(), shelf};
+  TaskScheduler& scheduler = board.Unnamed();
   TCustomControl window{nullptr};
 };
 
