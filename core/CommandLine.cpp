@@ -328,6 +328,7 @@ CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clo
     case CommandKind::Postpone: {
       TaskScheduler* scheduler = command.name.empty() ? &board.Leader() : board.Find(command.name);
       if (!scheduler || !scheduler->Armed()) return {NoTask, std::u16string(T().noTaskAnswer)};
+      if (scheduler->Locked()) return {RefusedByPolicy, std::u16string(T().lockedAnswer)};
       if (!scheduler->CanPostpone()) return {NoTask, std::u16string(T().idleNotPostponed)};
       NotStored notStored = scheduler->Postpone(command.postponeMinutes);
       const std::u16string status = command.name.empty() ? board.Describe() : board.Describe(command.name);

@@ -14,6 +14,9 @@ namespace {
 constexpr Milliseconds CloseToItsMoment = 2000;
 constexpr Milliseconds OneTickLate = 999;
 
+// The administrator's first task, on the board beside the user's own.
+constexpr std::u16string_view FirstPolicyTaskName = u"Task1";
+
 }  // namespace
 
 // One task on the board: the windows, the poster, the power and the store
@@ -64,13 +67,15 @@ struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKee
   // A named task that waits for a program or a window is kept as not armed:
   // what it waits for is of this run.
   void Save(const TShutData& saved) override {
+    if (policy) return;
     if (name.empty()) return board.services_.store.Save(saved);
     const bool lasts = TriggerKindOf(saved.task.trigger).repeats;
     board.shelf_.Save({name, on, saved.Enabed && lasts, order, saved.Described()});
   }
 
   TaskBoard& board;
-  const std::u16string name;  // empty: the unnamed task
+  const std::u16string name;  // empty: the unnamed task; the administrator's: its key
+  std::optional<TaskPolicy> policy;  // the administrator's task
   const std::unique_ptr<TShutData> own;  // a named task's; the unnamed one is the record
   TShutData& task;
   bool on = true;
@@ -113,7 +118,7 @@ TaskScheduler& TaskBoard::Unnamed() {
 
 TaskBoard::Entry* TaskBoard::FindEntry(std::u16string_view name) const {
   for (const auto& entry : entries_) {
-    if (SameTaskName(entry->name, name)) return entry.get();
+    if (!entry->policy && SameTaskName(entry->name, name)) return entry.get();
   }
   return nullptr;
 }
@@ -148,7 +153,8 @@ std::size_t TaskBoard::ArmedCount() const {
 }
 
 std::size_t TaskBoard::NamedCount() const {
-  return entries_.size() - 1;
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin() + 1, entries_.end(), [](const auto& entry) { return !entry->policy; }));
 }
 
 TaskBoard::Loaded TaskBoard::LoadNamed() {
@@ -182,8 +188,9 @@ std::optional<NotStored> TaskBoard::StartNamed(std::u16string_view name, const T
 
 NotStored TaskBoard::RemoveNamed(std::u16string_view name) {
   if (name.empty()) return {};
-  const auto place = std::find_if(entries_.begin() + 1, entries_.end(),
-                                  [&](const auto& entry) { return SameTaskName(entry->name, name); });
+  const auto place = std::find_if(entries_.begin() + 1, entries_.end(), [&](const auto& entry) {
+    return !entry->policy && SameTaskName(entry->name, name);
+  });
   if (place == entries_.end()) return {};
   Entry& entry = **place;
   NotStored notStored = entry.scheduler->CancelTask(CancelFrom::MainWindow);
@@ -197,7 +204,42 @@ NotStored TaskBoard::RemoveNamed(std::u16string_view name) {
 }
 
 void TaskBoard::SetNamedAside() {
-  while (entries_.size() > 1) Drop(entries_.end() - 1);
+  for (auto place = entries_.begin() + 1; place != entries_.end();) {
+    if ((*place)->policy) {
+      ++place;
+    } else {
+      Drop(place);
+      place = entries_.begin() + 1;
+    }
+  }
+}
+
+void TaskBoard::SetPolicyTasks(const std::vector<PolicyTask>& tasks) {
+  const auto wanted = [&](const Entry& entry) {
+    return std::any_of(tasks.begin(), tasks.end(), [&](const PolicyTask& task) {
+      return entry.name == (task.key.empty() ? FirstPolicyTaskName : task.key) && entry.policy == task.policy;
+    });
+  };
+  for (auto place = entries_.begin() + 1; place != entries_.end();) {
+    if ((*place)->policy && !wanted(**place)) {
+      (*place)->scheduler->EndPolicy();
+      Drop(place);
+      place = entries_.begin() + 1;
+    } else {
+      ++place;
+    }
+  }
+  for (const PolicyTask& task : tasks) {
+    const bool there = std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
+      return entry->policy && entry->policy == task.policy &&
+             entry->name == (task.key.empty() ? FirstPolicyTaskName : task.key);
+    });
+    if (there) continue;
+    Entry& entry = Make(std::u16string(task.key.empty() ? FirstPolicyTaskName : task.key));
+    entry.policy = task.policy;
+    entry.scheduler->SetWarningMinutes(task.policy.warnMinutes);
+    entry.scheduler->ApplyPolicy(task.policy);
+  }
 }
 
 // Its scheduler may be on its way out of a showing still: it is kept a
@@ -215,8 +257,11 @@ void TaskBoard::Drop(Place place) {
 
 NotStored TaskBoard::RemoveAll() {
   NotStored notStored = Unnamed().CancelTask(CancelFrom::MainWindow);
-  while (entries_.size() > 1) {
-    const std::u16string name = entries_.back()->name;
+  std::vector<std::u16string> names;
+  for (const auto& entry : entries_) {
+    if (!entry->name.empty() && !entry->policy) names.push_back(entry->name);
+  }
+  for (const std::u16string& name : names) {
     if (NotStored named = RemoveNamed(name); notStored.empty()) notStored = std::move(named);
   }
   return notStored;
@@ -314,7 +359,9 @@ void TaskBoard::WMTaskStop() {
 
 void TaskBoard::SetWarningMinutes(int minutes) {
   warningMinutes_ = minutes;
-  for (const auto& entry : entries_) entry->scheduler->SetWarningMinutes(minutes);
+  for (const auto& entry : entries_) {
+    if (!entry->policy) entry->scheduler->SetWarningMinutes(minutes);
+  }
 }
 
 std::vector<TaskBoard::Entry*> TaskBoard::Entries() const {

@@ -9,6 +9,7 @@
 
 #include "NamedTaskShelf.h"
 #include "TaskName.h"
+#include "TaskPolicy.h"
 #include "TaskScheduler.h"
 
 // The user's tasks side by side: the unnamed task the program has always
@@ -50,6 +51,11 @@ class TaskBoard {
   // The named tasks leave the board for this run, kept as they are: they
   // wait while the administrator's task holds.
   void SetNamedAside();
+  // The administrator's tasks beside the one the unnamed task takes up (or
+  // beside the user's own, where the policy lets them run): each on the
+  // board for this run, known by its key, never stored, out of the user's
+  // reach. Those already there as they are stay as they are.
+  void SetPolicyTasks(const std::vector<PolicyTask>& tasks);
 
   // Arms the task of `name`, made when there is none of that name yet;
   // none when MostTasks named ones are there already.
@@ -93,6 +99,7 @@ class TaskBoard {
   struct Entry;
   TaskServices ServicesFor(Entry& entry) const;
   Entry& Make(std::u16string name);
+  // The user's task of `name`: the administrator's are not found.
   Entry* FindEntry(std::u16string_view name) const;
   Entry* LeaderEntry() const;
   std::size_t NamedCount() const;

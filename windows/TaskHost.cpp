@@ -43,7 +43,7 @@ bool TaskHost::Start() {
   const bool resumed = !policy && !unreadable && Scheduler().ResumeTask();
   const bool named = TakeUpNamedTasks();
   if (unreadable) std::rethrow_exception(unreadable);
-  return policy || resumed || named;
+  return policy || policyTasks_ || resumed || named;
 }
 
 bool TaskHost::TakeUpNamedTasks() {
@@ -61,13 +61,23 @@ void TaskHost::PolicyChanged() {
 }
 
 bool TaskHost::TakeUpPolicy() {
-  PolicyReading reading = ReadTaskPolicy(machineRegistry_, registry_);
-  if (reading.policy && !Scheduler().CanCarryOut(reading.policy->action)) {
-    reading = {std::nullopt, std::u16string(CurrentTexts().hibernateOff)};
+  TaskPolicies policies = ReadTaskPolicies(machineRegistry_, registry_);
+  // A hibernation that the computer cannot do is no task.
+  std::erase_if(policies.tasks, [&](const PolicyTask& task) {
+    const bool refused = !Scheduler().CanCarryOut(task.policy.action);
+    if (refused) policies.errors.push_back(std::u16string(CurrentTexts().hibernateOff));
+    return refused;
+  });
+  // Unless the user's own tasks may run beside them, the first of the
+  // administrator's tasks takes the unnamed task's place, as it always has.
+  std::optional<TaskPolicy> first;
+  if (!policies.allowUserTasks && !policies.tasks.empty()) {
+    first = policies.tasks.front().policy;
+    policies.tasks.erase(policies.tasks.begin());
   }
-  if (reading.policy) {
-    if (Scheduler().Policy() != reading.policy) {
-      Scheduler().ApplyPolicy(*reading.policy);
+  if (first) {
+    if (Scheduler().Policy() != first) {
+      Scheduler().ApplyPolicy(*first);
       board_->SetNamedAside();
     }
   } else if (Scheduler().Policy()) {
@@ -77,9 +87,13 @@ bool TaskHost::TakeUpPolicy() {
     (void)Scheduler().ResumeTask(true);
     TakeUpNamedTasks();
   }
-  if (!reading.error.empty() && reading.error != reportedPolicyError_) ShowNotice(PolicyRefusedNotice(reading.error));
-  reportedPolicyError_ = reading.error;
-  return reading.policy.has_value();
+  board_->SetPolicyTasks(policies.tasks);
+  std::u16string errors;
+  for (const std::u16string& error : policies.errors) errors += (errors.empty() ? u"" : u"\n") + error;
+  if (!errors.empty() && errors != reportedPolicyError_) ShowNotice(PolicyRefusedNotice(errors));
+  reportedPolicyError_ = errors;
+  policyTasks_ = !policies.tasks.empty();
+  return first.has_value();
 }
 
 void TaskHost::SetWarningMinutes() {

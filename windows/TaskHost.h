@@ -73,9 +73,10 @@ class TaskHost : private TaskViewer, private MessagePoster {
   void StoreAtExit();
 
  private:
-  // Arms the administrator's task when there is one, or gives the user's
-  // own back when it went; a policy that cannot be taken is reported once.
-  // True while a policy holds.
+  // Arms the administrator's tasks when there are some, or gives the
+  // user's own back when they went; a policy that cannot be taken is
+  // reported once. True while the first of them holds the unnamed task's
+  // place.
   bool TakeUpPolicy();
   // The policy's minutes, or the user's own (a bad value is reported), or
   // the default.
@@ -106,6 +107,7 @@ class TaskHost : private TaskViewer, private MessagePoster {
   std::vector<TaskViewer*> views_;
   unsigned shownViews_ = 0;  // how many values the views were given
   std::u16string reportedPolicyError_;
+  bool policyTasks_ = false;  // administrator's tasks run beside the unnamed task
 
   LocalClock clock_;
   LocaleTimeFormat timeFormat_;

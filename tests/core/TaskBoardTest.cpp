@@ -212,6 +212,30 @@ TEST_F(TaskBoardTest, OfTasksDueWithinAMinuteOnlyTheHardestActionIsCarriedOutAtI
   EXPECT_EQ(Actions(), (std::vector<std::string>{"shutdown", "monitor off"})) << "two minutes after: not close";
 }
 
+TEST_F(TaskBoardTest, TheAdministratorsTasksRunBesideTheUsersOutOfTheirReach) {
+  clock.PassTo(At(21, 0));
+  Start(u"Screen", ClockTask(At(21, 30), actMonitorOff));
+  const TaskPolicy labClosing{actShutdown, {22, 0}, AllWeekDays, true, 10};
+  const TaskPolicy lunch{actLock, {12, 30}, Workdays, false, 5};
+  board->SetPolicyTasks({{u"Task2", labClosing}, {u"Task3", lunch}});
+  board->WMTaskStart();
+  EXPECT_EQ(board->ArmedCount(), 3u);
+  EXPECT_EQ(board->Find(u"Task2"), nullptr) << "a user's name never picks the administrator's task";
+  EXPECT_EQ(board->RemoveAll(), u"");
+  EXPECT_EQ(board->ArmedCount(), 2u) << "only the user's own stop";
+  EXPECT_TRUE(shelf.kept.empty()) << "the administrator's are never kept";
+  EXPECT_TRUE(board->Leader().Locked());
+  EXPECT_EQ(board->Describe(), u"Task2：每天 22:00:00 关机，还剩 1:00:00（由管理员设置）。另有 1 个任务。");
+
+  log.clear();
+  board->SetPolicyTasks({{u"Task2", labClosing}});
+  EXPECT_EQ(board->ArmedCount(), 1u) << "the one the policy no longer holds goes";
+  EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& entry) { return entry == "post WM_TASKSTART"; }))
+      << "the one still held is not armed again";
+  RunFor(Hour + Second);
+  EXPECT_EQ(Actions(), (std::vector<std::string>{"shutdown"}));
+}
+
 // Commands as a script gives them, carried out on the board.
 class TaskBoardCommandsTest : public TaskBoardTest {
  protected:
