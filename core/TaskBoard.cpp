@@ -386,11 +386,25 @@ void TaskBoard::Show() {
       armed > 1 ? Format(CurrentTexts().othersArmed, {Digits(static_cast<std::int64_t>(armed - 1), 1)}) : u"";
   for (const auto& entry : entries_) entry->scheduler->SetHintNote(entry->name, others);
   const Entry* leader = LeaderEntry();
-  const TaskView& view = (leader ? leader : entries_.front().get())->view;
+  TaskView view = (leader ? leader : entries_.front().get())->view;
+  if (view.warning) view.warning->note = HintNote(view.warning->note, AlsoDue(leader));
   if (shown_ == view) return;
   shown_ = view;
   const TaskView shown = view;  // a command let through while it shows may change it
   services_.viewer.ShowTask(shown);
+}
+
+// The other tasks whose warning is up: the warning window names them too.
+std::u16string TaskBoard::AlsoDue(const Entry* leader) const {
+  std::u16string tasks;
+  for (const auto& entry : entries_) {
+    if (entry.get() == leader || !entry->task.Enabed || !entry->view.warning) continue;
+    const TaskSummary summary = entry->scheduler->Summary();
+    const std::u16string_view name = entry->name.empty() ? CurrentTexts().unnamedTask : entry->name;
+    tasks += (tasks.empty() ? u"" : CurrentTexts().noteSeparator);
+    tasks += std::u16string(name) + u' ' + summary.when + u' ' + summary.action;
+  }
+  return tasks.empty() ? tasks : Format(CurrentTexts().alsoDue, {tasks});
 }
 
 Milliseconds TaskBoard::Slack(const Entry& entry) const {

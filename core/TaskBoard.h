@@ -112,6 +112,7 @@ class TaskBoard {
   // What the leader shows goes to the windows, with a note of how many
   // other tasks are armed.
   void Show();
+  std::u16string AlsoDue(const Entry* leader) const;
   void ScheduleTimer(Milliseconds now);
   // How much later than it asked a task may be looked at: ticks of tasks
   // far from their moment go with the leader's.

@@ -96,6 +96,7 @@ struct Texts {
   std::u16string_view unnamedTask;    // the task without a name, as /list names it
   std::u16string_view listLine;       // {0} the task's name, {1} its status
   std::u16string_view namedTaskUnreadableTitle;  // a balloon's, over the error
+  std::u16string_view alsoDue;  // the warning window's, {0} the other tasks it warns of
 };
 
 extern const Texts ChineseTexts;

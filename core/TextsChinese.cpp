@@ -142,4 +142,5 @@ const Texts ChineseTexts{
     .unnamedTask = u"（未命名）",
     .listLine = u"{0}：{1}",
     .namedTaskUnreadableTitle = u"有任务无法读取",
+    .alsoDue = u"随后还有：{0}",
 };

@@ -146,4 +146,5 @@ const Texts EnglishTexts{
     .unnamedTask = u"(unnamed)",
     .listLine = u"{0}: {1}",
     .namedTaskUnreadableTitle = u"A task could not be read",
+    .alsoDue = u"Also due: {0}",
 };

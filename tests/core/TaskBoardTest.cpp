@@ -236,6 +236,20 @@ TEST_F(TaskBoardTest, TheAdministratorsTasksRunBesideTheUsersOutOfTheirReach) {
   EXPECT_EQ(Actions(), (std::vector<std::string>{"shutdown"}));
 }
 
+TEST_F(TaskBoardTest, TheWarningWindowNamesEveryTaskDueWithinItsMinutes) {
+  clock.PassTo(At(21, 50));
+  Start(u"", ClockTask(At(22, 0), actShutdown));
+  Start(u"Nap", ClockTask(At(22, 3), actSleep));
+  Start(u"Much later", ClockTask(At(23, 0), actReboot));
+  RunFor(5 * Minute + Second);
+  ASSERT_TRUE(display.view.warning);
+  EXPECT_EQ(display.view.warning->note, u"");
+  RunFor(3 * Minute);
+  ASSERT_TRUE(display.view.warning);
+  EXPECT_EQ(display.view.warning->text, u"计算机将于 22:00:00 关机。");
+  EXPECT_EQ(display.view.warning->note, u"随后还有：Nap 22:03:00 休眠");
+}
+
 // Commands as a script gives them, carried out on the board.
 class TaskBoardCommandsTest : public TaskBoardTest {
  protected:
