@@ -20,7 +20,8 @@ import subprocess
 import sys
 import time
 
-from winesession import ENV, RUN_KEY, TASK_KEY, WINE_RUN, restart_session, store_every_day_task, wine
+from winesession import (ENV, RUN_KEY, TASK_KEY, WINE_RUN, restart_session, store_every_day_task, store_named_tasks,
+                         wine)
 
 # What the shipped programs may weigh, in KiB.
 EXE_BUDGET, COMPANION_BUDGET = 640, 64
@@ -273,6 +274,22 @@ def waiting_run(program, index, kind, *moment):
     return {f'cpu {kind}': cpu, f'switches {kind}': switches}
 
 
+def sixteen_run(program, index):
+    """Sundrevel alone, in the tray, counting down sixteen named every-day
+    tasks beside the unnamed one, hours ahead: CPU and switches hidden."""
+    _, _, local = wine(HELPER, 'clock').stdout.split()
+    store_every_day_task(int(local) + 12 * 3600 * 1000, WORK)
+    store_named_tasks(16, int(local) + 6 * 3600 * 1000, WORK)
+    process, _ = program.start(['/tray'], os.path.join(WORK, f'sixteen-{index}.log'))
+    try:
+        time.sleep(SETTLE)
+        cpu, switches = rates(process.pid, WINDOW)
+    finally:
+        program.close(process)
+        wine('reg', 'delete', TASK_KEY + '\\Tasks', '/f')
+    return {'cpu sixteen': cpu, 'switches sixteen': switches}
+
+
 def quiet_run(program, index):
     return waiting_run(program, index, 'quiet', '/quiet', '360')
 
@@ -354,6 +371,7 @@ def main():
                     figures['warning tick paint'] = figures['cpu warning'] - figures['cpu hidden']
                     figures.update(quiet_run(program, index))
                     figures.update(program_end_run(program, index))
+                    figures.update(sixteen_run(program, index))
                 results[program.name].append(figures)
             print_run(programs, results, index, runs, 'start', 'repaint')
     restart_session(SUNDREVEL_DPI='144')
@@ -452,6 +470,9 @@ def report(programs, results, runs):
                   if theirs[hidden] > 0]
         value = median(values) if values else float('nan')
         goals.append((f'{label} ≤ plain floor hidden', value <= 1.0, f'{value:.2f}×'))
+    for key, one in (('cpu sixteen', 'cpu hidden'), ('switches sixteen', 'switches hidden')):
+        value = median([f[key] / f[one] for f in results['sundrevel'] if f[one] > 0] or [float('nan')])
+        goals.append((f'{key.split()[0]} with 16 tasks ≤ with one, hidden', value <= 1.0, f'{value:.2f}×'))
     mine = results['sundrevel']
     print('\nThe warning window and the waiting triggers (Sundrevel alone), against the main window:')
     for key, label, main_key in (('warning start', 'start to its first paint, ms', 'start'),
@@ -462,7 +483,9 @@ def report(programs, results, runs):
     for key, label in (('cpu quiet', 'CPU waiting for a quiet computer, ms/s'),
                        ('switches quiet', 'switches waiting for a quiet computer, /s'),
                        ('cpu program', 'CPU waiting for a program, ms/s'),
-                       ('switches program', 'switches waiting for a program, /s')):
+                       ('switches program', 'switches waiting for a program, /s'),
+                       ('cpu sixteen', 'CPU with 16 named tasks, ms/s'),
+                       ('switches sixteen', 'switches with 16 named tasks, /s')):
         print(f'  {label:40}{median([f[key] for f in mine]):>10.2f}   (counting down hidden: '
               f'{median([f[key.split()[0] + " hidden"] for f in mine]):.2f})')
 

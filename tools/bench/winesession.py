@@ -40,6 +40,21 @@ def wine(*args, env=ENV):
                           timeout=60)
 
 
+def store_named_tasks(count, due_ms, work_dir, action=3):
+    """`count` named every-day tasks, a minute apart from `due_ms` on, by
+    default turning the display off, beside the unnamed one, in one
+    registry import (the form of core/NamedTasks.h)."""
+    lines = ['Windows Registry Editor Version 5.00', '', f'[-{TASK_KEY}\\Tasks]', f'[{TASK_KEY}\\Tasks]']
+    for index in range(count):
+        due = struct.pack('<d', (due_ms + index * 60_000) / MS_PER_DAY)
+        value = struct.pack('<7I', 1, 3, index + 1, 0, 0, 127, action) + due + struct.pack('<d', float('nan'))
+        lines.append(f'"task {index + 1}"=hex:{value.hex(",")}')
+    path = os.path.join(work_dir, 'tasks.reg')
+    with open(path, 'wb') as out:
+        out.write(b'\xff\xfe' + '\r\n'.join(lines + ['']).encode('utf-16-le'))
+    wine('regedit', '/S', wine('winepath', '-w', path).stdout.strip())
+
+
 def store_every_day_task(due_ms, work_dir, action=3):
     """An every-day task due at `due_ms` (local ms since 1899-12-30), by
     default turning the display off, in one registry import."""
