@@ -530,12 +530,8 @@ std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading
 }
 
 std::u16string TaskScheduler::WhenText(TDateTime time) const {
-  const Task& task = task_.task;
-  const TriggerKindRow& kind = TriggerKindOf(task.trigger);
-  if (kind.takes == TriggerTakes::Program) return AwaitedText(task.program);
-  if (kind.takes == TriggerTakes::Window) return AwaitedWindowText(task.window);
-  if (kind.spell) return IdleText(task.minutes, task.trigger == TriggerKind::QuietComputer);
-  return TimeText(time, services_.timeFormat);
+  const TriggerKindRow& kind = TriggerKindOf(task_.task.trigger);
+  return kind.waitsFor ? kind.waitsFor(task_.task) : TimeText(time, services_.timeFormat);
 }
 
 void TaskScheduler::SetAwake(bool awake) {

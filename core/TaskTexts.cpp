@@ -70,14 +70,11 @@ std::u16string AwaitedWindowText(std::u16string_view title) {
 }
 
 std::u16string RepeatText(const Task& task) {
-  const TriggerKindRow& kind = TriggerKindOf(task.trigger);
-  if (kind.takes == TriggerTakes::Program) return AwaitedText(task.program);
-  if (kind.takes == TriggerTakes::Window) return AwaitedWindowText(task.window);
   std::u16string text;
   if (task.days != 0 && task.days != AllWeekDays) text = DaysText(task.days);
-  if (kind.spell) {
+  if (const auto waitsFor = TriggerKindOf(task.trigger).waitsFor) {
     if (!text.empty()) text += u' ';
-    text += IdleText(task.minutes, task.trigger == TriggerKind::QuietComputer);
+    text += waitsFor(task);
   }
   return text;
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "Task.h"
+#include "TaskTexts.h"
 #include "TaskTrigger.h"
 #include "Texts.h"
 #include "TriggerKind.h"
@@ -36,6 +38,9 @@ struct TriggerKindRow {
   std::u16string_view Texts::*howToAnswer;
   std::u16string_view Texts::*putOffNote;
   std::unique_ptr<TaskTrigger> (*make)(const TriggerMaking&);
+  // What the task waits for, in words, where no clock time says it: "无人操作
+  // 30 分钟", "等待 setup.exe 结束"; none for a moment of the clock.
+  std::u16string (*waitsFor)(const Task&);
 };
 
 namespace trigger_making {
@@ -56,20 +61,35 @@ inline std::unique_ptr<TaskTrigger> WindowClose(const TriggerMaking& making) {
 }
 }  // namespace trigger_making
 
+namespace trigger_words {
+inline std::u16string NobodyThere(const Task& task) {
+  return IdleText(task.minutes, false);
+}
+inline std::u16string QuietComputer(const Task& task) {
+  return IdleText(task.minutes, true);
+}
+inline std::u16string ProgramEnd(const Task& task) {
+  return AwaitedText(task.program);
+}
+inline std::u16string WindowClose(const Task& task) {
+  return AwaitedWindowText(task.window);
+}
+}  // namespace trigger_words
+
 inline constexpr TriggerKindRow TriggerKinds[] = {
     {TriggerKind::ClockTime, u"at", TriggerTakes::ClockTime, false, true, &Texts::clockTimeChoice,
-     &Texts::postponeOrStop, nullptr, &trigger_making::ClockTime},
+     &Texts::postponeOrStop, nullptr, &trigger_making::ClockTime, nullptr},
     // Some minutes from now are a clock time once stored.
     {TriggerKind::Minutes, u"in", TriggerTakes::Minutes, false, true, &Texts::minutesChoice, &Texts::postponeOrStop,
-     nullptr, &trigger_making::ClockTime},
+     nullptr, &trigger_making::ClockTime, nullptr},
     {TriggerKind::NobodyThere, u"idle", TriggerTakes::Minutes, true, true, &Texts::idleChoice, &Texts::stayOrStop,
-     &Texts::stayToPutOff, &trigger_making::NobodyThere},
+     &Texts::stayToPutOff, &trigger_making::NobodyThere, &trigger_words::NobodyThere},
     {TriggerKind::QuietComputer, u"quiet", TriggerTakes::Minutes, true, true, &Texts::quietChoice,
-     &Texts::busyOrStop, &Texts::busyToPutOff, &trigger_making::QuietComputer},
+     &Texts::busyOrStop, &Texts::busyToPutOff, &trigger_making::QuietComputer, &trigger_words::QuietComputer},
     {TriggerKind::ProgramEnd, u"afterexit", TriggerTakes::Program, false, false, &Texts::programEndChoice,
-     &Texts::postponeOrStop, nullptr, &trigger_making::ProgramEnd},
+     &Texts::postponeOrStop, nullptr, &trigger_making::ProgramEnd, &trigger_words::ProgramEnd},
     {TriggerKind::WindowClose, u"afterwindow", TriggerTakes::Window, false, false, &Texts::windowCloseChoice,
-     &Texts::postponeOrStop, nullptr, &trigger_making::WindowClose},
+     &Texts::postponeOrStop, nullptr, &trigger_making::WindowClose, &trigger_words::WindowClose},
 };
 constexpr std::size_t TriggerKindCount = std::size(TriggerKinds);
 
