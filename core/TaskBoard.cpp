@@ -339,22 +339,21 @@ void TaskBoard::PowerResumed() {
 
 // Each task that posted the message hears of it; one that comes when none
 // did goes to the unnamed task, as it always did.
-void TaskBoard::WMTaskStart() {
-  std::vector<Entry*> posted;
+std::vector<TaskBoard::Entry*> TaskBoard::Posted(bool Entry::*posted) const {
+  std::vector<Entry*> entries;
   for (const auto& entry : entries_) {
-    if (std::exchange(entry->startPosted, false)) posted.push_back(entry.get());
+    if (std::exchange((*entry).*posted, false)) entries.push_back(entry.get());
   }
-  if (posted.empty()) posted.push_back(entries_.front().get());
-  ForEachStill(posted, [](Entry& entry) { entry.scheduler->WMTaskStart(); });
+  if (entries.empty()) entries.push_back(entries_.front().get());
+  return entries;
+}
+
+void TaskBoard::WMTaskStart() {
+  ForEachStill(Posted(&Entry::startPosted), [](Entry& entry) { entry.scheduler->WMTaskStart(); });
 }
 
 void TaskBoard::WMTaskStop() {
-  std::vector<Entry*> posted;
-  for (const auto& entry : entries_) {
-    if (std::exchange(entry->stopPosted, false)) posted.push_back(entry.get());
-  }
-  if (posted.empty()) posted.push_back(entries_.front().get());
-  ForEachStill(posted, [](Entry& entry) { entry.scheduler->WMTaskStop(); });
+  ForEachStill(Posted(&Entry::stopPosted), [](Entry& entry) { entry.scheduler->WMTaskStop(); });
 }
 
 void TaskBoard::SetWarningMinutes(int minutes) {

@@ -105,6 +105,7 @@ class TaskBoard {
   std::size_t NamedCount() const;
   std::u16string StatusOf(const Entry& entry) const;
   std::vector<Entry*> Entries() const;
+  std::vector<Entry*> Posted(bool Entry::*posted) const;
   using Place = std::vector<std::unique_ptr<Entry>>::iterator;
   void Drop(Place place);
   template <typename Tell>
