@@ -4,8 +4,9 @@
 #include "Picture.h"
 #include "gGdipublic.h"
 
-// A windowed panel whose face is one picture, scaled into its client area
-// by its draw style. Other controls sit on it.
+// A panel whose face is one picture, scaled into its client area by its
+// draw style. Other controls sit on it. It has a window of its own unless
+// made windowless.
 class TImgPanel : public TCustomPanel {
  public:
   // The owner, when it is a windowed control, becomes the parent at once.

@@ -34,6 +34,7 @@ struct TRect {
     return point.x >= Left && point.x < Right && point.y >= Top && point.y < Bottom;
   }
   RECT ToRECT() const { return RECT{Left, Top, Right, Bottom}; }
+  TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
   static TRect From(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
   bool operator==(const TRect&) const = default;
 };

@@ -48,6 +48,29 @@ POINT PlaceIn(HWND window, HWND top) {
   return place;
 }
 
+// The control with a window of its own that `control` is drawn on: its
+// first parent that is not windowless.
+const TWinControl* WindowOf(const TControl& control) {
+  const TWinControl* parent = control.Parent();
+  while (parent && parent->Windowless()) parent = parent->Parent();
+  return parent;
+}
+
+bool IsWindowlessChild(TControl& control) {
+  const TWinControl* container = control.AsWinControl();
+  return container && container->Windowless();
+}
+
+// Where `control`'s top-left corner lies in the client area of WindowOf.
+POINT PlaceOnWindow(const TControl& control) {
+  POINT place{control.Left(), control.Top()};
+  for (const TWinControl* parent = control.Parent(); parent && parent->Windowless(); parent = parent->Parent()) {
+    place.x += parent->Left();
+    place.y += parent->Top();
+  }
+  return place;
+}
+
 }  // namespace
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -59,8 +82,14 @@ TWinControl::~TWinControl() {
 }
 
 HWND TWinControl::Handle() {
+  if (windowless_) return Parent() ? Parent()->Handle() : nullptr;
   if (!HandleAllocated()) CreateHandle();
   return window_.Handle();
+}
+
+bool TWinControl::HandleAllocated() const {
+  if (windowless_) return Parent() && Parent()->HandleAllocated();
+  return window_.Handle() != nullptr;
 }
 
 void TWinControl::CreateHandle() {
@@ -100,6 +129,7 @@ void TWinControl::AdjustClientRect(TRect&) {}
 
 void TWinControl::SetParent(TWinControl* parent) {
   TControl::SetParent(parent);
+  if (windowless_) return;
   if (HandleAllocated()) {
     ::SetParent(window_.Handle(), parent ? parent->Handle() : nullptr);
   } else if (parent && parent->HandleAllocated()) {
@@ -118,11 +148,17 @@ void TWinControl::RemoveControl(TControl* control) {
   if (HandleAllocated()) InvalidateArea(control->BoundsRect());
 }
 
+// The windowless children lie over the drawn ones, as windows would.
 TControl* TWinControl::ControlAtPos(POINT point) const {
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    TControl* control = *it;
-    if (control->AsWinControl()) continue;
-    if (control->Visible() && control->Enabled() && control->BoundsRect().Contains(point)) {
+  for (const bool windowless : {true, false}) {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+      TControl* control = *it;
+      if (IsWindowlessChild(*control) != windowless || (!windowless && !control->AsGraphicControl())) continue;
+      if (!control->Visible() || !control->Enabled() || !control->BoundsRect().Contains(point)) continue;
+      if (windowless) {
+        const POINT inside{point.x - control->Left(), point.y - control->Top()};
+        if (TControl* inner = control->AsWinControl()->ControlAtPos(inside)) return inner;
+      }
       return control;
     }
   }
@@ -130,22 +166,34 @@ TControl* TWinControl::ControlAtPos(POINT point) const {
 }
 
 // A hidden window is painted whole when it shows: nothing to mark before.
-// The window's picture learns of every change, shown or not.
+// The window's picture learns of every change, shown or not. Only a system
+// control erases its background itself: ours are erased in the picture, as
+// part of the paint.
 void TWinControl::Invalidate() {
+  if (windowless_) {
+    TControl::Invalidate();
+    return;
+  }
   MarkStale(ClientRect());
-  if (HandleAllocated() && IsWindowVisible(window_.Handle())) InvalidateRect(window_.Handle(), nullptr, TRUE);
+  if (HandleAllocated() && IsWindowVisible(window_.Handle())) {
+    InvalidateRect(window_.Handle(), nullptr, window_.Subclassed());
+  }
 }
 
 void TWinControl::Repaint() {
   Invalidate();
-  if (HandleAllocated()) UpdateWindow(window_.Handle());
+  if (HandleAllocated()) UpdateWindow(Handle());
 }
 
 void TWinControl::InvalidateArea(const TRect& area) {
+  if (windowless_) {
+    if (Visible() && Parent()) Parent()->InvalidateArea(area.Offset(Left(), Top()));
+    return;
+  }
   MarkStale(area);
   if (!HandleAllocated() || !IsWindowVisible(window_.Handle())) return;
   const RECT rect = area.ToRECT();
-  InvalidateRect(window_.Handle(), &rect, TRUE);
+  InvalidateRect(window_.Handle(), &rect, window_.Subclassed());
 }
 
 void TWinControl::SetParentBackground(bool on) {
@@ -192,7 +240,7 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::BoundsChanged(const TRect& old) {
-  if (!HandleAllocated()) {
+  if (windowless_ || !HandleAllocated()) {
     TControl::BoundsChanged(old);
   } else {
     if (Parent()) {
@@ -205,22 +253,22 @@ void TWinControl::BoundsChanged(const TRect& old) {
 }
 
 void TWinControl::VisibleChanged() {
-  if (HandleAllocated()) ShowWindow(window_.Handle(), Visible() ? ShowCommand() : SW_HIDE);
+  if (window_.Handle()) ShowWindow(window_.Handle(), Visible() ? ShowCommand() : SW_HIDE);
   TControl::VisibleChanged();
 }
 
 void TWinControl::EnabledChanged() {
-  if (HandleAllocated()) EnableWindow(window_.Handle(), Enabled());
+  if (window_.Handle()) EnableWindow(window_.Handle(), Enabled());
   TControl::EnabledChanged();
 }
 
 void TWinControl::TextChanged() {
-  if (HandleAllocated()) SetWindowTextW(window_.Handle(), Wide(Caption()).c_str());
+  if (window_.Handle()) SetWindowTextW(window_.Handle(), Wide(Caption()).c_str());
   Invalidate();
 }
 
 void TWinControl::FontChanged() {
-  if (HandleAllocated()) {
+  if (window_.Handle()) {
     SendMessageW(window_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
   }
   Invalidate();
@@ -245,6 +293,10 @@ void TWinControl::WndProc(TMessage& message) {
       handler(message);
       return;
     }
+  }
+  if (windowless_) {  // only the mouse's messages, from the window it is drawn on
+    TControl::WndProc(message);
+    return;
   }
   if (!Parent()) TopLevelMessage(message);
   switch (message.Msg) {
@@ -291,7 +343,7 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_MOUSELEAVE: {
       // While this window holds the capture the mouse has not really left.
       const TControl* over = MouseControl();
-      if (GetCapture() != window_.Handle() && over && (over == this || over->Parent() == this)) {
+      if (GetCapture() != window_.Handle() && over && (over == this || WindowOf(*over) == this)) {
         SetMouseControl(nullptr);
       }
       return;
@@ -324,22 +376,23 @@ void TWinControl::WndProc(TMessage& message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
-  message.Result = window_.Default(message);
+  if (window_.Handle()) message.Result = window_.Default(message);
 }
 
 // Mouse messages over a windowless child, or for one that holds the
-// capture, go to that child in its own coordinates.
+// capture, go to that child in its own coordinates; so do those over a
+// control drawn on a windowless child.
 bool TWinControl::RouteMouse(TMessage& message) {
   const POINT point = PointOf(message.LParam);
   TControl* target = CaptureControl();
   if (target) {
-    if (target->Parent() != this) return false;
+    if (WindowOf(*target) != this) return false;
   } else {
     target = ControlAtPos(point);
     if (!target) return false;
   }
-  TMessage routed{message.Msg, message.WParam,
-                  MAKELPARAM(point.x - target->Left(), point.y - target->Top())};
+  const POINT place = PlaceOnWindow(*target);
+  TMessage routed{message.Msg, message.WParam, MAKELPARAM(point.x - place.x, point.y - place.y)};
   target->WndProc(routed);
   message.Result = routed.Result;
   return true;
@@ -359,7 +412,7 @@ void TWinControl::TrackMouse(POINT point) {
     if (!over) over = this;
   }
   const TControl* current = MouseControl();
-  if (over || (current && (current == this || current->Parent() == this))) SetMouseControl(over);
+  if (over || (current && (current == this || WindowOf(*current) == this))) SetMouseControl(over);
 }
 
 void TWinControl::EraseBackground(HDC dc) {
@@ -394,6 +447,13 @@ LRESULT TWinControl::FaceBrushFor(HDC dc, HWND child) {
   return reinterpret_cast<LRESULT>(faceBrush_.get());
 }
 
+// In its parent's paint, as its own window would paint.
+void TWinControl::PaintWindowless(HDC dc) {
+  EraseBackground(dc);
+  PaintWindow(dc);
+  PaintControls(dc);
+}
+
 void TWinControl::PaintFace(HDC dc, int dx, int dy) {
   const SavedDcState saved(dc);
   OffsetViewportOrgEx(dc, -dx, -dy, nullptr);
@@ -412,6 +472,10 @@ TWinControl& TWinControl::TopControl() {
 }
 
 void TWinControl::MarkStale(const TRect& area) {
+  if (windowless_) {
+    if (Parent()) Parent()->MarkStale(area.Offset(Left(), Top()));
+    return;
+  }
   TWinControl& top = TopControl();
   if (!top.picture_.Made()) return;  // made wholly stale
   POINT place{};
@@ -489,7 +553,8 @@ void TWinControl::PaintThroughPicture(HDC screen, const RECT& box) {
 void TWinControl::PaintWindow(HDC) {}
 
 // Leaves out of both device contexts the parts of this window that others
-// cover: its windowed children, and a windowed sibling over it. Each of
+// cover: its windowed children, and a windowed sibling over it (windowless
+// ones are drawn here). Each of
 // those paints its part itself, transparent or not: whatever this window
 // drew there would be drawn over. The picture is in the top-level window's
 // client coordinates, this window at `place` in them; the screen in this
@@ -503,13 +568,17 @@ void TWinControl::LeaveOutCovered(POINT place, HDC screen, HDC picture) const {
   };
   for (TControl* control : controls_) {
     const TWinControl* child = control->AsWinControl();
-    if (child && child->Visible() && child->HandleAllocated()) leaveOut(child->BoundsRect());
+    if (child && !child->Windowless() && child->Visible() && child->HandleAllocated()) {
+      leaveOut(child->BoundsRect());
+    }
   }
   if (!Parent()) return;
   const HWND window = window_.Handle();
   for (TControl* control : Parent()->controls_) {
     const TWinControl* sibling = control->AsWinControl();
-    if (!sibling || sibling == this || !sibling->Visible() || !sibling->HandleAllocated()) continue;
+    if (!sibling || sibling == this || sibling->Windowless() || !sibling->Visible() || !sibling->HandleAllocated()) {
+      continue;
+    }
     const TRect bounds = sibling->BoundsRect();
     const TRect part{std::max(bounds.Left, Left()) - Left(), std::max(bounds.Top, Top()) - Top(),
                      std::min(bounds.Right, BoundsRect().Right) - Left(),
@@ -525,23 +594,37 @@ void TWinControl::LeaveOutCovered(POINT place, HDC screen, HDC picture) const {
   }
 }
 
+// The drawn controls, then the windowless ones over them, as windows would
+// lie.
 void TWinControl::PaintControls(HDC dc) {
   RECT clip{};
   GetClipBox(dc, &clip);
   const TRect area = TRect::From(clip);
-  for (TControl* control : controls_) {
-    auto* graphic = control->AsGraphicControl();
-    if (!graphic || !graphic->Visible()) continue;
-    const TRect bounds = graphic->BoundsRect();
-    if (bounds.Right <= area.Left || bounds.Left >= area.Right || bounds.Bottom <= area.Top ||
-        bounds.Top >= area.Bottom) {
-      continue;
+  for (const bool windowless : {false, true}) {
+    for (TControl* control : controls_) {
+      if (IsWindowlessChild(*control) == windowless && control->Visible()) PaintControl(dc, area, *control);
     }
-    const SavedDcState saved(dc);
-    OffsetViewportOrgEx(dc, bounds.Left, bounds.Top, nullptr);
-    IntersectClipRect(dc, 0, 0, bounds.Width(), bounds.Height());
+  }
+}
+
+// A drawn or windowless control, when it lies in `area`, with the device
+// context's origin at its top-left corner and clipped to it.
+void TWinControl::PaintControl(HDC dc, const TRect& area, TControl& control) {
+  auto* const graphic = control.AsGraphicControl();
+  if (!graphic && !IsWindowlessChild(control)) return;
+  const TRect bounds = control.BoundsRect();
+  if (bounds.Right <= area.Left || bounds.Left >= area.Right || bounds.Bottom <= area.Top ||
+      bounds.Top >= area.Bottom) {
+    return;
+  }
+  const SavedDcState saved(dc);
+  OffsetViewportOrgEx(dc, bounds.Left, bounds.Top, nullptr);
+  IntersectClipRect(dc, 0, 0, bounds.Width(), bounds.Height());
+  if (graphic) {
     TCanvas canvas(dc);
     graphic->Paint(canvas);
+  } else {
+    control.AsWinControl()->PaintWindowless(dc);
   }
 }
 

@@ -12,21 +12,32 @@
 #include "WindowHost.h"
 #include "WindowPicture.h"
 
-// A control with a window of its own, and a parent for other controls.
+// A control with a window of its own, and a parent for other controls; or,
+// made windowless, a parent drawn on its own parent's window.
 class TWinControl : public TControl, private WindowTarget {
  public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
   TWinControl* AsWinControl() override { return this; }
 
-  // The control's window, made (with the parent's) when first asked for.
+  // The control's window, made (with the parent's) when first asked for;
+  // for a windowless control, the window it is drawn on.
   HWND Handle();
-  bool HandleAllocated() const { return window_.Handle() != nullptr; }
+  bool HandleAllocated() const;
+
+  // A windowless control has no window of its own: its parent draws it in
+  // its own paint, as the window would show (over the parent's drawn
+  // controls), and hands it the mouse messages over it. Each window costs a
+  // paint cycle of its own. Its children are drawn controls or windowless
+  // ones too; it must have a parent. Set before the parent's window is made.
+  bool Windowless() const { return windowless_; }
+  void SetWindowless(bool windowless) { windowless_ = windowless; }
 
   // The child controls, in the order they were added.
   const std::vector<TControl*>& Controls() const { return controls_; }
   // The last-added visible, enabled windowless child under a point of the
-  // client area, or none.
+  // client area, or none; within a windowless child, the one of its own
+  // children under the point, if any.
   TControl* ControlAtPos(POINT point) const;
 
   void SetParent(TWinControl* parent) override;
@@ -84,6 +95,7 @@ class TWinControl : public TControl, private WindowTarget {
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   void EraseBackground(HDC dc);
+  void PaintWindowless(HDC dc);
   LRESULT FaceBrushFor(HDC dc, HWND child);
   const TWinControl& TopControl() const;
   TWinControl& TopControl();
@@ -94,6 +106,7 @@ class TWinControl : public TControl, private WindowTarget {
   void PaintThroughPicture(HDC screen, const RECT& box);
   void LeaveOutCovered(POINT place, HDC screen, HDC picture) const;
   void PaintControls(HDC dc);
+  void PaintControl(HDC dc, const TRect& area, TControl& control);
   void TopLevelMessage(const TMessage& message);
   bool RouteMouse(TMessage& message);
   void TrackMouse(POINT point);
@@ -106,6 +119,7 @@ class TWinControl : public TControl, private WindowTarget {
   // A handful at most: looked through in turn.
   std::vector<std::pair<UINT, std::function<void(TMessage&)>>> handlers_;
   bool parentBackground_ = false;
+  bool windowless_ = false;
   bool aligning_ = false;
   bool followingWindow_ = false;  // the bounds come from the window itself
 };

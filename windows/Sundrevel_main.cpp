@@ -71,6 +71,10 @@ void Tfm_main::BuildLayout() {
   SetCaption(u"fm_main");
   SetBounds(0, 0, Scaled(323), Scaled(175));
 
+  // The panels are drawn in the form's own paint: the window is one
+  // window to paint, whose tick repaints only the label that changed.
+  ImgPanel1.SetWindowless(true);
+  ImgPanel2.SetWindowless(true);
   Place(ImgPanel1, *this, 0, 0, 323, 175);
   SetPicture(ImgPanel1, L"MAIN_BACKGROUND");
   ImgPanel1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgPanel1MouseMove(shift, x, y); };
@@ -138,14 +142,15 @@ void Tfm_main::BuildLayout() {
   BuildTrayMenu();
 }
 
-// The buttons' stand-ins for the keyboard are system buttons, which load
-// the common controls: not before the first paint.
+// The buttons' stand-ins for the keyboard are windows, held by the form
+// (the panels have none), made once it has painted: the first paint does
+// not wait for them.
 void Tfm_main::BuildKeyboard() {
   const auto makeFocusable = [this] {
     const Texts& texts = CurrentTexts();
-    btn_set.MakeFocusable(std::u16string(texts.settingsButton), true);
-    btn_stop.MakeFocusable(std::u16string(texts.stopButton), true);
-    btn_close.MakeFocusable(std::u16string(texts.closeButton), true);
+    btn_set.MakeFocusable(std::u16string(texts.settingsButton), true, this);
+    btn_stop.MakeFocusable(std::u16string(texts.stopButton), true, this);
+    btn_close.MakeFocusable(std::u16string(texts.closeButton), true, this);
   };
   if (Application) {
     Application->AfterFirstPaint(makeFocusable);

@@ -180,13 +180,14 @@ TEST_P(KeptPicture, IsMadeOncePerSizeAndEveryControlPaintsIntoIt) {
   EXPECT_EQ(scene.Picture().Size().cy, 130);
 }
 
-// A fresh window in the end state is what painting every control anew shows.
-TEST_P(KeptPicture, ShowsWhatPaintingEveryControlAnewShows) {
-  struct Case {
-    const char* what;
-    void (*change)(Scene&);
-  };
-  const Case cases[] = {
+struct Change {
+  const char* what;
+  void (*change)(Scene&);
+};
+
+// What may change in a scene once it has painted.
+const std::vector<Change>& Changes() {
+  static const std::vector<Change> changes = {
       {"nothing changed", [](Scene&) {}},
       {"a label's text", [](Scene& s) { s.label.SetCaption(u"23:59"); }},
       {"a button's frame", [](Scene& s) { s.button.SetEnabled(false); }},
@@ -199,7 +200,18 @@ TEST_P(KeptPicture, ShowsWhatPaintingEveryControlAnewShows) {
       {"a button hidden", [](Scene& s) { s.button.SetVisible(false); }},
       {"the window's colour", [](Scene& s) { s.SetColor(clRed); }},
   };
-  for (const auto& c : cases) {
+  return changes;
+}
+
+// Both panels drawn by the window itself.
+void MakeWindowless(Scene& scene) {
+  scene.panel.SetWindowless(true);
+  scene.inner.SetWindowless(true);
+}
+
+// A fresh window in the end state is what painting every control anew shows.
+TEST_P(KeptPicture, ShowsWhatPaintingEveryControlAnewShows) {
+  for (const auto& c : Changes()) {
     SCOPED_TRACE(c.what);
     Scene kept(40);
     c.change(kept);
@@ -218,6 +230,53 @@ TEST_P(KeptPicture, ShowsWhatPaintingEveryControlAnewShows) {
     RedrawWindow(kept.Handle(), nullptr, nullptr, ForcedRepaint);
     EXPECT_EQ(FirstDifference(kept.Shot(), expected, kept.Width()), "") << "after a forced repaint";
   }
+}
+
+// Windowless panels show, before and after each change, exactly what the
+// same panels with windows of their own show; and the window has no other.
+TEST_P(KeptPicture, WindowlessPanelsShowAsPanelsWithWindows) {
+  for (const auto& c : Changes()) {
+    SCOPED_TRACE(c.what);
+    Scene windowless(40, MakeWindowless);
+    EXPECT_EQ(GetWindow(windowless.Handle(), GW_CHILD), nullptr) << "the panels have no windows";
+    c.change(windowless);
+    Scene windowed(300, c.change);
+    EXPECT_EQ(FirstDifference(windowless.Shot(), windowed.Shot(), windowless.Width()), "");
+  }
+}
+
+// The mouse reaches, in its own coordinates, the control it is over on a
+// windowless panel: the button, under the inner panel the inner panel, and
+// the panel itself where nothing lies on it. The button is pressed with the
+// capture on the window it is drawn on.
+TEST(WindowlessPanel, TheMouseReachesWhatLiesUnderItInItsOwnCoordinates) {
+  Scene scene(40, MakeWindowless);
+  std::vector<std::string> moves;
+  const auto tell = [&moves](const char* who) {
+    return [&moves, who](TShiftState, int x, int y) {
+      moves.push_back(std::string(who) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+  };
+  scene.panel.OnMouseMove = tell("panel");
+  scene.inner.OnMouseMove = tell("inner");
+  scene.button.OnMouseMove = tell("button");
+  int clicks = 0;
+  scene.button.OnClick = [&clicks] { ++clicks; };
+  const auto send = [&scene](UINT message, int x, int y) {
+    SendMessageW(scene.Handle(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+  };
+
+  send(WM_MOUSEMOVE, 115, 45);
+  EXPECT_EQ(scene.button.FrameIndex(), 1) << "the mouse is over the button";
+  send(WM_LBUTTONDOWN, 115, 45);
+  EXPECT_EQ(scene.button.FrameIndex(), 2) << "pressed";
+  EXPECT_EQ(GetCapture(), scene.Handle());
+  send(WM_LBUTTONUP, 116, 46);
+  EXPECT_EQ(clicks, 1);
+  send(WM_MOUSEMOVE, 115, 60);
+  EXPECT_EQ(scene.button.FrameIndex(), 0) << "the inner panel lies over the button";
+  send(WM_MOUSEMOVE, 20, 20);
+  EXPECT_EQ(moves, (std::vector<std::string>{"button 5,5", "inner 10,10", "panel 10,10"}));
 }
 
 // What changes while the window is hidden shows when it comes back.
