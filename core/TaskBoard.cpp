@@ -160,7 +160,10 @@ std::size_t TaskBoard::NamedCount() const {
 TaskBoard::Loaded TaskBoard::LoadNamed() {
   Loaded loaded;
   const ClockReading now = ReadClock(services_.clock);
-  for (const NamedTask& kept : shelf_.Load(loaded.errors)) {
+  std::vector<NamedTask> shelved = shelf_.Load(loaded.errors);
+  std::stable_sort(shelved.begin(), shelved.end(),
+                   [](const NamedTask& a, const NamedTask& b) { return a.order < b.order; });
+  for (const NamedTask& kept : shelved) {
     if (FindEntry(kept.name) || NamedCount() >= MostTasks) continue;
     Entry& entry = Make(kept.name);
     entry.on = kept.on;
