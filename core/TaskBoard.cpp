@@ -13,6 +13,10 @@ namespace {
 // leader's ticks: up to a second late, which nothing shows.
 constexpr Milliseconds CloseToItsMoment = 2000;
 constexpr Milliseconds OneTickLate = 999;
+// Beyond the longest warning window and a little: a task further off than
+// this shows nothing soon.
+constexpr Milliseconds FarFromItsMoment = 31 * 60 * 1000;
+constexpr Milliseconds LookedAtWhenFar = 60 * 1000;
 
 // The administrator's first task, on the board beside the user's own.
 constexpr std::u16string_view FirstPolicyTaskName = u"Task1";
@@ -30,8 +34,8 @@ struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKee
     view = shown;
     board.Show();
   }
-  void ShowNotice(const Notice& notice) override { board.services_.viewer.ShowNotice(notice); }
-  void ForgetNotice() override { board.services_.viewer.ForgetNotice(); }
+  void ShowNotice(const Notice& notice) override { board.Hold(notice); }
+  void ForgetNotice() override { board.Forget(); }
   void ScheduleTick(unsigned milliseconds) override {
     const Milliseconds now = board.Steady();
     tickAt = now + milliseconds;
@@ -129,11 +133,15 @@ TaskScheduler* TaskBoard::Find(std::u16string_view name) {
 }
 
 TaskBoard::Entry* TaskBoard::LeaderEntry() const {
+  return LeaderEntry(ReadClock(services_.clock));
+}
+
+TaskBoard::Entry* TaskBoard::LeaderEntry(const ClockReading& now) const {
   Entry* leader = nullptr;
   std::optional<Milliseconds> leaderLeft;
   for (const auto& entry : entries_) {
     if (!entry->task.Enabed) continue;
-    const std::optional<Milliseconds> left = entry->scheduler->TimeLeft();
+    const std::optional<Milliseconds> left = entry->scheduler->TimeLeft(now);
     if (!leader || (left ? !leaderLeft || *left < *leaderLeft : !leaderLeft && entry->order < leader->order)) {
       leader = entry.get();
       leaderLeft = left;
@@ -322,22 +330,52 @@ std::u16string TaskBoard::Describe() const {
 // The leader is looked at with every tick of the timer, as the one task
 // always was; the others when their tick is due or close.
 void TaskBoard::Tick() {
-  Entry* leader = LeaderEntry();
-  if (!leader) leader = entries_.front().get();
-  const Milliseconds now = Steady();
-  std::vector<Entry*> due{leader};
-  for (const auto& entry : entries_) {
-    if (entry.get() != leader && entry->tickAt && *entry->tickAt <= now + Slack(*entry)) due.push_back(entry.get());
+  {
+    const Batch batch(*this);
+    const ClockReading now = ReadClock(services_.clock);
+    Entry* const leader = LeaderEntry(now);
+    std::vector<Entry*> due{leader ? leader : entries_.front().get()};
+    for (const auto& entry : entries_) {
+      if (entry.get() != due.front() && entry->tickAt && NextLook(*entry, leader, now).at <= now.steady) {
+        due.push_back(entry.get());
+      }
+    }
+    ForEachStill(due, [](Entry& entry) { entry.scheduler->TaskTick(); });
   }
-  ForEachStill(due, [](Entry& entry) { entry.scheduler->TaskTick(); });
+  Settle();
+}
+
+// Within a batch the windows and the timer hear once, at its end, of what
+// all its tasks' changes came to.
+void TaskBoard::Settle() {
+  if (batch_ > 0) return;
+  if (std::exchange(timerWanted_, false)) ScheduleTimer(Steady());
+  if (std::exchange(showWanted_, false)) Show();
+  if (std::exchange(forgetWanted_, false)) services_.viewer.ForgetNotice();
+  while (!notices_.empty()) {
+    const Notice notice = std::move(notices_.front());
+    notices_.erase(notices_.begin());
+    services_.viewer.ShowNotice(notice);
+  }
+}
+
+// Balloons come after what is shown, as each task's own come after its view.
+void TaskBoard::Hold(const Notice& notice) {
+  if (batch_ == 0) return services_.viewer.ShowNotice(notice);
+  notices_.push_back(notice);
+}
+
+void TaskBoard::Forget() {
+  if (batch_ == 0) return services_.viewer.ForgetNotice();
+  forgetWanted_ = true;
 }
 
 void TaskBoard::TimeChanged() {
-  ForEachStill(Entries(), [](Entry& entry) { entry.scheduler->TimeChanged(); });
+  InBatch([&] { ForEachStill(Entries(), [](Entry& entry) { entry.scheduler->TimeChanged(); }); });
 }
 
 void TaskBoard::PowerResumed() {
-  ForEachStill(Entries(), [](Entry& entry) { entry.scheduler->PowerResumed(); });
+  InBatch([&] { ForEachStill(Entries(), [](Entry& entry) { entry.scheduler->PowerResumed(); }); });
 }
 
 // Each task that posted the message hears of it; one that comes when none
@@ -352,11 +390,20 @@ std::vector<TaskBoard::Entry*> TaskBoard::Posted(bool Entry::*posted) const {
 }
 
 void TaskBoard::WMTaskStart() {
-  ForEachStill(Posted(&Entry::startPosted), [](Entry& entry) { entry.scheduler->WMTaskStart(); });
+  InBatch([&] { ForEachStill(Posted(&Entry::startPosted), [](Entry& entry) { entry.scheduler->WMTaskStart(); }); });
 }
 
 void TaskBoard::WMTaskStop() {
-  ForEachStill(Posted(&Entry::stopPosted), [](Entry& entry) { entry.scheduler->WMTaskStop(); });
+  InBatch([&] { ForEachStill(Posted(&Entry::stopPosted), [](Entry& entry) { entry.scheduler->WMTaskStop(); }); });
+}
+
+template <typename Body>
+void TaskBoard::InBatch(const Body& body) {
+  {
+    const Batch batch(*this);
+    body();
+  }
+  Settle();
 }
 
 void TaskBoard::SetWarningMinutes(int minutes) {
@@ -383,6 +430,10 @@ void TaskBoard::ForEachStill(const std::vector<Entry*>& entries, const Tell& tel
 }
 
 void TaskBoard::Show() {
+  if (batch_ > 0) {
+    showWanted_ = true;
+    return;
+  }
   const std::size_t armed = ArmedCount();
   const std::u16string others =
       armed > 1 ? Format(CurrentTexts().othersArmed, {Digits(static_cast<std::int64_t>(armed - 1), 1)}) : u"";
@@ -409,19 +460,36 @@ std::u16string TaskBoard::AlsoDue(const Entry* leader) const {
   return tasks.empty() ? tasks : Format(CurrentTexts().alsoDue, {tasks});
 }
 
-Milliseconds TaskBoard::Slack(const Entry& entry) const {
-  if (&entry == LeaderEntry()) return 0;
-  const std::optional<Milliseconds> left = entry.scheduler->TimeLeft();
-  return left && *left <= CloseToItsMoment ? 0 : OneTickLate;
+// A task that waits for a quiet spell or for what brings its moment is
+// looked at about each second, as it counts on, with the leader's ticks;
+// one whose moment of the clock is far off, about once a minute: nothing
+// of it shows, and its warning, its keeping the computer awake and its
+// moment come in time.
+TaskBoard::Look TaskBoard::NextLook(const Entry& entry, const Entry* leader, const ClockReading& now) const {
+  const Milliseconds at = *entry.tickAt;
+  if (&entry == leader) return {at, 0};
+  const std::optional<Milliseconds> left = entry.scheduler->TimeLeft(now);
+  if (!left || !entry.scheduler->HasMovableMoment()) return {at, OneTickLate};
+  if (*left <= CloseToItsMoment) return {at, 0};
+  if (*left <= FarFromItsMoment) return {at, OneTickLate};
+  return {at + std::min(*left - FarFromItsMoment, LookedAtWhenFar), OneTickLate};
 }
 
-void TaskBoard::ScheduleTimer(Milliseconds now) {
+void TaskBoard::ScheduleTimer(Milliseconds steady) {
+  if (batch_ > 0) {
+    timerWanted_ = true;
+    return;
+  }
+  const ClockReading now = ReadClock(services_.clock);
+  const Entry* const leader = LeaderEntry(now);
   std::optional<Milliseconds> next;
   for (const auto& entry : entries_) {
-    if (entry->tickAt) next = std::min(next.value_or(*entry->tickAt + Slack(*entry)), *entry->tickAt + Slack(*entry));
+    if (!entry->tickAt) continue;
+    const Look look = NextLook(*entry, leader, now);
+    next = std::min(next.value_or(look.at + look.slack), look.at + look.slack);
   }
   if (!next) return services_.viewer.StopTimer();
-  services_.viewer.ScheduleTick(static_cast<unsigned>(std::clamp<Milliseconds>(*next - now, 1, 1000)));
+  services_.viewer.ScheduleTick(static_cast<unsigned>(std::clamp<Milliseconds>(*next - steady, 1, 1000)));
 }
 
 void TaskBoard::UpdateAwake() {
@@ -451,5 +519,5 @@ PowerOutcome TaskBoard::CarryOut(const Entry& entry, std::int32_t action) {
 }
 
 Milliseconds TaskBoard::Steady() const {
-  return ReadClock(services_.clock).steady;
+  return services_.clock.SteadyNow();
 }

@@ -102,6 +102,21 @@ class TaskBoard {
   // The user's task of `name`: the administrator's are not found.
   Entry* FindEntry(std::u16string_view name) const;
   Entry* LeaderEntry() const;
+  Entry* LeaderEntry(const ClockReading& now) const;
+  // Changes made within one: what they show and the timer they want are
+  // told once, when the outermost ends and Settle is called.
+  struct Batch {
+    explicit Batch(TaskBoard& board) : board_(board) { ++board_.batch_; }
+    ~Batch() { --board_.batch_; }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    TaskBoard& board_;
+  };
+  template <typename Body>
+  void InBatch(const Body& body);
+  void Settle();
+  void Hold(const Notice& notice);
+  void Forget();
   std::size_t NamedCount() const;
   std::u16string StatusOf(const Entry& entry) const;
   std::vector<Entry*> Entries() const;
@@ -115,9 +130,12 @@ class TaskBoard {
   void Show();
   std::u16string AlsoDue(const Entry* leader) const;
   void ScheduleTimer(Milliseconds now);
-  // How much later than it asked a task may be looked at: ticks of tasks
-  // far from their moment go with the leader's.
-  Milliseconds Slack(const Entry& entry) const;
+  // When a task is to be looked at next (steady), and how much later than
+  // that it may be.
+  struct Look {
+    Milliseconds at, slack;
+  };
+  Look NextLook(const Entry& entry, const Entry* leader, const ClockReading& now) const;
   void UpdateAwake();
   PowerOutcome CarryOut(const Entry& entry, std::int32_t action);
   Milliseconds Steady() const;
@@ -130,5 +148,7 @@ class TaskBoard {
   std::uint32_t nextOrder_ = 1;
   std::optional<TaskView> shown_;
   bool awake_ = false;
-  std::optional<unsigned> timer_;  // the delay last told, or 0: stopped
+  int batch_ = 0;
+  bool showWanted_ = false, timerWanted_ = false, forgetWanted_ = false;
+  std::vector<Notice> notices_;  // told at the end of the batch
 };

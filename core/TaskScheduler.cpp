@@ -345,9 +345,9 @@ void TaskScheduler::MomentKnown(const ClockReading& now) {
   shownSeconds_ = -1;
 }
 
-std::optional<Milliseconds> TaskScheduler::TimeLeft() const {
+std::optional<Milliseconds> TaskScheduler::TimeLeft(const ClockReading& now) const {
   if (!task_.Enabed || waiting_) return std::nullopt;
-  return trigger_->Remaining(services_.clock, Now(), task_.LastTime);
+  return trigger_->Remaining(services_.clock, now, task_.LastTime);
 }
 
 bool TaskScheduler::IsRunning(const AwaitedProgram& program) const {

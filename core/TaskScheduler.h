@@ -108,7 +108,8 @@ class TaskScheduler {
   bool Armed() const { return task_.Enabed; }
   // Real time left until the armed task's moment; none while it is not
   // armed or waits for what brings its moment.
-  std::optional<Milliseconds> TimeLeft() const;
+  std::optional<Milliseconds> TimeLeft() const { return TimeLeft(Now()); }
+  std::optional<Milliseconds> TimeLeft(const ClockReading& now) const;
   // What the hint says of the task beside its days: its name, and how many
   // other tasks are armed. Shown from the next second on.
   void SetHintNote(std::u16string name, std::u16string others) {

@@ -141,6 +141,30 @@ TEST_F(TaskBoardTest, SixteenTasksWakeTheTimerAsOftenAsOne) {
   EXPECT_EQ(board->ArmedCount(), 16u);
 }
 
+// Restarted with sixteen named tasks hours ahead, it reads the clock about
+// as often as with the unnamed task alone: the far ones are looked at about
+// once a minute.
+TEST_F(TaskBoardTest, TasksFarOffCostLittleMoreThanOne) {
+  const auto readingsOver = [this](Milliseconds span) {
+    int readings = 0;
+    clock.onRead = [&readings] { ++readings; };
+    const int wakes = RunFor(span);
+    clock.onRead = nullptr;
+    return std::pair(wakes, readings);
+  };
+  clock.PassTo(At(12, 0));
+  Start(u"", ClockTask(At(22, 0), actMonitorOff, AllWeekDays));
+  const auto [wakesAlone, readingsAlone] = readingsOver(2 * Minute);
+  for (int i = 0; i < 16; ++i) {
+    Start(u"task " + FromUtf8(std::to_string(i)), ClockTask(At(20, i), actMonitorOff, AllWeekDays));
+  }
+  Restart();
+  const auto [wakes, readings] = readingsOver(2 * Minute);
+  EXPECT_EQ(board->ArmedCount(), 17u);
+  EXPECT_LE(wakes, wakesAlone + 1);
+  EXPECT_LE(readings, readingsAlone * 3 / 2) << readingsAlone;
+}
+
 TEST_F(TaskBoardTest, EveryTaskComesDueAtItsOwnMomentNeverEarlier) {
   clock.PassTo(At(12, 0));
   Start(u"a", ClockTask(At(12, 1, 30), actMonitorOff));
