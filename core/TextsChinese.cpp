@@ -143,4 +143,6 @@ const Texts ChineseTexts{
     .listLine = u"{0}：{1}",
     .namedTaskUnreadableTitle = u"有任务无法读取",
     .alsoDue = u"随后还有：{0}",
+    .postponedBy = u"推迟了 {0} 分钟。",
+    .skippedThisTime = u"跳过了本次。",
 };

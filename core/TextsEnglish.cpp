@@ -147,4 +147,6 @@ const Texts EnglishTexts{
     .listLine = u"{0}: {1}",
     .namedTaskUnreadableTitle = u"A task could not be read",
     .alsoDue = u"Also due: {0}",
+    .postponedBy = u"Postponed by {0} minutes.",
+    .skippedThisTime = u"Skipped this time.",
 };

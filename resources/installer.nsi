@@ -3,9 +3,10 @@
 ; Start-menu entry, and an uninstaller that also takes away the Run value
 ; and the stored task (unless told /KEEPTASK). With /ALLUSERS, run as an
 ; administrator, per machine: the program under Program Files, a Start-menu
-; entry for all users, the Run value under HKLM (a start in the tray), and
-; an uninstaller that asks for an administrator's rights itself and takes
-; those away again (the users' tasks stay). Running as an administrator,
+; entry for all users, the Run value under HKLM (a start in the tray), the
+; event log's source "Sundrevel", and an uninstaller that asks for an
+; administrator's rights itself and takes those away again (the users'
+; tasks stay). Running as an administrator,
 ; it runs nothing that a user's registry or profile names: a user's own
 ; per-user copy is taken away by the per-machine program at that user's
 ; next start of it. Files in use (a copy running for another user) are
@@ -37,6 +38,10 @@ UninstPage instfiles
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+; The program's events in the Application log, worded by the message table
+; in sundrevel.exe. Per machine only: a per-user install cannot write there,
+; and its events come with their texts alone.
+!define EVENTLOG_KEY "SYSTEM\CurrentControlSet\Services\EventLog\Application\Sundrevel"
 
 Var AllUsers ; 1 when installed per machine
 
@@ -137,6 +142,8 @@ Section "Sundrevel"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     ; In the tray: a start at logon never brings a window forward.
     WriteRegStr HKLM "${RUN_KEY}" "SundrevelCN" '"$INSTDIR\sundrevel.exe" /tray'
+    WriteRegExpandStr HKLM "${EVENTLOG_KEY}" "EventMessageFile" "$INSTDIR\sundrevel.exe"
+    WriteRegDWORD HKLM "${EVENTLOG_KEY}" "TypesSupported" 7 ; errors, warnings, information
   ${Else}
     ; Found by a per-machine program (NSIS's or the MSI's), which takes this
     ; copy away, files and values, at the user's next start of it.
@@ -160,6 +167,7 @@ Section "Uninstall"
   RMDir "$SMPROGRAMS\Sundrevel"
   ${If} $AllUsers == 1
     DeleteRegValue HKLM "${RUN_KEY}" "SundrevelCN"
+    DeleteRegKey HKLM "${EVENTLOG_KEY}"
   ${Else}
     DeleteRegValue HKCU "${RUN_KEY}" "SundrevelCN"
     ${GetParameters} $0

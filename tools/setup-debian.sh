@@ -9,6 +9,8 @@ set -euo pipefail
 packages=(
   cmake make g++ googletest
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
+  # windres and windmc (the event log's message table)
+  binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine32:i386 wine64
   xvfb xdotool imagemagick x11-apps
   # the end-to-end tests read the main window's labels from the screen

@@ -16,6 +16,7 @@ import traceback
 import command_line
 import driver
 import evening
+import event_log
 import for_everyone
 import journey
 import last_minutes
@@ -29,7 +30,7 @@ import time_jumps
 import window_close
 
 SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, time_jumps,
-                    nobody_there, quiet_computer, program_end, window_close, for_everyone, journey]
+                    nobody_there, quiet_computer, program_end, window_close, for_everyone, journey, event_log]
 
 
 def scenarios(only, without):

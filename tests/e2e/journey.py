@@ -102,6 +102,7 @@ def test_the_installer_installs_runs_and_uninstalls_cleanly():
     assert files == ['sundrevel.com', 'sundrevel.exe', 'uninstall.exe'], files
     assert shortcut(), 'a Start-menu entry'
     assert reg_values(uninstall_key)['DisplayName'] == ('REG_SZ', 'Sundrevel')
+    assert event_source() is None, 'a per-user install registers no event source: it cannot'
 
     exe = next(path for path in installed() if path.endswith('sundrevel.exe'))
     with Program(exe=exe) as program:
@@ -120,6 +121,21 @@ def test_the_installer_installs_runs_and_uninstalls_cleanly():
 
 MACHINE_RUN_KEY = r'HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 USER_UNINSTALL_KEY = r'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sundrevel'
+EVENT_SOURCE_KEY = r'HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\Sundrevel'
+
+
+def event_source():
+    """The event log's source "Sundrevel" as registered: its values, or None
+    when there is no such key."""
+    if wine('reg', 'query', EVENT_SOURCE_KEY).returncode != 0:
+        return None
+    return reg_values(EVENT_SOURCE_KEY)
+
+
+def registered_event_source(exe):
+    """The source registered per machine: the installed program words the
+    events, of all three types."""
+    return {'EventMessageFile': ('REG_EXPAND_SZ', windows_path(exe)), 'TypesSupported': ('REG_DWORD', '0x7')}
 
 
 def per_user_copy():
@@ -168,6 +184,7 @@ def test_a_silent_per_machine_install_and_uninstall_leave_nothing_behind():
     exe = next(path for path in installed() if path.endswith('sundrevel.exe'))
     assert reg_values(MACHINE_RUN_KEY).get('SundrevelCN') == ('REG_SZ', f'"{windows_path(exe)}" /tray')
     assert reg_values(uninstall_key)['DisplayName'] == ('REG_SZ', 'Sundrevel')
+    assert event_source() == registered_event_source(exe), event_source()
     # The installer, an administrator's, ran nothing of the user's: the
     # per-user copy goes at the user's next start of the program.
     assert per_user_copy() and reg_values(USER_UNINSTALL_KEY), 'the per-user copy is left to the program'
@@ -197,6 +214,7 @@ def test_a_silent_per_machine_install_and_uninstall_leave_nothing_behind():
     assert not glob.glob(os.path.join(drive_c, 'Program Files*', 'Sundrevel')), 'the folder is gone'
     assert not shortcut(), 'the Start-menu entry is gone'
     assert 'SundrevelCN' not in reg_values(MACHINE_RUN_KEY), 'the Run value is gone'
+    assert event_source() is None, 'the event source is gone'
     assert reg_values(TASK_KEY) == task, "the users' tasks stay"
 
 
@@ -239,6 +257,7 @@ def test_the_windows_installer_package_installs_upgrades_and_uninstalls_for_ever
     assert shortcut(), 'a Start-menu entry for all users'
     exe = next(os.path.join(drive_c, path) for path in installed() if path.endswith('sundrevel.exe'))
     assert reg_values(MACHINE_RUN_KEY).get('SundrevelCN') == ('REG_SZ', f'"{windows_path(exe)}" /tray')
+    assert event_source() == registered_event_source(exe), event_source()
     assert per_user_copy() and reg_values(USER_UNINSTALL_KEY), 'the per-user copy is left to the program'
 
     # In the tray, as at logon.
@@ -250,6 +269,7 @@ def test_the_windows_installer_package_installs_upgrades_and_uninstalls_for_ever
     msiexec('/x', windows_path(os.environ['SUNDREVEL_MSI']), '/qn')
     assert not installed() and not shortcut(), 'the files and the Start-menu entry are gone'
     assert 'SundrevelCN' not in reg_values(MACHINE_RUN_KEY), 'the Run value is gone'
+    assert event_source() is None, 'the event source is gone'
     assert installed_products() == []
     assert reg_values(TASK_KEY) == task, "the users' tasks stay"
 

@@ -38,6 +38,10 @@
 //   probe controls TITLE
 //                   the system controls in the window of that title: class,
 //                   text, check state or date and time, rectangle
+//   probe message EXE ID LANGID [STRING ...]
+//                   the event log's message ID of that language (hex, 804)
+//                   from an exe's message table, filled in with the strings,
+//                   as Event Viewer shows it
 //   probe limited EXE [ARG ...]
 //                   runs a program with the limited half of this user's
 //                   token, as Windows starts a user's programs where User
@@ -429,6 +433,22 @@ int RunLimited(int argc, wchar_t** argv) {
   return static_cast<int>(code);
 }
 
+// A message of an exe's message table, read as Event Viewer reads it:
+// the exe as data, %1 ... filled in from `strings`.
+int PrintMessage(const wchar_t* exe, DWORD id, WORD language, wchar_t** strings) {
+  const HMODULE module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return 1;
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY, module, id,
+      language, reinterpret_cast<wchar_t*>(&text), 0, reinterpret_cast<va_list*>(strings));
+  FreeLibrary(module);
+  if (length == 0) return 1;
+  std::printf("%s\n", Utf8(text).c_str());
+  LocalFree(text);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -475,6 +495,10 @@ int wmain(int argc, wchar_t** argv) {
     return EnumWindows(PrintControlsOf, reinterpret_cast<LPARAM>(argv[2])) ? 0 : 1;
   }
   if (what == L"limited" && argc > 2) return RunLimited(argc - 2, argv + 2);
-  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|foreground|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY|limited EXE [ARG ...]|watch KEY VALUE MS\n");
+  if (what == L"message" && argc > 4) {
+    return PrintMessage(argv[2], std::wcstoul(argv[3], nullptr, 10),
+                        static_cast<WORD>(std::wcstoul(argv[4], nullptr, 16)), argv + 5);
+  }
+  std::fprintf(stderr, "usage: probe windows|tip|dialog|close|balloonclick|endsession|controls TITLE|stay|foreground|settingchange AREA|accessible TITLE|focused TITLE|readonly KEY|writable KEY|limited EXE [ARG ...]|watch KEY VALUE MS|message EXE ID LANGID [STRING ...]\n");
   return 2;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Windows Installer package's tables, read back with msiinfo: what it
-installs where, for all users, how a later version replaces it, and that
-it runs nothing.
+installs where, for all users, the event log's source, how a later version
+replaces it, and that it runs nothing.
 
     check_msi.py SUNDREVEL.msi
 """
@@ -41,6 +41,10 @@ def main():
     expect('the Run value under HKLM, starting in the tray',
            run == [run[0]] and run[0][1] == '2' and run[0][3] == 'SundrevelCN'
            and run[0][4] == '"[INSTALLDIR]sundrevel.exe" /tray')
+    event_source = {row[3]: row[4] for row in table(msi, 'Registry') if row[1] == '2'
+                    and row[2] == r'SYSTEM\CurrentControlSet\Services\EventLog\Application\Sundrevel'}
+    expect(f'the event source: the installed program words its events, not {event_source}',
+           event_source == {'EventMessageFile': '#%[INSTALLDIR]sundrevel.exe', 'TypesSupported': '#7'})
     shortcuts = table(msi, 'Shortcut')
     expect('a Start-menu entry for all users',
            len(shortcuts) == 1 and shortcuts[0][1] == 'ProgramMenuFolder' and shortcuts[0][4] == '[INSTALLDIR]sundrevel.exe')
