@@ -142,8 +142,14 @@ void Tfm_set::BuildLayout() {
   ImgPanel1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgTitle1MouseMove(shift, x, y); };
 }
 
-// Above the groups, where Tab goes first.
+// Above the groups, where Tab goes first. The title, with a name in it,
+// needs more room than the title bar's caption has: a label of its own,
+// in the title bar's font.
 void Tfm_set::BuildNameRow() {
+  lb_title = &Make<TLabel>();
+  lb_title->SetParent(&ImgTitle1);
+  lb_title->Font() = ImgTitle1.Font();
+  ImgTitle1.SetCaption(u"");
   lb_name = &Make<TLabel>();
   lb_name->SetParent(&ImgPanel1);
   lb_name->SetCaption(std::u16string(T().nameLabel));
@@ -161,8 +167,13 @@ void Tfm_set::EditNamed(std::u16string name) {
 void Tfm_set::ShowTitle() {
   const std::u16string title =
       name_.empty() ? std::u16string(T().newTaskTitle) : Format(T().namedTaskTitle, {name_});
-  ImgTitle1.SetCaption(title);
   SetCaption(title);
+  // Between the close button and as far from the left edge.
+  const int room = Scaled(FormWidth - 2 * 44);
+  lb_title->SetCaption(title);
+  lb_title->ShrinkToWidth(room, -ImgTitle1.Font().Height());
+  lb_title->SetBounds((Scaled(FormWidth) - lb_title->Width()) / 2, (Scaled(BarHeight) - lb_title->Height()) / 2,
+                      lb_title->Width(), lb_title->Height());
 }
 
 const TShutData* Tfm_set::Edited() const {

@@ -74,7 +74,9 @@ class Tfm_set : public TForm {
   Timgbutton& imgbutton3;
   // Under the button, while an administrator's locked task is armed.
   TLabel& lb_locked;
-  // The name's row, in the window for named tasks only.
+  // The title with the task's name, and the name's row: in the window for
+  // named tasks only.
+  TLabel* lb_title = nullptr;
   TLabel* lb_name = nullptr;
   TEdit* ed_name = nullptr;
 

@@ -5,7 +5,7 @@ import re
 import time
 
 from session import run, wait_for
-from screen import SHOT_MARGIN, screenshot, windows
+from screen import SHOT_MARGIN, ocr, read_until, screenshot, windows
 from hands import MENU_BORDER, TRAY_MENU_ARMED, click, tray_icon_centre, tray_menu_window
 from program import Program, command, fresh_start
 from for_everyone import HIGH_DPI, press, session_with
@@ -73,6 +73,14 @@ def rows_with(window, scale, name, names):
         time.sleep(0.5)
 
 
+def read_title(window, scale, name):
+    """The title bar's text, as tesseract reads it."""
+    left, top, right, _ = window['rect']
+    shot = screenshot(name, window['rect'])
+    return ocr(shot, (SHOT_MARGIN + scale(60), SHOT_MARGIN + scale(6), SHOT_MARGIN + right - left - scale(60),
+                      SHOT_MARGIN + scale(34)), language='chi_sim+eng')
+
+
 def drive_the_list(scale, shots):
     fresh_start()
     with Program():
@@ -107,7 +115,8 @@ def drive_the_list(scale, shots):
         press('Return')
         settings = wait_for(lambda: named_settings_window('Bedtime'), 'the settings window of Bedtime')
         assert settings['title'] == '任务设置：Bedtime', settings['title']
-        screenshot(f'{shots}-settings', settings['rect'])
+        title = read_until(lambda: read_title(settings, scale, f'{shots}-settings'), lambda read: 'Bedtime' in read)
+        assert 'Bedtime' in title, title
         press('Escape')
         wait_for(lambda: named_settings_window('Bedtime') is None, 'the settings window to close')
         press('Escape')
