@@ -106,6 +106,8 @@ class TaskScheduler {
   // reads a task of today, which it never arms.
   [[nodiscard]] NotStored SkipOnce();
   bool Armed() const { return task_.Enabed; }
+  // The task as it stands, armed or not: what a window that edits it shows.
+  const TShutData& Record() const { return task_; }
   // Real time left until the armed task's moment; none while it is not
   // armed or waits for what brings its moment.
   std::optional<Milliseconds> TimeLeft() const { return TimeLeft(Now()); }

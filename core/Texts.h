@@ -101,6 +101,17 @@ struct Texts {
   // What the Windows event log says of a moment put off, beside the message.
   std::u16string_view postponedBy;  // {0} minutes
   std::u16string_view skippedThisTime;
+
+  // The list of every task, and the settings of a named one.
+  std::u16string_view listItem;   // the tray menu's item that opens the list
+  std::u16string_view listTitle;
+  std::u16string_view listColumns[6];  // name, moment, days, action, time left, on or off
+  std::u16string_view taskOn, taskOff, noTimeLeft;
+  std::u16string_view newButton, editButton, deleteButton, onOffButton, closeListButton;
+  std::u16string_view newTaskTitle;
+  std::u16string_view namedTaskTitle;  // {0} the task's name
+  std::u16string_view nameLabel;
+  std::u16string_view badTaskName, nameTaken;
 };
 
 extern const Texts ChineseTexts;

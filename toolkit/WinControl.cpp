@@ -358,6 +358,16 @@ void TWinControl::WndProc(TMessage& message) {
         }
       }
       break;
+    case WM_NOTIFY:
+      for (TControl* control : controls_) {
+        TWinControl* child = control->AsWinControl();
+        const auto* header = reinterpret_cast<const NMHDR*>(message.LParam);
+        if (header && child && child->window_.Handle() == header->hwndFrom) {
+          child->Notify(message);
+          return;
+        }
+      }
+      break;
     case WM_CAPTURECHANGED: {
       POINT cursor{};
       GetCursorPos(&cursor);

@@ -72,6 +72,8 @@ class TWinControl : public TControl, private WindowTarget {
   virtual void AdjustClientRect(TRect& rect);
   // A notification (WM_COMMAND) that this control's window sent its parent.
   virtual void Command(WORD) {}
+  // A notification (WM_NOTIFY) that this control's window sent its parent.
+  virtual void Notify(TMessage&) {}
   // Paints the client area (after erasing, before the windowless children).
   virtual void PaintWindow(HDC dc);
 

@@ -15,10 +15,11 @@ export SUNDREVEL_WINE_DIR=$build/wine
 trap '"$root/tools/wine-session.sh" stop "$SUNDREVEL_WINE_DIR"' EXIT
 shots=$build/screenshots
 /usr/bin/python3 "$root/tests/e2e/e2e.py" "$build/windows/sundrevel.exe" "$build/tests/probe.exe" "$shots" \
-  road_of test_outside_chinese test_at_144_dpi warning_window_comes
+  road_of test_outside_chinese test_at_144_dpi warning_window_comes test_the_list_shows_every_task
 for name in main-window settings-window tray-menu warning-window; do
   cp "$shots/$name.png" "$root/docs/$name.png"
 done
 cp "$shots/english-main-window.png" "$root/docs/main-window-english.png"
 cp "$shots/high-dpi-main-window.png" "$root/docs/main-window-150.png"
-echo "docs/: main-window.png settings-window.png tray-menu.png warning-window.png main-window-english.png main-window-150.png"
+cp "$shots/task-list.png" "$root/docs/task-list.png"
+echo "docs/: main-window.png settings-window.png tray-menu.png warning-window.png main-window-english.png main-window-150.png task-list.png"

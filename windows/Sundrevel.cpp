@@ -20,6 +20,7 @@
 #include "Handles.h"
 #include "OfflineCommand.h"
 #include "SingleInstance.h"
+#include "Sundrevel_list.h"
 #include "Sundrevel_main.h"
 #include "Sundrevel_set.h"
 #include "Sundrevel_warn.h"
@@ -112,6 +113,23 @@ int Run(bool inTheTray, DWORD caller) {
   main.ShowSettings = [&] {
     if (!settings) settings = &application.CreateForm<Tfm_set>(main.Scheduler(), main.TaskClock());
     settings->ShowModal();
+  };
+  // The list of every task and the settings window for named tasks,
+  // likewise, each when first wanted.
+  Tfm_set* namedSettings = nullptr;
+  Tfm_list* list = nullptr;
+  main.ShowTaskList = [&] {
+    if (!list) {
+      list = &application.CreateForm<Tfm_list>(main.Host());
+      list->EditUnnamed = [&] { main.ShowSettings(); };
+      list->EditNamed = [&](std::u16string name) {
+        if (!namedSettings) namedSettings = &application.CreateForm<Tfm_set>(main.Host().Board(), main.TaskClock());
+        namedSettings->EditNamed(std::move(name));
+        namedSettings->ShowModal();
+      };
+    }
+    list->Show();
+    list->BringToFront();
   };
   // The warning window, likewise, when a warning first comes.
   main.Host().MakeWarningView = [&] { application.CreateForm<Tfm_warn>(main.Host()); };

@@ -210,6 +210,9 @@ void Tfm_main::BuildTrayMenu() {
                                         [this, minutes = PostponeMinutes[i]] { host_->Postpone(minutes); }));
   }
   skipOnceItem_ = &pmenu.Add(std::u16string(texts.skipOnceItem), [this] { host_->SkipOnce(); });
+  pmenu.Add(std::u16string(texts.listItem), [this] {
+    if (ShowTaskList) ShowTaskList();
+  });
   pmenu.Add(std::u16string(texts.showItem), [this] { N2Click(); });
   quitItem_ = &pmenu.Add(std::u16string(texts.quitItem), [this] { N4Click(); });
   ShowOffers(shown_);

@@ -31,6 +31,8 @@ class Tfm_main : public TForm, private TaskViewer {
 
   // Shows the settings window; the program sets it once that exists.
   std::function<void()> ShowSettings;
+  // Shows the list of every task; the program sets it likewise.
+  std::function<void()> ShowTaskList;
 
   TImgPanel& ImgPanel1;
   TLabel& Label1;

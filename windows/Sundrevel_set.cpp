@@ -4,6 +4,7 @@
 #include "Layout.h"
 #include "Resources.h"
 #include "Sundrevel_data.h"
+#include "TaskList.h"
 #include "Texts.h"
 #include "WinActivityCounters.h"
 
@@ -27,10 +28,17 @@ constexpr int DayGroupGrowth = DayGroupHeight - 41, MomentGroupGrowth = MomentGr
 constexpr int ActionGroupGrowth = ActionGroupHeight - 97;
 constexpr int FormWidth = 303, FormHeight = 363 + DayGroupGrowth + MomentGroupGrowth + ActionGroupGrowth;
 constexpr int BarHeight = 41;
+constexpr int NameRowHeight = 34;
 
 }  // namespace
 
 Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock)
+    : Tfm_set(owner, scheduler, nullptr, clock) {}
+
+Tfm_set::Tfm_set(TComponent* owner, TaskBoard& board, const Clock& clock)
+    : Tfm_set(owner, board.Unnamed(), &board, clock) {}
+
+Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, TaskBoard* board, const Clock& clock)
     : TForm(owner),
       ImgTitle1(Make<TImgTitle>()),
       ImgPanel1(Make<TImgPanel>()),
@@ -67,6 +75,8 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
       imgbutton3(Make<Timgbutton>()),
       lb_locked(Make<TLabel>()),
       scheduler_(scheduler),
+      board_(board),
+      nameRow_(board ? NameRowHeight : 0),
       clock_(clock) {
   BuildLayout();
   Guarded([this] { FormCreate(); });
@@ -76,7 +86,8 @@ Tfm_set::Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock
 // and tab order.
 void Tfm_set::BuildLayout() {
   SetCaption(u"fm_set");
-  SetBounds(0, 0, Scaled(FormWidth), Scaled(FormHeight));
+  const int formHeight = FormHeight + nameRow_;
+  SetBounds(0, 0, Scaled(FormWidth), Scaled(formHeight));
 
   Place(ImgTitle1, *this, 0, 0, FormWidth, BarHeight);
   ImgTitle1.SetAlign(alTop);
@@ -85,23 +96,24 @@ void Tfm_set::BuildLayout() {
   Place(imgbutton3, ImgTitle1, 265, 10, 25, 25);
   imgbutton3.SetPicture(PngFromResource(L"SETTINGS_CLOSE_BUTTON").get());
 
-  Place(ImgPanel1, *this, 0, BarHeight, FormWidth, FormHeight - 2 * BarHeight);
+  Place(ImgPanel1, *this, 0, BarHeight, FormWidth, formHeight - 2 * BarHeight);
   ImgPanel1.SetPicture(PngFromResource(L"SETTINGS_BODY").get());
   const auto group = PngFromResource(L"SETTINGS_GROUP_FRAME");
+  if (board_) BuildNameRow();
 
-  Place(ImgPanel3, ImgPanel1, 20, 16, 265, DayGroupHeight);
+  Place(ImgPanel3, ImgPanel1, 20, 16 + nameRow_, 265, DayGroupHeight);
   ImgPanel3.SetPicture(group.get());
   BuildDayGroup();
 
-  Place(ImgPanel4, ImgPanel1, 20, 75 + DayGroupGrowth, 265, MomentGroupHeight);
+  Place(ImgPanel4, ImgPanel1, 20, 75 + DayGroupGrowth + nameRow_, 265, MomentGroupHeight);
   ImgPanel4.SetPicture(group.get());
   BuildMomentGroup();
 
-  Place(ImgPanel5, ImgPanel1, 20, 168 + DayGroupGrowth + MomentGroupGrowth, 265, ActionGroupHeight);
+  Place(ImgPanel5, ImgPanel1, 20, 168 + DayGroupGrowth + MomentGroupGrowth + nameRow_, 265, ActionGroupHeight);
   ImgPanel5.SetPicture(group.get());
   BuildActionGroup();
 
-  Place(ImgPanel2, *this, 0, FormHeight - BarHeight, FormWidth, BarHeight);
+  Place(ImgPanel2, *this, 0, formHeight - BarHeight, FormWidth, BarHeight);
   ImgPanel2.SetAlign(alBottom);
   ImgPanel2.SetPicture(PngFromResource(L"SETTINGS_BOTTOM_BAR").get());
   ImgPanel1.SetAlign(alClient);
@@ -120,7 +132,7 @@ void Tfm_set::BuildLayout() {
   btn_set.MakeFocusable(std::u16string(T().startButton), false);
   imgbutton3.MakeFocusable(std::u16string(T().closeButton), true, &ImgPanel2);
   OnEnter = [this] {
-    if (!ShutData || !ShutData->Enabed) btn_setClick();
+    if (!EditedArmed()) btn_setClick();
   };
   OnEscape = [this] { imgbutton3Click(); };
 
@@ -128,6 +140,51 @@ void Tfm_set::BuildLayout() {
   imgbutton3.OnClick = [this] { imgbutton3Click(); };
   ImgTitle1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgTitle1MouseMove(shift, x, y); };
   ImgPanel1.OnMouseMove = [this](TShiftState shift, int x, int y) { ImgTitle1MouseMove(shift, x, y); };
+}
+
+// Above the groups, where Tab goes first. The title, with a name in it,
+// needs more room than the title bar's caption has: a label of its own,
+// in the title bar's font.
+void Tfm_set::BuildNameRow() {
+  lb_title = &Make<TLabel>();
+  lb_title->SetParent(&ImgTitle1);
+  lb_title->Font() = ImgTitle1.Font();
+  ImgTitle1.SetCaption(u"");
+  lb_name = &Make<TLabel>();
+  lb_name->SetParent(&ImgPanel1);
+  lb_name->SetCaption(std::u16string(T().nameLabel));
+  lb_name->SetBounds(Scaled(26), Scaled(16), lb_name->Width(), lb_name->Height());
+  ed_name = &Make<TEdit>();
+  Place(*ed_name, ImgPanel1, 90, 12, 195, 22);
+  ed_name->SetMaxLength(static_cast<int>(2 * LongestTaskName));  // a pair of surrogates is one character
+}
+
+void Tfm_set::EditNamed(std::u16string name) {
+  name_ = std::move(name);
+  ShowTitle();
+}
+
+void Tfm_set::ShowTitle() {
+  const std::u16string title =
+      name_.empty() ? std::u16string(T().newTaskTitle) : Format(T().namedTaskTitle, {name_});
+  SetCaption(title);
+  // Between the close button and as far from the left edge.
+  const int room = Scaled(FormWidth - 2 * 44);
+  lb_title->SetCaption(title);
+  lb_title->ShrinkToWidth(room, -ImgTitle1.Font().Height());
+  lb_title->SetBounds((Scaled(FormWidth) - lb_title->Width()) / 2, (Scaled(BarHeight) - lb_title->Height()) / 2,
+                      lb_title->Width(), lb_title->Height());
+}
+
+const TShutData* Tfm_set::Edited() const {
+  if (!board_) return ShutData;
+  const TaskScheduler* named = name_.empty() ? nullptr : board_->Find(name_);
+  return named ? &named->Record() : nullptr;
+}
+
+bool Tfm_set::EditedArmed() const {
+  const TShutData* edited = Edited();
+  return edited && edited->Enabed;
 }
 
 // Today and every day where they always were; workdays and days of one's
@@ -220,23 +277,39 @@ POINT Tfm_set::FirstPlace() const {
                         main->Top() + (main->Height() - Height()) / 2});
 }
 
+// A named task shows its choices, armed or turned off; the unnamed task
+// while it is armed.
 void Tfm_set::FormShow() {
   ShowLocked(scheduler_.Locked());
-  const bool armed = ShutData && ShutData->Enabed;
-  const Task* task = armed ? &ShutData->task : nullptr;
+  const TShutData* edited = Edited();
+  const bool armed = edited && edited->Enabed;
+  const TShutData* shown = armed || (board_ && edited) ? edited : nullptr;
+  if (board_) {
+    ShowTitle();
+    ed_name->SetText(name_);
+    if (!shown) ShowDefaults();
+  }
+  const Task* task = shown ? &shown->task : nullptr;
   const auto awaits = [task](TriggerKind kind) { return task && task->trigger == kind; };
   ListPrograms(awaits(TriggerKind::ProgramEnd) ? std::optional(task->program) : std::nullopt);
   ListWindows(awaits(TriggerKind::WindowClose) ? std::optional(task->window) : std::nullopt);
-  if (!armed) {
+  if (!shown) {
     ed_time.SetValue(clock_.Now() + 30.0 / (24 * 60));
     ShowButton(T().startButton);
     return;
   }
-  ShowRepeat(ShutData->EveryDay(), task->days);
-  ed_time.SetValue(ShutData->LastTime);
+  ShowRepeat(shown->EveryDay(), task->days);
+  ed_time.SetValue(shown->LastTime);
   ShowMoment(*task);
-  ActionButtons()[ActionOf(ShutData->Action()).code]->SetChecked(true);
-  ShowButton(T().cancelButton);
+  ActionButtons()[ActionOf(shown->Action()).code]->SetChecked(true);
+  ShowButton(armed ? T().cancelButton : T().startButton);
+}
+
+void Tfm_set::ShowDefaults() {
+  ShowRepeat(false, 0);
+  rb_settime.SetChecked(true);
+  for (TSpinEdit* minutes : {&ed_minuter, &ed_idle, &ed_quiet}) minutes->SetValue(30);
+  rb_shutdown.SetChecked(true);
 }
 
 namespace {
@@ -386,8 +459,9 @@ void Tfm_set::imgbutton3Click() {
 // right after the click keeps it. A store that fails is reported once the
 // window shows what became of the task, armed or cancelled all the same.
 void Tfm_set::btn_setClick() {
-  if (ShutData && ShutData->Enabed) {
-    const NotStored notStored = scheduler_.CancelTask(CancelFrom::SettingsWindow);
+  if (EditedArmed()) {
+    const NotStored notStored =
+        board_ ? board_->TurnOn(name_, false) : scheduler_.CancelTask(CancelFrom::SettingsWindow);
     ShowButton(T().startButton);
     if (!notStored.empty()) ShowWarning(notStored);
     return;
@@ -401,6 +475,7 @@ void Tfm_set::btn_setClick() {
       return;
     }
   }
+  if (board_) return StartNamed();
   const NotStored notStored = scheduler_.StartTask(Choice());
   ShowButton(T().cancelButton);
   Close();
@@ -433,4 +508,25 @@ Task Tfm_set::Choice() const {
     if (buttons[action.code]->Checked()) choice.action = action.code;
   }
   return choice;
+}
+
+// A name that cannot be taken is said, and the window stays as it was.
+void Tfm_set::StartNamed() {
+  const std::u16string name = ed_name->Text();
+  const NamedSave saved = SaveNamedTask(*board_, name_, name, Choice());
+  if (saved.outcome != NamedSave::Started) {
+    ShowWarning(std::u16string(RefusalText(saved.outcome)));
+    if (ed_name->HandleAllocated()) {
+      SetFocus(ed_name->Handle());
+      ed_name->SelectAll();
+    }
+    return;
+  }
+  if (name_.empty() || !SameTaskName(name_, name)) name_ = name;
+  ShowButton(T().cancelButton);
+  Close();
+  if (!saved.notStored.empty()) {
+    Hide();
+    ShowWarning(saved.notStored);
+  }
 }

@@ -5,10 +5,12 @@
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "DateTimePicker.h"
+#include "Edit.h"
 #include "Forms.h"
 #include "Label.h"
 #include "RadioButton.h"
 #include "SpinEdit.h"
+#include "TaskBoard.h"
 #include "TaskScheduler.h"
 #include "TriggerKinds.h"
 #include "ug_ImgButton.h"
@@ -21,9 +23,20 @@
 // the week; what brings the moment, a row for each kind of trigger; and
 // the action. Its button starts a task from these choices
 // and closes, or cancels the armed task and stays open.
+//
+// One window sets the unnamed task; another, with a row for the name above
+// the groups, the named tasks on the board, one at a time. A named task's
+// cancel turns it off, kept to be turned on again; a new name renames it.
 class Tfm_set : public TForm {
  public:
+  // For the unnamed task.
   Tfm_set(TComponent* owner, TaskScheduler& scheduler, const Clock& clock);
+  // For the named tasks: EditNamed says which.
+  Tfm_set(TComponent* owner, TaskBoard& board, const Clock& clock);
+
+  // The named task that the window sets from its next showing on; empty:
+  // a new one.
+  void EditNamed(std::u16string name);
 
   TImgTitle& ImgTitle1;
   TImgPanel& ImgPanel1;
@@ -61,6 +74,11 @@ class Tfm_set : public TForm {
   Timgbutton& imgbutton3;
   // Under the button, while an administrator's locked task is armed.
   TLabel& lb_locked;
+  // The title with the task's name, and the name's row: in the window for
+  // named tasks only.
+  TLabel* lb_title = nullptr;
+  TLabel* lb_name = nullptr;
+  TEdit* ed_name = nullptr;
 
  protected:
   void FormShow() override;
@@ -68,7 +86,18 @@ class Tfm_set : public TForm {
   POINT FirstPlace() const override;
 
  private:
+  Tfm_set(TComponent* owner, TaskScheduler& scheduler, TaskBoard* board, const Clock& clock);
   void BuildLayout();
+  void BuildNameRow();
+  // The task the window sets as it stands: the unnamed task's record, or
+  // the named task's; none for a new one, or one gone meanwhile.
+  const TShutData* Edited() const;
+  bool EditedArmed() const;
+  // The named task's name, or that it is new, in the title.
+  void ShowTitle();
+  // The choices of a window opened afresh, for a new named task.
+  void ShowDefaults();
+  void StartNamed();
   void BuildDayGroup();
   void BuildMomentGroup();
   void BuildActionGroup();
@@ -99,7 +128,10 @@ class Tfm_set : public TForm {
   // The action group's buttons, by action code.
   std::array<TRadioButton*, ActionCount> ActionButtons() const;
 
-  TaskScheduler& scheduler_;
+  TaskScheduler& scheduler_;  // the unnamed task's: its policy, and what the computer can do
+  TaskBoard* const board_;    // the window for named tasks: their board
+  const int nameRow_;         // the name row's height at 96 DPI, or 0
+  std::u16string name_;       // the named task set; empty: a new one
   const Clock& clock_;
   WeekDays weekdays_ = Workdays;  // as last chosen under rb_weekdays
   std::vector<AwaitedProgram> programs_;  // cb_program's items

@@ -123,6 +123,14 @@ void TaskHost::Stop() {
   SayIfNotStored(board_->Leader().CancelTask(CancelFrom::MainWindow));
 }
 
+void TaskHost::Remove(std::u16string_view name) {
+  SayIfNotStored(name.empty() ? board_->Unnamed().CancelTask(CancelFrom::MainWindow) : board_->RemoveNamed(name));
+}
+
+void TaskHost::TurnOn(std::u16string_view name, bool on) {
+  SayIfNotStored(board_->TurnOn(name, on));
+}
+
 void TaskHost::SayIfNotStored(const NotStored& notStored) {
   if (!notStored.empty()) ShowNotice({std::u16string(CurrentTexts().notStoredTitle), notStored});
 }

@@ -62,6 +62,11 @@ class TaskHost : private TaskViewer, private MessagePoster {
   void Postpone(int minutes);
   void SkipOnce();
   void Stop();
+  // From the list of every task: the task of `name` stopped (the unnamed
+  // one stays, stopped; a named one is forgotten), or a named one turned
+  // off or on.
+  void Remove(std::u16string_view name);
+  void TurnOn(std::u16string_view name, bool on);
 
   // Carries out a command line handed over by another start of the
   // program, or the command this copy was started with.

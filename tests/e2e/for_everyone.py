@@ -159,7 +159,7 @@ ENGLISH_LABEL_AREAS = {
 }
 SETTINGS_TITLE_AREA = (110, 6, 193, 34)  # its caption's room, and a little more
 ENGLISH_MENU = ['Feedback', 'Stop task', 'Postpone 10 minutes', 'Postpone 30 minutes', 'Postpone 1 hour',
-                'Show window', 'Exit']
+                'All tasks…', 'Show window', 'Exit']
 MENU_ICON_BAR = 24
 
 

@@ -45,7 +45,7 @@ def tray_icon_centre():
     return left + 12, bottom - 13
 
 
-TRAY_MENU = ['意见反馈', '停止任务', '显示主窗口', '退出程序']
+TRAY_MENU = ['意见反馈', '停止任务', '全部任务…', '显示主窗口', '退出程序']
 POSTPONE_ITEMS = ['推迟 10 分钟', '推迟 30 分钟', '推迟 1 小时']
 # The menu while a task is armed: today only, or every day.
 TRAY_MENU_ARMED = TRAY_MENU[:2] + POSTPONE_ITEMS + TRAY_MENU[2:]
