@@ -25,11 +25,12 @@ import nobody_there
 import program_end
 import quiet_computer
 import settings_window
+import several_tasks
 import time_jumps
 import window_close
 
-SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, time_jumps,
-                    nobody_there, quiet_computer, program_end, window_close, for_everyone, journey]
+SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, several_tasks,
+                    time_jumps, nobody_there, quiet_computer, program_end, window_close, for_everyone, journey]
 
 
 def scenarios(only, without):
