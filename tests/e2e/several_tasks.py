@@ -65,9 +65,9 @@ def comes_at_its_moment(program, call, moment):
 
 
 def test_two_named_tasks_lead_in_turn_each_carried_out_at_its_own_moment():
-    screen_at = next_minute(20 * SECOND)
-    bed_at = screen_at + datetime.timedelta(minutes=20)
     with started_in_the_tray(trace_power=True) as program:
+        screen_at = next_minute(15 * SECOND)
+        bed_at = screen_at + datetime.timedelta(minutes=20)
         code, text = command('/displayoff', '/at', at(screen_at), '/name', 'Screen')
         assert code == 0 and text.startswith(f'Screen：今天 {clock_text(screen_at)} 关闭显示器，还剩 0:0'), (code, text)
         code, text = command('/lock', '/at', at(bed_at), '/everyday', '/name', 'Bedtime')
