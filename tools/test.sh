@@ -51,5 +51,5 @@ step "Windows tests ($arch) under Wine; the end-to-end tests drive $shipped"
 configure_and_build "$build/windows-tests-$arch" -DSUNDREVEL_BUILD_TESTS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch-posix.cmake" \
   -DSUNDREVEL_PROGRAM="$shipped/windows/sundrevel.exe"
-# Four at a time: four groups of scenarios have sessions of their own.
-ctest --test-dir "$build/windows-tests-$arch" --output-on-failure -j 4
+# Five at a time: five groups of scenarios have sessions of their own.
+ctest --test-dir "$build/windows-tests-$arch" --output-on-failure -j 5

@@ -26,13 +26,14 @@ import nobody_there
 import program_end
 import quiet_computer
 import settings_window
+import several_tasks
 import task_list
 import time_jumps
 import window_close
 
-SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, time_jumps,
-                    nobody_there, quiet_computer, program_end, window_close, for_everyone, task_list, journey,
-                    event_log]
+SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, several_tasks,
+                    time_jumps, nobody_there, quiet_computer, program_end, window_close, for_everyone, task_list,
+                    journey, event_log]
 
 
 def scenarios(only, without):
