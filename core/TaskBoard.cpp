@@ -9,12 +9,12 @@
 
 namespace {
 
-// A task whose moment is further off than this is looked at with the
-// leader's ticks: up to a second late, which nothing shows.
-constexpr Milliseconds CloseToItsMoment = 2000;
+// How the tasks but the leader are looked at (NextLook): each second, up to
+// a second late with the leader's ticks; on the moment itself when it is
+// this close; about once a minute when it is further off than the longest
+// warning window and a little.
 constexpr Milliseconds OneTickLate = 999;
-// Beyond the longest warning window and a little: a task further off than
-// this shows nothing soon.
+constexpr Milliseconds CloseToItsMoment = 2000;
 constexpr Milliseconds FarFromItsMoment = 31 * 60 * 1000;
 constexpr Milliseconds LookedAtWhenFar = 60 * 1000;
 
@@ -100,10 +100,11 @@ TaskBoard::TaskBoard(TShutData& unnamed, const TaskServices& services, NamedTask
 
 TaskBoard::~TaskBoard() = default;
 
+// What a task's scheduler runs on: the board's entry stands between it
+// and the windows, the main window's messages, the power and the store.
 TaskServices TaskBoard::ServicesFor(Entry& entry) const {
-  TaskServices services = services_;
-  return {services.clock,      services.timeFormat, entry,           entry, entry, entry, services.activity,
-          services.processes, services.windows};
+  return {services_.clock, services_.timeFormat, entry,  entry, entry, entry, services_.activity,
+          services_.processes, services_.windows};
 }
 
 TaskBoard::Entry& TaskBoard::Make(std::u16string name) {
@@ -167,23 +168,25 @@ std::size_t TaskBoard::NamedCount() const {
 
 TaskBoard::Loaded TaskBoard::LoadNamed() {
   Loaded loaded;
-  const ClockReading now = ReadClock(services_.clock);
-  std::vector<NamedTask> shelved = shelf_.Load(loaded.errors);
-  std::stable_sort(shelved.begin(), shelved.end(),
-                   [](const NamedTask& a, const NamedTask& b) { return a.order < b.order; });
-  for (const NamedTask& kept : shelved) {
-    if (FindEntry(kept.name) || NamedCount() >= MostTasks) continue;
-    Entry& entry = Make(kept.name);
-    entry.on = kept.on;
-    entry.task.Take(kept.scheduled);
-    // A task of today whose moment went by while the program was not there
-    // is over.
-    entry.task.Enabed = kept.on && kept.armed && (entry.task.EveryDay() || entry.task.LastTime > now.local);
-    if (entry.task.Enabed) loaded.resumed = entry.scheduler->ResumeTask(true) || loaded.resumed;
-    entry.order = kept.order;
-    nextOrder_ = std::max(nextOrder_, kept.order + 1);
-  }
-  Show();
+  InBatch([&] {
+    const ClockReading now = ReadClock(services_.clock);
+    std::vector<NamedTask> shelved = shelf_.Load(loaded.errors);
+    std::stable_sort(shelved.begin(), shelved.end(),
+                     [](const NamedTask& a, const NamedTask& b) { return a.order < b.order; });
+    for (const NamedTask& kept : shelved) {
+      if (FindEntry(kept.name) || NamedCount() >= MostTasks) continue;
+      Entry& entry = Make(kept.name);
+      entry.on = kept.on;
+      entry.task.Take(kept.scheduled);
+      // A task of today whose moment went by while the program was not
+      // there is over.
+      entry.task.Enabed = kept.on && kept.armed && (entry.task.EveryDay() || entry.task.LastTime > now.local);
+      if (entry.task.Enabed) loaded.resumed = entry.scheduler->ResumeTask(true) || loaded.resumed;
+      entry.order = kept.order;
+      nextOrder_ = std::max(nextOrder_, kept.order + 1);
+    }
+    showWanted_ = true;
+  });
   return loaded;
 }
 
