@@ -293,6 +293,9 @@ CommandReply Arm(const Command& command, TaskBoard& board, const Clock& clock) {
   if (takes == TriggerTakes::Window && !unnamed.IsOpen(command.task.window)) {
     return ::BadCommandLine(Format(T().windowNotOpen, {command.task.window}));
   }
+  if (!command.name.empty() && board.NamedAside()) {
+    return {CommandOutcome::RefusedByPolicy, std::u16string(T().userTasksHeld)};
+  }
   Task task = command.task;
   if (command.at) task.clockTime = OnDayOf(clock.Now(), *command.at);
   std::optional<NotStored> notStored =

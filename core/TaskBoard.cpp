@@ -168,6 +168,7 @@ std::size_t TaskBoard::NamedCount() const {
 
 TaskBoard::Loaded TaskBoard::LoadNamed() {
   Loaded loaded;
+  namedAside_ = false;
   InBatch([&] {
     const ClockReading now = ReadClock(services_.clock);
     std::vector<NamedTask> shelved = shelf_.Load(loaded.errors);
@@ -191,6 +192,7 @@ TaskBoard::Loaded TaskBoard::LoadNamed() {
 }
 
 std::optional<NotStored> TaskBoard::StartNamed(std::u16string_view name, const Task& task) {
+  if (namedAside_) return std::nullopt;
   Entry* entry = FindEntry(name);
   if (!entry) {
     if (NamedCount() >= MostTasks) return std::nullopt;
@@ -218,6 +220,7 @@ NotStored TaskBoard::RemoveNamed(std::u16string_view name) {
 }
 
 void TaskBoard::SetNamedAside() {
+  namedAside_ = true;
   for (auto place = entries_.begin() + 1; place != entries_.end();) {
     if ((*place)->policy) {
       ++place;

@@ -51,6 +51,7 @@ class TaskBoard {
   // The named tasks leave the board for this run, kept as they are: they
   // wait while the administrator's task holds.
   void SetNamedAside();
+  bool NamedAside() const { return namedAside_; }
   // The administrator's tasks beside the one the unnamed task takes up (or
   // beside the user's own, where the policy lets them run): each on the
   // board for this run, known by its key, never stored, out of the user's
@@ -58,7 +59,8 @@ class TaskBoard {
   void SetPolicyTasks(const std::vector<PolicyTask>& tasks);
 
   // Arms the task of `name`, made when there is none of that name yet;
-  // none when MostTasks named ones are there already.
+  // none when MostTasks named ones are there already, or while they are set
+  // aside (NamedAside).
   std::optional<NotStored> StartNamed(std::u16string_view name, const Task& task);
   // Stops the named task and forgets it.
   NotStored RemoveNamed(std::u16string_view name);
@@ -148,6 +150,7 @@ class TaskBoard {
   std::uint32_t nextOrder_ = 1;
   std::optional<TaskView> shown_;
   bool awake_ = false;
+  bool namedAside_ = false;
   int batch_ = 0;
   bool showWanted_ = false, timerWanted_ = false, forgetWanted_ = false;
   std::vector<Notice> notices_;  // told at the end of the batch

@@ -26,6 +26,7 @@ const TaskBoard::Row* FindRow(const std::vector<TaskBoard::Row>& rows, std::u16s
 
 NamedSave SaveNamedTask(TaskBoard& board, std::u16string_view edited, std::u16string_view name, const Task& task) {
   if (!IsTaskName(name)) return {NamedSave::BadName, {}};
+  if (board.NamedAside()) return {NamedSave::Held, {}};
   const bool renamed = !edited.empty() && !SameTaskName(edited, name);
   if ((edited.empty() || renamed) && board.Find(name)) return {NamedSave::NameTaken, {}};
   // The old name goes first, so that a rename never counts as one task more.
@@ -45,6 +46,8 @@ std::u16string_view RefusalText(NamedSave::Outcome outcome) {
       return texts.nameTaken;
     case NamedSave::TooMany:
       return texts.tooManyTasks;
+    case NamedSave::Held:
+      return texts.userTasksHeld;
     case NamedSave::Started:
       break;
   }

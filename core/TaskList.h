@@ -24,14 +24,15 @@ const TaskBoard::Row* FindRow(const std::vector<TaskBoard::Row>& rows, std::u16s
 
 // What became of a named task saved from the settings window.
 struct NamedSave {
-  enum Outcome { Started, BadName, NameTaken, TooMany } outcome = Started;
+  enum Outcome { Started, BadName, NameTaken, TooMany, Held } outcome = Started;
   NotStored notStored;  // once started
 };
 
 // Arms the task of `name` with `task`. `edited` is the name of the task
 // the window was opened for (empty: a new one): a new name renames it, the
 // old one gone; a name another task has already is refused, as is a new
-// task beyond MostTasks. A refused save changes nothing.
+// task beyond MostTasks, and any while the administrator's task holds the
+// named ones aside. A refused save changes nothing.
 NamedSave SaveNamedTask(TaskBoard& board, std::u16string_view edited, std::u16string_view name, const Task& task);
 
 // What the user is told of a refused save; empty for one that started.

@@ -97,6 +97,7 @@ struct Texts {
   std::u16string_view listLine;       // {0} the task's name, {1} its status
   std::u16string_view namedTaskUnreadableTitle;  // a balloon's, over the error
   std::u16string_view alsoDue;  // the warning window's, {0} the other tasks it warns of
+  std::u16string_view userTasksHeld;  // why a named task is refused while the administrator's holds
 
   // What the Windows event log says of a moment put off, beside the message.
   std::u16string_view postponedBy;  // {0} minutes

@@ -143,6 +143,7 @@ const Texts ChineseTexts{
     .listLine = u"{0}：{1}",
     .namedTaskUnreadableTitle = u"有任务无法读取",
     .alsoDue = u"随后还有：{0}",
+    .userTasksHeld = u"管理员设置的任务生效期间，不能运行自己命名的任务。",
     .postponedBy = u"推迟了 {0} 分钟。",
     .skippedThisTime = u"跳过了本次。",
     .listItem = u"全部任务…",

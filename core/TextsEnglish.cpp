@@ -147,6 +147,7 @@ const Texts EnglishTexts{
     .listLine = u"{0}: {1}",
     .namedTaskUnreadableTitle = u"A task could not be read",
     .alsoDue = u"Also due: {0}",
+    .userTasksHeld = u"While your administrator's task holds, your own named tasks cannot run.",
     .postponedBy = u"Postponed by {0} minutes.",
     .skippedThisTime = u"Skipped this time.",
     .listItem = u"All tasks…",

@@ -317,6 +317,20 @@ TEST_F(TaskBoardCommandsTest, ANameArmsItsOwnTaskWhichTheSameCommandReplaces) {
   EXPECT_EQ(Run({"/list"}).first, 1);
 }
 
+TEST_F(TaskBoardCommandsTest, WhileTheAdministratorsTaskHoldsTheNamedOnesWaitAndNoneIsArmed) {
+  clock.PassTo(At(20, 0));
+  ASSERT_EQ(Run({"/sleep", "/at", "23:00", "/everyday", "/name", "Night"}).first, 0);
+  board->Unnamed().ApplyPolicy({actShutdown, {22, 0}, AllWeekDays, false, 5});
+  board->SetNamedAside();
+  EXPECT_EQ(board->ArmedCount(), 1u);
+  EXPECT_EQ(Run({"/lock", "/in", "30", "/name", "Reading"}),
+            (std::pair<int, std::string>{3, "管理员设置的任务生效期间，不能运行自己命名的任务。"}));
+  EXPECT_EQ(shelf.kept.size(), 1u) << "the one set aside is kept as it was";
+  board->Unnamed().EndPolicy();
+  board->LoadNamed();
+  EXPECT_TRUE(board->Find(u"night")->Armed());
+}
+
 TEST_F(TaskBoardCommandsTest, ASeventeenthNamedTaskIsRefused) {
   clock.PassTo(At(20, 0));
   for (int i = 1; i <= 16; ++i) {
