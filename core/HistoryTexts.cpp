@@ -57,7 +57,7 @@ std::u16string DateText(TDateTime moment) {
 // 今天, 昨天, or the date.
 std::u16string DayWord(TDateTime moment, TDateTime now) {
   const double days = std::floor(now) - std::floor(moment);
-  if (days == 0) return std::u16string(T().todayText);
+  if (days == 0) return std::u16string(T().todayWord);
   if (days == 1) return std::u16string(T().yesterdayText);
   return DateText(moment);
 }

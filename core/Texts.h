@@ -115,7 +115,7 @@ struct Texts {
   std::u16string_view untoldTitle;
   std::u16string_view untoldLine;     // {0} 今天, 昨天 or the date, {1} time, {2} action name, {3} why
   std::u16string_view namedAction;    // {0} action name, {1} the task's name
-  std::u16string_view yesterdayText;
+  std::u16string_view todayWord, yesterdayText;  // of a moment, in a sentence
 };
 
 extern const Texts ChineseTexts;

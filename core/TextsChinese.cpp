@@ -162,5 +162,6 @@ const Texts ChineseTexts{
     .untoldTitle = u"Sundrevel：有任务没有执行",
     .untoldLine = u"{0} {1} 的{2}没有执行：{3}。",
     .namedAction = u"{0}（{1}）",
+    .todayWord = u"今天",
     .yesterdayText = u"昨天",
 };

@@ -168,5 +168,6 @@ const Texts EnglishTexts{
     .untoldTitle = u"Sundrevel: a task was not carried out",
     .untoldLine = u"The {2} due {0} at {1} was not carried out: {3}.",
     .namedAction = u"{0} ({1})",
+    .todayWord = u"today",
     .yesterdayText = u"yesterday",
 };
