@@ -1,7 +1,9 @@
 #include "TaskHistory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "StoredRecord.h"
 #include "TaskActions.h"
@@ -158,8 +160,10 @@ void HistoryLog::Record(const HistoryEntry& entry) noexcept {
 }
 
 void HistoryLog::MarkStart(TDateTime now) noexcept {
-  kept_.lastStart = now;
-  Write();
+  const TDateTime before = std::exchange(kept_.lastStart, now);
+  const bool cameSince = std::any_of(kept_.entries.begin(), kept_.entries.end(),
+                                     [&](const HistoryEntry& entry) { return entry.at > before; });
+  if (cameSince) Write();
 }
 
 void HistoryLog::Write() noexcept {

@@ -48,7 +48,9 @@ class HistoryLog : public HistorySink {
   // are not touched): its error is returned, to be shown once.
   std::optional<std::u16string> Load();
   void Record(const HistoryEntry& entry) noexcept override;
-  // The program starts now: kept as the last start.
+  // The program starts now, and has told what came since it last started.
+  // Written only when something came: a start alone writes nothing, and
+  // the next entry's write keeps it.
   void MarkStart(TDateTime now) noexcept;
 
   const std::vector<HistoryEntry>& Entries() const { return kept_.entries; }

@@ -38,14 +38,18 @@ TEST(TaskHistory, EntriesComeBackAfterARestartInOrderOneWriteEach) {
   MemoryRegistry registry;
   HistoryLog log(registry);
   EXPECT_EQ(log.Load(), std::nullopt) << "no history yet is no error";
+  log.MarkStart(At(1, 0, 0));
+  EXPECT_EQ(Writes(registry), 0) << "a start alone writes nothing";
   for (int i = 0; i < 5; ++i) log.Record(Entry(i));
   log.MarkStart(At(2, 8, 0));
-  EXPECT_EQ(Writes(registry), 6);
+  EXPECT_EQ(Writes(registry), 6) << "one write an entry, and one for the start that told them";
+  log.MarkStart(At(2, 9, 0));
+  EXPECT_EQ(Writes(registry), 6) << "nothing new to tell";
 
   HistoryLog next(registry);
   EXPECT_EQ(next.Load(), std::nullopt);
   EXPECT_EQ(next.Entries(), log.Entries());
-  EXPECT_EQ(next.LastStart(), At(2, 8, 0));
+  EXPECT_EQ(next.LastStart(), At(2, 8, 0)) << "the start that told the entries";
   EXPECT_EQ(registry.keys[std::u16string(TaskKeyPath)][u"History"].type, RegistryType::Binary);
 }
 

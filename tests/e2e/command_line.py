@@ -83,6 +83,26 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     wait_for(lambda: not program_running(), 'the running copy to end')
 
 
+def test_the_history_tells_what_became_of_each_task_with_or_without_a_copy_running():
+    fresh_start()
+    assert command('/history') == (1, '没有记录。')
+    assert not program_running(), '/history starts no copy'
+    assert command('/sleep', '/at', '23:30', '/name', 'Nap')[0] == 0
+    assert command('/postpone', '15', '/name', 'Nap')[0] == 0
+    assert command('/cancel', '/name', 'Nap')[0] == 0
+    code, text = command('/history')
+    lines = text.splitlines()
+    assert code == 0 and len(lines) == 3, (code, text)
+    stamp = r'\d{4}-\d\d-\d\d \d\d:\d\d'
+    assert re.fullmatch(stamp + ' Nap 休眠 已设置：' + stamp + '（命令行）', lines[0]), lines[0]
+    assert re.fullmatch(stamp + ' Nap 休眠 已推迟 15 分钟（命令行）', lines[1]), lines[1]
+    assert re.fullmatch(stamp + ' Nap 休眠 已停止（命令行）', lines[2]), lines[2]
+    assert reg_values(TASK_KEY)['History'][0] == 'REG_BINARY'
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'the running copy to end')
+    assert command('/history') == (0, text), 'read from the registry as the copy left it'
+
+
 def test_a_copy_started_for_a_task_it_refuses_stays_for_the_every_day_task_stored():
     # The copy that a refused command starts finds the task in the record.
     fresh_start()
