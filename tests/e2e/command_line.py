@@ -14,7 +14,7 @@ from hands import (MENU_BORDER, MENU_ITEM_HEIGHT, TRAY_MENU_EVERY_DAY, answer_di
                    main_point, open_tray_menu, tray_menu_window)
 from settings import open_settings, settings_point, settings_window, start_minutes_task
 from record import (TASK_KEY, TASK_PATH, date_time_of, near, reg_add, reg_values, remove_policy, set_policy,
-                    store_task, stored_details)
+                    store_task, stored_details, task_values)
 from program import (Program, command, end_session_during, fresh_start, program_running, run_to_its_end,
                      store_every_day_task)
 
@@ -259,7 +259,7 @@ def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
     # The user's own: an every-day display-off an hour ahead.
     fresh_start()
     store_task(1, local_now().replace(microsecond=0) + datetime.timedelta(hours=1), 3)
-    users_own = reg_values(TASK_KEY)
+    users_own = task_values()
     locked_workdays_shutdown = [('Action', 'REG_DWORD', '0'), ('At', 'REG_SZ', '23:59'),
                                 ('Days', 'REG_DWORD', '127'), ('Locked', 'REG_DWORD', '1')]
     set_policy(locked_workdays_shutdown)
@@ -317,7 +317,7 @@ def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
             wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关闭显示器】') and h, "the user's own task")
             choose_from_tray_menu('退出程序')
             wait_for(program.ended, 'the program to end')
-        assert reg_values(TASK_KEY) == users_own, "the administrator's task was never stored over the user's"
+        assert task_values() == users_own, "the administrator's task was never stored over the user's"
 
         # The user's own record cannot be read: the error is shown, and the
         # administrator's task holds all the same, in the tray as always.
