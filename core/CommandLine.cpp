@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AsciiCase.h"
+#include "HistoryTexts.h"
 #include "TaskName.h"
 #include "TaskTexts.h"
 #include "TriggerKinds.h"
@@ -86,6 +87,7 @@ class Parser {
     if (name == u"postpone") return Postpone(arg);
     if (name == u"status") return Alone(arg, CommandKind::Status);
     if (name == u"list") return Alone(arg, CommandKind::List);
+    if (name == u"history") return Alone(arg, CommandKind::History);
     if (name == u"name") return Name(arg);
     if (name == u"all") return All(arg);
     if (name == u"tray") return Alone(arg, CommandKind::Tray);
@@ -271,13 +273,14 @@ CommandReply Cancel(const Command& command, TaskBoard& board) {
   using enum CommandOutcome;
   if (command.all) {
     if (board.ArmedCount() == 0 && board.List().empty()) return {Done, std::u16string(T().noTaskAnswer)};
-    NotStored notStored = board.RemoveAll();
+    NotStored notStored = board.RemoveAll(Origin::Command);
     return {Done, std::u16string(T().taskStopped), false, std::move(notStored)};
   }
   TaskScheduler* scheduler = board.Find(command.name);
   if (!scheduler || (command.name.empty() && !scheduler->Armed())) return {Done, std::u16string(T().noTaskAnswer)};
   NotStored notStored =
-      command.name.empty() ? scheduler->CancelTask(CancelFrom::MainWindow) : board.RemoveNamed(command.name);
+      command.name.empty() ? scheduler->CancelTask(CancelFrom::MainWindow, Origin::Command)
+                           : board.RemoveNamed(command.name, Origin::Command);
   return {Done, std::u16string(T().taskStopped), false, std::move(notStored)};
 }
 
@@ -299,14 +302,15 @@ CommandReply Arm(const Command& command, TaskBoard& board, const Clock& clock) {
   Task task = command.task;
   if (command.at) task.clockTime = OnDayOf(clock.Now(), *command.at);
   std::optional<NotStored> notStored =
-      command.name.empty() ? unnamed.StartTask(task) : board.StartNamed(command.name, task);
+      command.name.empty() ? unnamed.StartTask(task, Origin::Command) : board.StartNamed(command.name, task, Origin::Command);
   if (!notStored) return TooManyTasks();
   return {CommandOutcome::Done, board.Describe(command.name), false, std::move(*notStored)};
 }
 
 }  // namespace
 
-CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clock) {
+CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clock,
+                      std::span<const HistoryEntry> history) {
   using enum CommandOutcome;
   const bool changes = command.kind == CommandKind::Arm || command.kind == CommandKind::Cancel ||
                        command.kind == CommandKind::Postpone;
@@ -326,6 +330,8 @@ CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clo
       const std::vector<std::u16string> lines = board.List();
       return {lines.empty() ? NoTask : Done, lines.empty() ? std::u16string(T().noTaskAnswer) : Lines(lines)};
     }
+    case CommandKind::History:
+      return HistoryReply(history);
     case CommandKind::Cancel:
       return Cancel(command, board);
     case CommandKind::Postpone: {
@@ -333,7 +339,7 @@ CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clo
       if (!scheduler || !scheduler->Armed()) return {NoTask, std::u16string(T().noTaskAnswer)};
       if (scheduler->Locked()) return {RefusedByPolicy, std::u16string(T().lockedAnswer)};
       if (!scheduler->CanPostpone()) return {NoTask, std::u16string(T().idleNotPostponed)};
-      NotStored notStored = scheduler->Postpone(command.postponeMinutes);
+      NotStored notStored = scheduler->Postpone(command.postponeMinutes, Origin::Command);
       const std::u16string status = command.name.empty() ? board.Describe() : board.Describe(command.name);
       return {Done, status, false, std::move(notStored)};
     }
@@ -341,6 +347,13 @@ CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clo
       return Arm(command, board, clock);
   }
   return {BadCommandLine, u""};
+}
+
+CommandReply HistoryReply(std::span<const HistoryEntry> history) {
+  if (history.empty()) return {CommandOutcome::NoTask, std::u16string(T().noHistory)};
+  std::vector<std::u16string> lines;
+  for (const HistoryEntry& entry : history) lines.push_back(HistoryLine(entry));
+  return {CommandOutcome::Done, Lines(lines)};
 }
 
 CommandReply BadCommandLine(std::u16string_view error) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "History.h"
 #include "TaskPolicy.h"
 #include "TaskBoard.h"
 #include "TaskScheduler.h"
@@ -12,7 +14,7 @@
 // What a start of the program with options asks for:
 //   sundrevel /ACTION /TRIGGER VALUE [/everyday | /workdays | /days mon,tue,...] [/name NAME]
 //   sundrevel /cancel [/name NAME | /all] | /postpone MINUTES [/name NAME]
-//   sundrevel /status [/name NAME] | /list | /tray | /?
+//   sundrevel /status [/name NAME] | /list | /history | /tray | /?
 // where each action's option is its row's in TaskActions and each trigger's
 // its row's in TriggerKinds, with the value that row takes (a clock time
 // HH:MM, minutes, a program). Options begin with / or - and are told apart
@@ -21,8 +23,9 @@
 // copy already running is left as it is. A copy that a command starts in
 // the tray also gets "/caller PID", the command's process: an option for
 // the program alone, which /? does not list.
-// /list tells every task; /cancel /all stops every task of the user's.
-enum class CommandKind { Arm, Cancel, Postpone, Status, List, Tray, Help };
+// /list tells every task; /cancel /all stops every task of the user's;
+// /history tells what became of the tasks, oldest first.
+enum class CommandKind { Arm, Cancel, Postpone, Status, List, History, Tray, Help };
 
 struct Command {
   CommandKind kind = CommandKind::Help;
@@ -41,8 +44,8 @@ struct Command {
 
 // How a command ended, as the process's exit code.
 enum class CommandOutcome : int {
-  Done = 0,         // for /status: a task is armed; for /list: there is one
-  NoTask = 1,       // /status, /list or /postpone, with no task armed
+  Done = 0,         // for /status: a task is armed; for /list: there is one; for /history: an entry
+  NoTask = 1,       // /status, /list or /postpone, with no task armed; /history with none
   BadCommandLine = 2,
   RefusedByPolicy = 3,
   TooManyTasks = BadCommandLine,  // a named task beyond MostTasks
@@ -66,8 +69,12 @@ struct CommandReply {
 
 // Carries the command out on the running program's tasks: the one its
 // name picks, the unnamed one without a name (for /postpone and /status,
-// the next one), or all of them.
-CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clock);
+// the next one), or all of them. /history tells `history`.
+CommandReply CarryOut(const Command& command, TaskBoard& board, const Clock& clock,
+                      std::span<const HistoryEntry> history = {});
+
+// The answer to /history: one line an entry, oldest first.
+CommandReply HistoryReply(std::span<const HistoryEntry> history);
 
 // What a bad command line is answered: its error, and where help is.
 CommandReply BadCommandLine(std::u16string_view error);

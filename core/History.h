@@ -31,7 +31,7 @@ enum class Origin {
 
 struct HistoryEntry {
   TDateTime at = 0.0;        // when it happened, on the local clock
-  std::u16string task;       // its name; empty: the unnamed task
+  std::u16string task{};     // its name; empty: the unnamed task
   std::int32_t action = 0;   // the task's action code
   TDateTime moment = 0.0;    // the task's moment it concerns
   Outcome outcome = Outcome::Armed;

@@ -6,7 +6,9 @@
 // system's own words for why.
 struct PowerOutcome {
   bool done = true;
-  std::u16string error;  // when not done
+  std::u16string error;  // when not done, or left out: why
+  // Done, but not asked of Windows: a harder action close to it was.
+  bool leftOut = false;
 };
 
 // The things a task can do when it falls due. Each returns once the

@@ -23,10 +23,10 @@ constexpr std::u16string_view FirstPolicyTaskName = u"Task1";
 
 }  // namespace
 
-// One task on the board: the windows, the poster, the power and the store
-// its scheduler runs on are the board's, which decides what of it goes
-// further.
-struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKeeper {
+// One task on the board: the windows, the poster, the power, the store and
+// the history its scheduler runs on are the board's, which decides what of
+// it goes further.
+struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKeeper, HistorySink {
   Entry(TaskBoard& onBoard, std::u16string itsName, std::unique_ptr<TShutData> itsOwn, TShutData& itsTask)
       : board(onBoard), name(std::move(itsName)), own(std::move(itsOwn)), task(itsTask) {}
 
@@ -77,6 +77,16 @@ struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKee
     board.shelf_.Save({name, on, saved.Enabed && lasts, order, saved.Described()});
   }
 
+  void Record(const HistoryEntry& entry) noexcept override {
+    try {
+      HistoryEntry named = entry;
+      named.task = name;
+      board.services_.history.Record(named);
+    } catch (...) {
+      // what cannot be kept is lost
+    }
+  }
+
   TaskBoard& board;
   const std::u16string name;  // empty: the unnamed task; the administrator's: its key
   std::optional<TaskPolicy> policy;  // the administrator's task
@@ -103,8 +113,8 @@ TaskBoard::~TaskBoard() = default;
 // What a task's scheduler runs on: the board's entry stands between it
 // and the windows, the main window's messages, the power and the store.
 TaskServices TaskBoard::ServicesFor(Entry& entry) const {
-  return {services_.clock, services_.timeFormat, entry,  entry, entry, entry, services_.activity,
-          services_.processes, services_.windows};
+  return {services_.clock,     services_.timeFormat, entry, entry, entry, entry, services_.activity,
+          services_.processes, services_.windows,    entry};
 }
 
 TaskBoard::Entry& TaskBoard::Make(std::u16string name) {
@@ -191,7 +201,7 @@ TaskBoard::Loaded TaskBoard::LoadNamed() {
   return loaded;
 }
 
-std::optional<NotStored> TaskBoard::StartNamed(std::u16string_view name, const Task& task) {
+std::optional<NotStored> TaskBoard::StartNamed(std::u16string_view name, const Task& task, Origin origin) {
   if (namedAside_) return std::nullopt;
   Entry* entry = FindEntry(name);
   if (!entry) {
@@ -199,17 +209,17 @@ std::optional<NotStored> TaskBoard::StartNamed(std::u16string_view name, const T
     entry = &Make(std::u16string(name));
   }
   entry->on = true;
-  return entry->scheduler->StartTask(task);
+  return entry->scheduler->StartTask(task, origin);
 }
 
-NotStored TaskBoard::RemoveNamed(std::u16string_view name) {
+NotStored TaskBoard::RemoveNamed(std::u16string_view name, Origin origin) {
   if (name.empty()) return {};
   const auto place = std::find_if(entries_.begin() + 1, entries_.end(), [&](const auto& entry) {
     return !entry->policy && SameTaskName(entry->name, name);
   });
   if (place == entries_.end()) return {};
   Entry& entry = **place;
-  NotStored notStored = entry.scheduler->CancelTask(CancelFrom::MainWindow);
+  NotStored notStored = entry.scheduler->CancelTask(CancelFrom::MainWindow, origin);
   try {
     shelf_.Remove(entry.name);
   } catch (const AppError& error) {
@@ -272,14 +282,14 @@ void TaskBoard::Drop(Place place) {
   Show();
 }
 
-NotStored TaskBoard::RemoveAll() {
-  NotStored notStored = Unnamed().CancelTask(CancelFrom::MainWindow);
+NotStored TaskBoard::RemoveAll(Origin origin) {
+  NotStored notStored = Unnamed().CancelTask(CancelFrom::MainWindow, origin);
   std::vector<std::u16string> names;
   for (const auto& entry : entries_) {
     if (!entry->name.empty() && !entry->policy) names.push_back(entry->name);
   }
   for (const std::u16string& name : names) {
-    if (NotStored named = RemoveNamed(name); notStored.empty()) notStored = std::move(named);
+    if (NotStored named = RemoveNamed(name, origin); notStored.empty()) notStored = std::move(named);
   }
   return notStored;
 }
@@ -520,7 +530,12 @@ PowerOutcome TaskBoard::CarryOut(const Entry& entry, std::int32_t action) {
     if (each == &entry) place = due.size();
     due.push_back({each->task.Action(), now + (each == &entry ? 0 : *each->scheduler->TimeLeft())});
   }
-  if (!AtItsMoment(due, place).carriedOut) return {};
+  const DueVerdict verdict = AtItsMoment(due, place);
+  if (!verdict.carriedOut) {
+    const Entry& winner = *armed[*verdict.leftOutFor];
+    const std::u16string_view name = winner.name.empty() ? CurrentTexts().unnamedTask : winner.name;
+    return {.error = Format(CurrentTexts().leftOutFor, {name, ActionName(winner.task.Action())}), .leftOut = true};
+  }
   return (services_.power.*ActionOf(action).carryOut)();
 }
 

@@ -60,13 +60,14 @@ class TaskBoard {
 
   // Arms the task of `name`, made when there is none of that name yet;
   // none when MostTasks named ones are there already, or while they are set
-  // aside (NamedAside).
-  std::optional<NotStored> StartNamed(std::u16string_view name, const Task& task);
+  // aside (NamedAside). `origin` is where the call came from, for the
+  // history.
+  std::optional<NotStored> StartNamed(std::u16string_view name, const Task& task, Origin origin = Origin::SettingsWindow);
   // Stops the named task and forgets it.
-  NotStored RemoveNamed(std::u16string_view name);
+  NotStored RemoveNamed(std::u16string_view name, Origin origin = Origin::SettingsWindow);
   // Stops every task of the user's: the unnamed one, and the named ones,
   // which are forgotten.
-  NotStored RemoveAll();
+  NotStored RemoveAll(Origin origin = Origin::SettingsWindow);
 
   // A line of the list of tasks: the task's name (empty: the unnamed
   // task's), what it is in words, and whether it is on.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
+#include "HistoryTexts.h"
 #include "TriggerKinds.h"
 
 namespace {
@@ -15,6 +17,16 @@ constexpr Milliseconds WallTimeTolerance = 1000;
 constexpr Milliseconds MinuteSpan = 60 * 1000;
 
 constexpr TDateTime OneMillisecond = 1.0 / MSecsPerDay;
+
+// Windows takes these and ends the session a while later: until then the
+// program runs on.
+bool EndsSession(std::int32_t action) {
+  return action == actShutdown || action == actReboot || action == actLogOff;
+}
+
+Origin OriginOf(CancelFrom from) {
+  return from == CancelFrom::MainWindow ? Origin::Tray : Origin::SettingsWindow;
+}
 
 }  // namespace
 
@@ -40,12 +52,14 @@ auto TaskScheduler::Operation(Body body) {
   }
 }
 
-NotStored TaskScheduler::StartTask(const Task& chosen) {
+NotStored TaskScheduler::StartTask(const Task& chosen, Origin origin) {
   return Operation([&]() -> NotStored {
     if (Locked()) return {};
     ++changes_;
     policy_.reset();  // the user's own task from now on
+    sessionEnd_.reset();  // the user has the last word
     Arm(Now(), chosen);
+    Record(task_.Action(), Outcome::Armed, origin, task_.LastTime);
     return Store();
   });
 }
@@ -80,6 +94,7 @@ void TaskScheduler::ApplyPolicy(const TaskPolicy& policy) {
               .clockTime = OnDayOf(now.local, policy.at),
               .action = policy.action,
               .days = policy.days});
+    Record(task_.Action(), Outcome::Armed, Origin::Policy, task_.LastTime);
     display_.ShowNotice(PolicyNotice(task_.Action(), DaysText(task_.task.days),
                                      TimeText(task_.LastTime, services_.timeFormat), policy.locked));
   });
@@ -90,6 +105,7 @@ void TaskScheduler::EndPolicy() {
     if (!policy_) return;
     ++changes_;
     policy_.reset();
+    if (task_.Enabed) Record(task_.Action(), Outcome::Stopped, Origin::Policy, task_.LastTime);
     task_.Enabed = false;
     display_.StopTimer();
     display_.ForgetNotice();
@@ -116,10 +132,14 @@ TaskSummary TaskScheduler::Summary() const {
   return summary;
 }
 
-NotStored TaskScheduler::CancelTask(CancelFrom origin) {
+NotStored TaskScheduler::CancelTask(CancelFrom from, Origin origin) {
   return Operation([&]() -> NotStored {
     if (Locked()) return {};
-    if (origin == CancelFrom::SettingsWindow) {
+    if (task_.Enabed) {
+      Record(task_.Action(), Outcome::Stopped, origin == Origin::None ? OriginOf(from) : origin, task_.LastTime);
+    }
+    sessionEnd_.reset();  // the user has the last word
+    if (from == CancelFrom::SettingsWindow) {
       services_.poster.PostToMainWindow(WM_TASKSTOP);
     } else {
       if (!task_.Enabed) return {};
@@ -127,7 +147,7 @@ NotStored TaskScheduler::CancelTask(CancelFrom origin) {
       ShowIdle();
     }
     ++changes_;
-    if (origin == CancelFrom::TurnedOff) {
+    if (from == CancelFrom::TurnedOff) {
       task_.Enabed = false;
     } else {
       task_.Stop();
@@ -141,7 +161,7 @@ NotStored TaskScheduler::CancelTask(CancelFrom origin) {
   });
 }
 
-bool TaskScheduler::ResumeTask(bool quietly) {
+bool TaskScheduler::ResumeTask(bool quietly, Origin origin) {
   return Operation([&] {
     if (!task_.Enabed) return false;
     ++changes_;
@@ -153,10 +173,14 @@ bool TaskScheduler::ResumeTask(bool quietly) {
       task_.LastTime = trigger_->WallTime(services_.clock, now, task_.LastTime);
       task_.UsualTime.reset();
     } else if (!held) {
+      if (task_.LastTime < now.local) {
+        Record(task_.Action(), Outcome::Missed, Origin::None, task_.LastTime, std::u16string(CurrentTexts().missedNotRunning));
+      }
       task_.LastTime = NextMoment(task_.UsualTime.value_or(task_.LastTime), now.local, false);
       task_.UsualTime.reset();
     }
     Restart(now);
+    Record(task_.Action(), Outcome::Armed, origin, task_.LastTime);
     services_.poster.PostToMainWindow(WM_TASKSTART);
     if (quietly) return true;
     const std::u16string when = WhenText(task_.UsualTime.value_or(task_.LastTime));
@@ -166,10 +190,11 @@ bool TaskScheduler::ResumeTask(bool quietly) {
   });
 }
 
-NotStored TaskScheduler::Postpone(int minutes) {
+NotStored TaskScheduler::Postpone(int minutes, Origin origin) {
   return Operation([&]() -> NotStored {
     if (!CanPostpone()) return {};
     ++changes_;
+    Record(task_.Action(), Outcome::Postponed, origin, task_.LastTime, {}, std::clamp(minutes, 1, LongestPostpone));
     const ClockReading now = Now();
     const Milliseconds remaining = trigger_->Remaining(services_.clock, now, task_.LastTime);
     const Milliseconds span = Milliseconds{std::clamp(minutes, 1, LongestPostpone)} * MinuteSpan;
@@ -189,10 +214,11 @@ NotStored TaskScheduler::Postpone(int minutes) {
   });
 }
 
-NotStored TaskScheduler::SkipOnce() {
+NotStored TaskScheduler::SkipOnce(Origin origin) {
   return Operation([&]() -> NotStored {
     if (!CanSkipOnce()) return {};
     ++changes_;
+    Record(task_.Action(), Outcome::Skipped, origin, task_.LastTime);
     const ClockReading now = Now();
     const TDateTime usual = task_.UsualTime.value_or(task_.LastTime);
     task_.LastTime = NextMoment(usual, std::max(now.local, task_.LastTime), true);
@@ -207,12 +233,31 @@ NotStored TaskScheduler::SkipOnce() {
 
 void TaskScheduler::TaskTick() {
   Operation([&] {
+    LookForSessionEnd(Now());
     if (!task_.Enabed) {
-      display_.StopTimer();
+      // A task that ended with a shutdown waits to see it happen.
+      if (sessionEnd_) {
+        display_.ScheduleTick(static_cast<unsigned>(sessionEnd_->askedAt + SessionEndWait - Now().steady + 1));
+      } else {
+        display_.StopTimer();
+      }
       return;
     }
     Tick(Now());
   });
+}
+
+// Asked once more, and only once: what Windows does then is its own.
+void TaskScheduler::LookForSessionEnd(const ClockReading& now) {
+  if (!sessionEnd_ || now.steady - sessionEnd_->askedAt < SessionEndWait) return;
+  const SessionEnd taken = *std::exchange(sessionEnd_, std::nullopt);
+  Record(taken.action, Outcome::NotCarriedOut, Origin::None, taken.moment, std::u16string(CurrentTexts().sessionWentOn));
+  display_.ShowNotice(NotEndedNotice(taken.action));
+  const PowerOutcome again = (services_.power.*ActionOf(taken.action).carryOut)();
+  if (!again.done) {
+    Record(taken.action, Outcome::Refused, Origin::None, taken.moment, again.error);
+    display_.ShowNotice(ActionFailedNotice(taken.action, again.error));
+  }
 }
 
 void TaskScheduler::Tick(const ClockReading& now) {
@@ -277,7 +322,16 @@ void TaskScheduler::Fire(Milliseconds remaining) {
   SetAwake(false);
   const unsigned changesBefore = changes_;
   const std::int32_t action = task_.Action();
+  const TDateTime moment = task_.LastTime;
   const PowerOutcome outcome = RunAction();
+  if (outcome.leftOut) {
+    Record(action, Outcome::LeftOut, Origin::None, moment, outcome.error);
+  } else if (outcome.done) {
+    Record(action, Outcome::CarriedOut, Origin::None, moment);
+    if (EndsSession(action)) sessionEnd_ = SessionEnd{action, moment, Now().steady};
+  } else {
+    Record(action, Outcome::Refused, Origin::None, moment, outcome.error);
+  }
   // The action's call may have let a command through that changed the task.
   if (changes_ != changesBefore) return;
   if (!outcome.done) display_.ShowNotice(ActionFailedNotice(action, outcome.error));
@@ -288,7 +342,11 @@ void TaskScheduler::Fire(Milliseconds remaining) {
 void TaskScheduler::FireDone(Milliseconds remaining) {
   if (!task_.EveryDay()) {
     task_.Enabed = false;
-    display_.StopTimer();
+    if (sessionEnd_) {
+      display_.ScheduleTick(static_cast<unsigned>(SessionEndWait + 1));
+    } else {
+      display_.StopTimer();
+    }
     ShowTimeLeft(remaining);
     return;
   }
@@ -304,6 +362,7 @@ void TaskScheduler::FireDone(Milliseconds remaining) {
 
 void TaskScheduler::Skip(const ClockReading& now, SkipReason reason) {
   const std::u16string missed = TimeText(task_.LastTime, services_.timeFormat);
+  Record(task_.Action(), Outcome::Missed, Origin::None, task_.LastTime, std::u16string(MissedReason(reason)));
   display_.ForgetNotice();
   EndWarningWindow();
   SetAwake(false);
@@ -532,6 +591,18 @@ std::unique_ptr<TaskTrigger> TaskScheduler::TriggerFromRecord(const ClockReading
 std::u16string TaskScheduler::WhenText(TDateTime time) const {
   const TriggerKindRow& kind = TriggerKindOf(task_.task.trigger);
   return kind.waitsFor ? kind.waitsFor(task_.task) : TimeText(time, services_.timeFormat);
+}
+
+void TaskScheduler::Record(std::int32_t action, Outcome outcome, Origin origin, TDateTime moment,
+                           std::u16string reason, int minutes) {
+  services_.history.Record({.at = Now().local,
+                            .task = {},
+                            .action = action,
+                            .moment = moment,
+                            .outcome = outcome,
+                            .origin = origin,
+                            .minutes = minutes,
+                            .reason = std::move(reason)});
 }
 
 void TaskScheduler::SetAwake(bool awake) {

@@ -6,6 +6,8 @@
 #include "ComputerActivity.h"
 
 #include "DateTime.h"
+#include "History.h"
+#include "HistorySinks.h"
 #include "Platform.h"
 #include "PowerActions.h"
 #include "Registry.h"
@@ -34,6 +36,7 @@ struct TaskServices {
   ActivityCounters& activity;  // read only while a task waits for a quiet computer
   Processes& processes;        // looked at only while a task waits for a program
   Windows& windows = NoWindows();  // looked at only while a task waits for a window to close
+  HistorySink& history = NoHistory();  // what became of each moment, and each change of the task
 };
 
 // Where a task is stopped from. Turned off, it stays as it is, unarmed, to
@@ -66,13 +69,16 @@ class TaskScheduler {
   // Arms the task and posts WM_TASKSTART. A clock time means its next
   // occurrence: today, or tomorrow when it is already past. A task that
   // could not be stored is armed all the same, for this run.
-  [[nodiscard]] NotStored StartTask(const Task& chosen);
+  // `origin` is where the task was set, for the history.
+  [[nodiscard]] NotStored StartTask(const Task& chosen, Origin origin = Origin::SettingsWindow);
 
   // Disarms the task for good, every-day or not. From the settings window the
   // main window hears of it through WM_TASKSTOP; from the main window it goes
   // idle at once, and nothing happens when no task is armed. A locked
   // policy's task is not disarmed.
-  [[nodiscard]] NotStored CancelTask(CancelFrom origin);
+  // The history has it from `origin`; Origin::None: from where `from` says
+  // (the main window's is the tray's).
+  [[nodiscard]] NotStored CancelTask(CancelFrom from, Origin origin = Origin::None);
 
   // The administrator's task: armed in place of the user's own, which stays
   // stored as it is; stopped or postponed (unless locked) for this run only.
@@ -94,17 +100,19 @@ class TaskScheduler {
   // stands in for), posts WM_TASKSTART and says so in a balloon (unless
   // `quietly`: the task given back when a policy went). True when a task
   // was resumed: the program then starts in the tray, its window hidden.
-  [[nodiscard]] bool ResumeTask(bool quietly = false);
+  // A moment that went by while the program was not running is recorded as
+  // missed; the task as armed from `origin`.
+  [[nodiscard]] bool ResumeTask(bool quietly = false, Origin origin = Origin::Logon);
 
   // Moves the armed task's moment later by `minutes` of real time: this
   // moment only, as a repeating task goes back to its usual time the next
   // day. The warning comes again before the new moment.
-  [[nodiscard]] NotStored Postpone(int minutes);
+  [[nodiscard]] NotStored Postpone(int minutes, Origin origin = Origin::Tray);
   // A repeating task leaves out the moment it counts down to and goes on to
   // its next day; stored as a postponement is, so that the moment left out
   // stays left out after a restart, and a copy that knows nothing of it
   // reads a task of today, which it never arms.
-  [[nodiscard]] NotStored SkipOnce();
+  [[nodiscard]] NotStored SkipOnce(Origin origin = Origin::Tray);
   bool Armed() const { return task_.Enabed; }
   // The task as it stands, armed or not: what a window that edits it shows.
   const TShutData& Record() const { return task_; }
@@ -142,7 +150,10 @@ class TaskScheduler {
   // coming. While the moment is at most KeepAwakeAhead away, on a day the
   // task counts, the computer does not go to sleep by itself, unless all
   // the task does is turn the display off. An action that Windows did not
-  // carry out is said, and the task goes on as after one it did.
+  // carry out is said, and the task goes on as after one it did. A
+  // shutdown, restart or log off that Windows took while the program still
+  // runs SessionEndWait later did not happen: it is said, and asked once
+  // more.
   void TaskTick();
   // The clock was set: looked at at once.
   void TimeChanged();
@@ -169,6 +180,7 @@ class TaskScheduler {
   // for to its moment.
   static constexpr Milliseconds AfterProgramEnd = 60 * 1000;
   static constexpr int LongestPostpone = 360;  // minutes
+  static constexpr Milliseconds SessionEndWait = 2 * 60 * 1000;
 
  private:
   // Runs one operation of the scheduler: what it shows is published once
@@ -179,6 +191,11 @@ class TaskScheduler {
   // After the action: a repeating task goes on, a task of today ends.
   void FireDone(Milliseconds remaining);
   void Skip(const ClockReading& now, SkipReason reason);
+  // What became of the task's moment, or of the task, goes to the history.
+  void Record(std::int32_t action, Outcome outcome, Origin origin, TDateTime moment, std::u16string reason = {},
+              int minutes = 0);
+  // A session's end that Windows took and that did not come.
+  void LookForSessionEnd(const ClockReading& now);
   PowerOutcome RunAction();
   void GoOnToNextDay(const ClockReading& now);
   // The task's next moment with the clock time of `due`: on one of its
@@ -237,4 +254,12 @@ class TaskScheduler {
   std::optional<TaskPolicy> policy_;  // the task is the administrator's
   unsigned changes_ = 0;
   std::u16string hintName_, hintOthers_;  // counts the changes made to the task from outside a tick
+  // A shutdown, restart or log off that Windows took, while the program
+  // waits for the session to end.
+  struct SessionEnd {
+    std::int32_t action;
+    TDateTime moment;
+    Milliseconds askedAt;  // steady
+  };
+  std::optional<SessionEnd> sessionEnd_;
 };

@@ -113,6 +113,25 @@ struct Texts {
   std::u16string_view namedTaskTitle;  // {0} the task's name
   std::u16string_view nameLabel;
   std::u16string_view badTaskName, nameTaken;
+
+  // The history of the tasks.
+  std::u16string_view historyOutcomes[9];  // by Outcome
+  std::u16string_view historyOrigins[5];   // by Origin, from the settings window on
+  std::u16string_view historyLine;         // {0} date and time, {1} task, {2} action name, {3} what became of it
+  std::u16string_view historyArmed;        // {0} the moment, {1} where from
+  std::u16string_view historyPostponed;    // {0} minutes, {1} where from
+  std::u16string_view historyFrom;         // {0} what became of it, {1} where from
+  std::u16string_view historyWhy;          // {0} what became of it, {1} why
+  std::u16string_view noHistory;
+  std::u16string_view missedAsleep, missedClockSet, missedNotRunning;  // why a moment went by
+  std::u16string_view sessionWentOn;  // why a shutdown, restart or log off Windows took did not happen
+  std::u16string_view leftOutFor;     // {0} the task, {1} its action name
+  std::u16string_view notEndedTitle;  // {0} action name
+  std::u16string_view notEndedText;   // {0} action name
+  std::u16string_view untoldTitle;
+  std::u16string_view untoldLine;     // {0} 今天, 昨天 or the date, {1} time, {2} action name, {3} why
+  std::u16string_view namedAction;    // {0} action name, {1} the task's name
+  std::u16string_view todayWord, yesterdayText;  // of a moment, in a sentence
 };
 
 extern const Texts ChineseTexts;

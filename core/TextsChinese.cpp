@@ -105,12 +105,13 @@ const Texts ChineseTexts{
             u"  sundrevel /postpone 分钟 [/name 名称]   推迟任务（1 到 360 分钟）\n"
             u"  sundrevel /status [/name 名称]          显示任务\n"
             u"  sundrevel /list                         列出所有任务\n"
+            u"  sundrevel /history                      列出任务的记录（最近 200 条）\n"
             u"  sundrevel /tray                         在通知区域启动，不显示窗口\n"
             u"  sundrevel /?                            显示本说明\n"
             u"/name 名称：这一名称的任务（1 到 32 个字符，不分大小写）。不加 /name，是没有名称的任务，\n"
             u"/postpone 则是下一个要到的任务。\n"
             u"除了没有名称的任务，最多还可以有 16 个有名称的任务。\n"
-            u"退出码：0 完成（/status：有任务；/list：至少有一个任务），1 没有任务，\n"
+            u"退出码：0 完成（/status：有任务；/list：至少有一个任务；/history：有记录），1 没有任务（或没有记录），\n"
             u"2 命令行有误（或已有 16 个有名称的任务），3 被管理员的策略拒绝。",
     .notAnOption = u"不明白的参数：{0}",
     .unknownOption = u"未知的选项：{0}",
@@ -162,4 +163,24 @@ const Texts ChineseTexts{
     .nameLabel = u"名称：",
     .badTaskName = u"任务的名称要有 1 到 32 个字符，不含控制字符。",
     .nameTaken = u"已有这个名称的任务。",
+    .historyOutcomes = {u"已设置", u"已执行", u"错过", u"未执行", u"未执行", u"已省略", u"已跳过", u"已推迟", u"已停止"},
+    .historyOrigins = {u"设置窗口", u"托盘", u"命令行", u"管理员策略", u"启动时"},
+    .historyLine = u"{0} {1} {2} {3}",
+    .historyArmed = u"已设置：{0}（{1}）",
+    .historyPostponed = u"已推迟 {0} 分钟（{1}）",
+    .historyFrom = u"{0}（{1}）",
+    .historyWhy = u"{0}：{1}",
+    .noHistory = u"没有记录。",
+    .missedAsleep = u"计算机在睡眠中",
+    .missedClockSet = u"系统时间被调到了这一时刻之后",
+    .missedNotRunning = u"Sundrevel 没有运行",
+    .sessionWentOn = u"Windows 接受了请求，但两分钟后仍未完成",
+    .leftOutFor = u"让位于{0}的{1}",
+    .notEndedTitle = u"Sundrevel：{0}没有完成",
+    .notEndedText = u"Windows 接受了【{0}】，但两分钟后计算机仍在运行。现在再请求一次。",
+    .untoldTitle = u"Sundrevel：有任务没有执行",
+    .untoldLine = u"{0} {1} 的{2}没有执行：{3}。",
+    .namedAction = u"{0}（{1}）",
+    .todayWord = u"今天",
+    .yesterdayText = u"昨天",
 };

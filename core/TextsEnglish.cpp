@@ -108,12 +108,14 @@ const Texts EnglishTexts{
             u"  sundrevel /postpone MINUTES [/name NAME]   postpones the task (1 to 360 minutes)\n"
             u"  sundrevel /status [/name NAME]             shows the task\n"
             u"  sundrevel /list                            lists every task\n"
+            u"  sundrevel /history                         lists what became of the tasks (the last 200)\n"
             u"  sundrevel /tray                            starts in the notification area, hidden\n"
             u"  sundrevel /?                               shows this help\n"
             u"/name NAME: the task of that name (1 to 32 characters, in any case). Without /name, the\n"
             u"task without a name; for /postpone, the next task due. Beside the task without a name\n"
             u"there can be up to 16 named tasks.\n"
-            u"Exit codes: 0 done (/status: a task is armed; /list: there is a task), 1 no task,\n"
+            u"Exit codes: 0 done (/status: a task is armed; /list: there is a task; /history: there is\n"
+            u"an entry), 1 no task (or no entry),\n"
             u"2 a bad command line (or 16 named tasks already), 3 refused by your administrator's\n"
             u"policy.",
     .notAnOption = u"Not an option: {0}",
@@ -166,4 +168,25 @@ const Texts EnglishTexts{
     .nameLabel = u"Name:",
     .badTaskName = u"A task's name has 1 to 32 characters, without control characters.",
     .nameTaken = u"There is a task of that name already.",
+    .historyOutcomes = {u"armed", u"carried out", u"missed", u"not carried out", u"not carried out", u"left out",
+                        u"skipped", u"postponed", u"stopped"},
+    .historyOrigins = {u"settings window", u"tray", u"command line", u"administrator's policy", u"at start"},
+    .historyLine = u"{0} {1} {2} {3}",
+    .historyArmed = u"armed for {0} ({1})",
+    .historyPostponed = u"postponed by {0} minutes ({1})",
+    .historyFrom = u"{0} ({1})",
+    .historyWhy = u"{0}: {1}",
+    .noHistory = u"No history.",
+    .missedAsleep = u"the computer was asleep",
+    .missedClockSet = u"the clock was set past it",
+    .missedNotRunning = u"Sundrevel was not running",
+    .sessionWentOn = u"Windows took it, but it had not happened two minutes later",
+    .leftOutFor = u"in favour of {0}'s {1}",
+    .notEndedTitle = u"Sundrevel: {0} did not happen",
+    .notEndedText = u"Windows took the {0}, but the computer was still running two minutes later. It is asked once more.",
+    .untoldTitle = u"Sundrevel: a task was not carried out",
+    .untoldLine = u"The {2} due {0} at {1} was not carried out: {3}.",
+    .namedAction = u"{0} ({1})",
+    .todayWord = u"today",
+    .yesterdayText = u"yesterday",
 };

@@ -8,14 +8,15 @@ namespace {
 constexpr ULONG_PTR RequestTag = 0x53445231;  // "SDR1"
 constexpr ULONG_PTR ReplyTag = 0x53445232;    // "SDR2"
 constexpr DWORD LongestData = 16384;          // bytes; far beyond any command line
+constexpr DWORD LongestReply = 256 * 1024;    // bytes; the whole history is some 20 KB
 constexpr LRESULT Answered = 0x5344000;       // | the outcome | Failed when it failed
 constexpr LRESULT Failed = 0x80;
 constexpr UINT WaitForAnswer = 10000;         // milliseconds
 
 // The texts of a message's data: UTF-16, each ending in a null. None when
 // the data is not of that form.
-std::optional<std::vector<std::u16string>> TextsOf(const COPYDATASTRUCT& data) {
-  if (!data.lpData || data.cbData == 0 || data.cbData > LongestData || data.cbData % 2 != 0) return std::nullopt;
+std::optional<std::vector<std::u16string>> TextsOf(const COPYDATASTRUCT& data, DWORD longest) {
+  if (!data.lpData || data.cbData == 0 || data.cbData > longest || data.cbData % 2 != 0) return std::nullopt;
   const auto* chars = static_cast<const char16_t*>(data.lpData);
   const std::size_t count = data.cbData / 2;
   if (chars[count - 1] != u'\0') return std::nullopt;
@@ -71,7 +72,7 @@ std::optional<CommandReply> SendCommand(HWND runningCopy, const std::vector<std:
     const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
     if (data.dwData != ReplyTag) return false;
     // The answer, and what the user must know of it besides.
-    if (const auto texts = TextsOf(data); texts && (texts->size() == 1 || texts->size() == 2)) {
+    if (const auto texts = TextsOf(data, LongestReply); texts && (texts->size() == 1 || texts->size() == 2)) {
       answerText = texts->front();
       if (texts->size() == 2) warning = texts->back();
     }
@@ -106,7 +107,7 @@ bool ReceiveCommand(TMessage& message, const std::function<CommandReply(const st
   const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
   const auto sender = reinterpret_cast<HWND>(message.WParam);
   if (data.dwData != RequestTag) return false;
-  const auto args = TextsOf(data);
+  const auto args = TextsOf(data, LongestData);
   if (!args || !IsWindow(sender) || !InThisSession(sender, sessionOf)) return true;  // taken, and not answered
   const CommandReply reply = run(*args);
   std::vector<std::u16string> texts{reply.text};

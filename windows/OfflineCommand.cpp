@@ -4,6 +4,7 @@
 
 #include "NamedTasks.h"
 #include "SystemServices.h"
+#include "TaskHistory.h"
 #include "TaskStore.h"
 #include "WinRegistry.h"
 
@@ -49,12 +50,23 @@ CommandReply CancelStored(const Command& command) {
   return {CommandOutcome::Done, std::u16string(stopped ? CurrentTexts().taskStopped : CurrentTexts().noTaskAnswer)};
 }
 
+// The history as the last run left it.
+CommandReply StoredHistory() {
+  WinRegistry user;
+  HistoryLog history(user);
+  if (const std::optional<std::u16string> damaged = history.Load()) {
+    return {CommandOutcome::NoTask, *damaged, true};
+  }
+  return HistoryReply(history.Entries());
+}
+
 }  // namespace
 
 CommandReply OfflineCommand(const Command& command) {
   switch (command.kind) {
     case CommandKind::Cancel: return CancelStored(command);
     case CommandKind::Help: return {CommandOutcome::Done, std::u16string(CommandLineHelp())};
+    case CommandKind::History: return StoredHistory();
     default: return {CommandOutcome::NoTask, std::u16string(CurrentTexts().notRunning)};
   }
 }

@@ -5,13 +5,15 @@
 #include <utility>
 
 #include "ErrorReport.h"
+#include "HistoryTexts.h"
 
 TaskHost::TaskHost(TForm& mainWindow)
     : mainWindow_(mainWindow),
       power_(powerCalls_, Application ? Application->Handle() : nullptr),
       task_(std::make_unique<TShutData>()),
       board_(std::make_unique<TaskBoard>(
-          *task_, TaskServices{clock_, timeFormat_, *this, *this, power_, store_, activity_, processes_, desktop_},
+          *task_,
+          TaskServices{clock_, timeFormat_, *this, *this, power_, store_, activity_, processes_, desktop_, historySinks_},
           shelf_)) {
   ShutData = task_.get();
 }
@@ -32,6 +34,8 @@ bool TaskHost::Start() {
   // The administrator's task and the named ones hold even when the
   // unnamed task's record cannot be read.
   std::exception_ptr unreadable;
+  const std::optional<std::u16string> damaged = history_.Load();
+  const TDateTime lastStart = history_.LastStart();
   try {
     store_.Load(*task_);
   } catch (...) {
@@ -42,8 +46,16 @@ bool TaskHost::Start() {
   SetWarningMinutes();
   const bool resumed = !policy && !unreadable && Scheduler().ResumeTask();
   const bool named = TakeUpNamedTasks();
+  TellHistory(damaged, lastStart);
   if (unreadable) std::rethrow_exception(unreadable);
   return policy || policyTasks_ || resumed || named;
+}
+
+void TaskHost::TellHistory(const std::optional<std::u16string>& damaged, TDateTime lastStart) {
+  const TDateTime now = clock_.Now();
+  if (damaged) ShowException(AppError(*damaged));
+  if (const std::optional<Notice> untold = UntoldNotice(history_.Entries(), lastStart, now)) ShowNotice(*untold);
+  history_.MarkStart(now);
 }
 
 bool TaskHost::TakeUpNamedTasks() {
@@ -84,7 +96,7 @@ bool TaskHost::TakeUpPolicy() {
     Scheduler().EndPolicy();
     *task_ = TShutData{};
     store_.Load(*task_);
-    (void)Scheduler().ResumeTask(true);
+    (void)Scheduler().ResumeTask(true, Origin::Policy);
     TakeUpNamedTasks();
   }
   board_->SetPolicyTasks(policies.tasks);
@@ -142,7 +154,7 @@ CommandReply TaskHost::RunCommand(const std::vector<std::u16string>& args) {
 
 CommandReply TaskHost::RunCommand(const ::Command& command) {
   try {
-    return CarryOut(command, *board_, clock_);
+    return CarryOut(command, *board_, clock_, history_.Entries());
   } catch (const std::exception& error) {
     return {CommandOutcome::NoTask, ErrorReportText(error), true};
   }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "HistorySinks.h"
 #include "RegistryShelf.h"
+#include "TaskHistory.h"
 #include "TaskStore.h"
 #include "Forms.h"
 #include "SystemServices.h"
@@ -46,13 +48,16 @@ class TaskHost : private TaskViewer, private MessagePoster {
   const Clock& TaskClock() const { return clock_; }
   Registry& UserRegistry() { return registry_; }
   Registry& MachineRegistry() { return machineRegistry_; }
+  // What became of the tasks, kept in the user's registry.
+  const HistoryLog& History() const { return history_; }
 
   // Loads the user's tasks and takes up the administrator's, or resumes the
   // user's own when there is none. True when a task was taken up: the
   // program then starts in the tray. When the user's own record cannot be
   // read, the administrator's task is taken up all the same and the load's
   // error thrown; a named task that cannot be read is said in a balloon,
-  // and the others run.
+  // and the others run. The moments missed, refused or not carried out
+  // since the program last started are said in a balloon.
   bool Start();
   // Windows says that Group Policy changed.
   void PolicyChanged();
@@ -89,6 +94,9 @@ class TaskHost : private TaskViewer, private MessagePoster {
   void SayIfNotStored(const NotStored& notStored);
   // The named tasks run while no policy holds, or beside one that lets them.
   bool TakeUpNamedTasks();
+  // A damaged history is said once; what went undone since the last start
+  // is told; this start is kept.
+  void TellHistory(const std::optional<std::u16string>& damaged, TDateTime lastStart);
 
   // What the scheduler shows goes to every view.
   void ShowTask(const TaskView& view) override;
@@ -126,6 +134,8 @@ class TaskHost : private TaskViewer, private MessagePoster {
   WinWindows desktop_;
   TaskStore store_{registry_, windows_};
   RegistryShelf shelf_{registry_};
+  HistoryLog history_{registry_};
+  HistorySinks historySinks_{history_};  // the event log joins it
   std::unique_ptr<TShutData> task_;
   std::unique_ptr<TaskBoard> board_;
 };

@@ -96,7 +96,9 @@ TEST_F(SchedulerTest, ATodayOnlyTaskFiresOnceThenGoesIdle) {
   log.clear();
 
   TickAt(At(10, 0, 5, 0));
-  EXPECT_EQ(log, (EventLog{"power reboot", "timer off"}));
+  // The timer waits to see the restart happen (see SchedulerHistoryTest).
+  EXPECT_EQ(log, (EventLog{"power reboot"}));
+  EXPECT_TRUE(display.timerRunning);
   EXPECT_FALSE(task.Enabed);
   EXPECT_EQ(display.view.timeLeft, u"0:00:00");
   EXPECT_EQ(display.view.hint, u"离【重启】还剩：0:00:00");
@@ -106,7 +108,8 @@ TEST_F(SchedulerTest, ATodayOnlyTaskFiresOnceThenGoesIdle) {
 
   log.clear();
   TickAt(At(10, 0, 6, 0));
-  EXPECT_EQ(log, EventLog{"timer off"});
+  EXPECT_EQ(log, EventLog{}) << "fired once";
+  EXPECT_TRUE(display.timerRunning);
 }
 
 TEST_F(SchedulerTest, EachActionCodeFiresItsPowerAction) {

@@ -233,7 +233,9 @@ TEST_F(TaskBoardTest, OfTasksDueWithinAMinuteOnlyTheHardestActionIsCarriedOutAtI
   RunFor(31 * Second);
   EXPECT_EQ(Actions(), (std::vector<std::string>{"shutdown"}));
   RunFor(2 * Minute);
-  EXPECT_EQ(Actions(), (std::vector<std::string>{"shutdown", "monitor off"})) << "two minutes after: not close";
+  // The shutdown that has not come two minutes later is asked once more.
+  EXPECT_EQ(Actions(), (std::vector<std::string>{"shutdown", "monitor off", "shutdown"}))
+      << "two minutes after: not close";
 }
 
 TEST_F(TaskBoardTest, TheAdministratorsTasksRunBesideTheUsersOutOfTheirReach) {

@@ -14,7 +14,7 @@ from hands import (MENU_BORDER, MENU_ITEM_HEIGHT, TRAY_MENU_EVERY_DAY, answer_di
                    main_point, open_tray_menu, tray_menu_window)
 from settings import open_settings, settings_point, settings_window, start_minutes_task
 from record import (TASK_KEY, TASK_PATH, date_time_of, near, reg_add, reg_values, remove_policy, set_policy,
-                    store_task, stored_details)
+                    store_task, stored_details, task_values)
 from program import (Program, command, end_session_during, fresh_start, program_running, run_to_its_end,
                      store_every_day_task)
 
@@ -81,6 +81,26 @@ def test_each_form_of_the_command_line_answers_with_its_exit_code():
     assert program_running(), 'the running copy runs on'
     wine(config.probe, 'close')
     wait_for(lambda: not program_running(), 'the running copy to end')
+
+
+def test_the_history_tells_what_became_of_each_task_with_or_without_a_copy_running():
+    fresh_start()
+    assert command('/history') == (1, '没有记录。')
+    assert not program_running(), '/history starts no copy'
+    assert command('/sleep', '/at', '23:30', '/name', 'Nap')[0] == 0
+    assert command('/postpone', '15', '/name', 'Nap')[0] == 0
+    assert command('/cancel', '/name', 'Nap')[0] == 0
+    code, text = command('/history')
+    lines = text.splitlines()
+    assert code == 0 and len(lines) == 3, (code, text)
+    stamp = r'\d{4}-\d\d-\d\d \d\d:\d\d'
+    assert re.fullmatch(stamp + ' Nap 休眠 已设置：' + stamp + '（命令行）', lines[0]), lines[0]
+    assert re.fullmatch(stamp + ' Nap 休眠 已推迟 15 分钟（命令行）', lines[1]), lines[1]
+    assert re.fullmatch(stamp + ' Nap 休眠 已停止（命令行）', lines[2]), lines[2]
+    assert reg_values(TASK_KEY)['History'][0] == 'REG_BINARY'
+    wine(config.probe, 'close')
+    wait_for(lambda: not program_running(), 'the running copy to end')
+    assert command('/history') == (0, text), 'read from the registry as the copy left it'
 
 
 def test_a_copy_started_for_a_task_it_refuses_stays_for_the_every_day_task_stored():
@@ -239,7 +259,7 @@ def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
     # The user's own: an every-day display-off an hour ahead.
     fresh_start()
     store_task(1, local_now().replace(microsecond=0) + datetime.timedelta(hours=1), 3)
-    users_own = reg_values(TASK_KEY)
+    users_own = task_values()
     locked_workdays_shutdown = [('Action', 'REG_DWORD', '0'), ('At', 'REG_SZ', '23:59'),
                                 ('Days', 'REG_DWORD', '127'), ('Locked', 'REG_DWORD', '1')]
     set_policy(locked_workdays_shutdown)
@@ -297,7 +317,7 @@ def test_a_policy_sets_the_task_and_gives_the_users_own_back_when_it_goes():
             wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关闭显示器】') and h, "the user's own task")
             choose_from_tray_menu('退出程序')
             wait_for(program.ended, 'the program to end')
-        assert reg_values(TASK_KEY) == users_own, "the administrator's task was never stored over the user's"
+        assert task_values() == users_own, "the administrator's task was never stored over the user's"
 
         # The user's own record cannot be read: the error is shown, and the
         # administrator's task holds all the same, in the tray as always.

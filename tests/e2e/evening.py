@@ -11,7 +11,7 @@ from screen import (LABEL_AREAS, balloon, clock_text, countdown_hint, dialog, hi
                     read_label, read_until, screenshot, tray_window, windows)
 from hands import TRAY_MENU, choose_from_tray_menu, close_tray_menu, open_tray_menu
 from settings import start_minutes_task
-from record import TASK_KEY, TASK_PATH, date_time_of, near, reg_values, store_task, stored_details
+from record import TASK_KEY, TASK_PATH, date_time_of, near, reg_values, store_task, stored_details, task_values
 from program import MONITOR_OFF_CALL, Program, command, end_session_during, fresh_start, store_every_day_task
 
 KEEP_AWAKE = r'Call KERNEL32\.SetThreadExecutionState\(80000001\)'
@@ -179,7 +179,7 @@ def test_a_clock_format_with_letters_reads_right_in_the_window():
 
 def test_the_end_of_the_session_ends_promptly_when_the_task_cannot_be_stored():
     store_every_day_task(3600, 1)
-    stored = reg_values(TASK_KEY)
+    stored = task_values()
     with Program() as program:
         wait_for(countdown_hint, 'the countdown')
         assert wine(config.probe, 'readonly', TASK_PATH).returncode == 0
@@ -190,7 +190,7 @@ def test_the_end_of_the_session_ends_promptly_when_the_task_cannot_be_stored():
             assert dialog() is None
         finally:
             wine(config.probe, 'writable', TASK_PATH)
-    assert reg_values(TASK_KEY) == stored
+    assert task_values() == stored
 
 
 def test_two_starts_at_once_leave_one_copy_with_its_window_forward():

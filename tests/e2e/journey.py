@@ -12,7 +12,7 @@ from session import WINE_RUN, config, local_now, logon, run, session, wait_for, 
 from screen import countdown_hint, main_window, screenshot
 from hands import choose_from_tray_menu, click, main_point
 from settings import checked_choices, click_control, open_settings, press_start_button, set_picker, settings_window
-from record import RUN_KEY, TASK_KEY, near, reg_add, reg_values, store_task, stored_task
+from record import RUN_KEY, TASK_KEY, near, reg_add, reg_values, store_task, stored_task, task_values
 from program import Program, command, fresh_start, program_running
 
 
@@ -156,7 +156,7 @@ def wait_for_per_user_copy_to_go(task):
              timeout=30)
     assert not per_user_shortcut(), "the per-user copy's Start-menu entry is gone"
     assert 'SundrevelCN' not in reg_values(RUN_KEY), "the user's Run value is gone"
-    assert reg_values(TASK_KEY) == task, "the user's task stays"
+    assert task_values() == task, "the user's task stays"
 
 
 def install_per_user_copy_with_a_task():
@@ -165,7 +165,7 @@ def install_per_user_copy_with_a_task():
     assert per_user_copy() and reg_values(USER_UNINSTALL_KEY), 'a per-user copy'
     reg_add(RUN_KEY, 'SundrevelCN', 'REG_SZ', 'x')
     store_task(1, local_now() + datetime.timedelta(hours=3), 2)
-    return reg_values(TASK_KEY)
+    return task_values()
 
 
 def test_a_silent_per_machine_install_and_uninstall_leave_nothing_behind():
@@ -215,7 +215,7 @@ def test_a_silent_per_machine_install_and_uninstall_leave_nothing_behind():
     assert not shortcut(), 'the Start-menu entry is gone'
     assert 'SundrevelCN' not in reg_values(MACHINE_RUN_KEY), 'the Run value is gone'
     assert event_source() is None, 'the event source is gone'
-    assert reg_values(TASK_KEY) == task, "the users' tasks stay"
+    assert task_values() == task, "the users' tasks stay"
 
 
 def installed_products():
@@ -271,7 +271,7 @@ def test_the_windows_installer_package_installs_upgrades_and_uninstalls_for_ever
     assert 'SundrevelCN' not in reg_values(MACHINE_RUN_KEY), 'the Run value is gone'
     assert event_source() is None, 'the event source is gone'
     assert installed_products() == []
-    assert reg_values(TASK_KEY) == task, "the users' tasks stay"
+    assert task_values() == task, "the users' tasks stay"
 
 
 def test_the_per_machine_installs_run_nothing_that_the_users_hive_names():

@@ -30,6 +30,13 @@ def reg_values(key):
     return values
 
 
+def task_values():
+    """The task key's values but the history, which records every change."""
+    values = reg_values(TASK_KEY)
+    values.pop('History', None)
+    return values
+
+
 def _line_within(pipe, deadline):
     """A line of a program's output, or what came of it by the deadline."""
     line = b''
