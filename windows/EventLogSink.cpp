@@ -66,15 +66,22 @@ EventSource::~EventSource() {
   if (handle_) calls_.DeregisterEventSource(handle_);
 }
 
-EventLogSink::EventLogSink(EventLogCalls& calls) : calls_(calls), user_(CurrentUserAccount()), source_(calls) {}
+EventLogSink::EventLogSink(EventLogCalls& calls) : calls_(calls) {}
+
+void EventLogSink::Open() {
+  if (source_) return;
+  user_ = CurrentUserAccount();
+  source_.emplace(calls_);
+}
 
 void EventLogSink::Record(const HistoryEntry& entry) noexcept {
-  if (!source_.get()) return;
   try {
-    const auto strings = EventStrings(entry, user_.name);
+    Open();
+    if (!source_->get()) return;
+    const auto strings = EventStrings(entry, user_->name);
     std::array<const wchar_t*, EventStringCount> pointers{};
     for (std::size_t i = 0; i < strings.size(); ++i) pointers[i] = strings[i].c_str();
-    calls_.ReportEventW(source_.get(), EventType(entry.outcome), EventIdOf(entry.outcome), user_.Sid(),
+    calls_.ReportEventW(source_->get(), EventType(entry.outcome), EventIdOf(entry.outcome), user_->Sid(),
                         EventStringCount, pointers.data());
   } catch (...) {
     // Out of memory: this event is lost, the history keeps the entry.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "History.h"
 #include "UserAccount.h"
 
@@ -56,9 +58,13 @@ class EventLogSink final : public HistorySink {
   void Record(const HistoryEntry& entry) noexcept override;
 
  private:
+  // Opened with the first entry: looking the account up may ask a domain
+  // controller, which a start need not wait for.
+  void Open();
+
   EventLogCalls& calls_;
-  UserAccount user_;
-  EventSource source_;
+  std::optional<UserAccount> user_;
+  std::optional<EventSource> source_;
 };
 
 // The program's own sink, over the system's calls.

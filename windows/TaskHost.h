@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EventLogSink.h"
 #include "HistorySinks.h"
 #include "RegistryShelf.h"
 #include "TaskHistory.h"
@@ -135,7 +136,7 @@ class TaskHost : private TaskViewer, private MessagePoster {
   TaskStore store_{registry_, windows_};
   RegistryShelf shelf_{registry_};
   HistoryLog history_{registry_};
-  HistorySinks historySinks_{history_};  // the event log joins it
+  HistorySinks historySinks_{history_, WindowsEventLog()};
   std::unique_ptr<TShutData> task_;
   std::unique_ptr<TaskBoard> board_;
 };
