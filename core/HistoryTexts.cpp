@@ -68,10 +68,15 @@ std::u16string MinuteText(TDateTime moment) {
   return DateText(moment) + u' ' + ClockMinutes(moment);
 }
 
-std::u16string HistoryLine(const HistoryEntry& entry) {
+std::array<std::u16string, 4> HistoryCells(const HistoryEntry& entry) {
   const TDateTime when = IsMomentsOwn(entry.outcome) ? entry.moment : entry.at;
-  return Format(T().historyLine, {MinuteText(when), entry.task.empty() ? T().unnamedTask : entry.task,
-                                  ActionName(entry.action), WhatBecame(entry)});
+  return {MinuteText(when), std::u16string(entry.task.empty() ? T().unnamedTask : entry.task),
+          std::u16string(ActionName(entry.action)), WhatBecame(entry)};
+}
+
+std::u16string HistoryLine(const HistoryEntry& entry) {
+  const auto cells = HistoryCells(entry);
+  return Format(T().historyLine, {cells[0], cells[1], cells[2], cells[3]});
 }
 
 std::u16string_view MissedReason(SkipReason reason) {

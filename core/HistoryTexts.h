@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,9 @@ std::u16string MinuteText(TDateTime moment);
 // a change of the task by when it was made, and an armed task says its
 // moment too.
 std::u16string HistoryLine(const HistoryEntry& entry);
+// The same, part by part, for the columns of a list: when, the task, its
+// action, what became of it.
+std::array<std::u16string, 4> HistoryCells(const HistoryEntry& entry);
 
 // Why a due moment went by without its action, as the history keeps it.
 std::u16string_view MissedReason(SkipReason reason);

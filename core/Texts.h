@@ -109,6 +109,8 @@ struct Texts {
   std::u16string_view listColumns[6];  // name, moment, days, action, time left, on or off
   std::u16string_view taskOn, taskOff, noTimeLeft;
   std::u16string_view newButton, editButton, deleteButton, onOffButton, closeListButton;
+  std::u16string_view historyButton, tasksButton;  // the list shows the history, or the tasks again
+  std::u16string_view historyColumns[4];           // when, task, action, what became of it
   std::u16string_view newTaskTitle;
   std::u16string_view namedTaskTitle;  // {0} the task's name
   std::u16string_view nameLabel;

@@ -1,5 +1,6 @@
 #include "Sundrevel_list.h"
 
+#include "HistoryTexts.h"
 #include "Layout.h"
 #include "Resources.h"
 #include "TaskList.h"
@@ -15,12 +16,14 @@ const Texts& T() {
 // and its buttons on the body between them.
 constexpr int FormWidth = 560, BarHeight = 41;
 constexpr int ListLeft = 16, ListTop = 14, ListWidth = FormWidth - 2 * ListLeft, ListHeight = 190;
-constexpr int ButtonTop = ListTop + ListHeight + 12, ButtonWidth = 100, ButtonHeight = 22, ButtonGap = 10;
+constexpr int ButtonTop = ListTop + ListHeight + 12, ButtonWidth = 96, ButtonHeight = 22, ButtonGap = 8;
 constexpr int BodyHeight = ButtonTop + ButtonHeight + 14;
 constexpr int FormHeight = BarHeight + BodyHeight + BarHeight;
 // Name, moment, days, action, time left, on: within the list's width, its
 // edges and a scroll bar.
 constexpr int ColumnWidths[TaskListColumnCount] = {112, 96, 92, 84, 70, 44};
+// When, task, action, what became of it.
+constexpr int HistoryColumnWidths[] = {112, 96, 84, 206};
 
 }  // namespace
 
@@ -30,10 +33,12 @@ Tfm_list::Tfm_list(TComponent* owner, TaskHost& host)
       imgbutton3(Make<Timgbutton>()),
       ImgPanel1(Make<TImgPanel>()),
       lv_tasks(Make<TListView>()),
+      lv_history(Make<TListView>()),
       btn_new(Make<Timgbutton>()),
       btn_edit(Make<Timgbutton>()),
       btn_delete(Make<Timgbutton>()),
       btn_onoff(Make<Timgbutton>()),
+      btn_history(Make<Timgbutton>()),
       ImgPanel2(Make<TImgPanel>()),
       btn_close(Make<Timgbutton>()),
       Timer1(Make<TTimer>()),
@@ -83,7 +88,7 @@ void Tfm_list::BuildLayout() {
   ImgPanel1.OnMouseMove = [this](TShiftState shift, int, int) { DragWithMouse(shift); };
 
   Timer1.SetInterval(1000);
-  Timer1.OnTimer = [this] { ShowTasks(); };
+  Timer1.OnTimer = [this] { historyShown_ ? ShowHistory() : ShowTasks(); };
 }
 
 void Tfm_list::BuildList() {
@@ -99,6 +104,14 @@ void Tfm_list::BuildList() {
   };
   lv_tasks.OnActivate = [this] { EditClick(); };
   lv_tasks.OnKey = [this](WORD key) { return ListKey(key); };
+
+  Place(lv_history, ImgPanel1, ListLeft, ListTop, ListWidth, ListHeight);
+  std::vector<TListView::Column> historyColumns;
+  for (std::size_t column = 0; column < std::size(HistoryColumnWidths); ++column) {
+    historyColumns.push_back({std::u16string(T().historyColumns[column]), Scaled(HistoryColumnWidths[column])});
+  }
+  lv_history.SetColumns(std::move(historyColumns));
+  lv_history.SetVisible(false);
 }
 
 // Under the list, left to right: what can be done with a task.
@@ -124,6 +137,36 @@ void Tfm_list::BuildButtons() {
     item.button.OnClick = [this, click = item.click] { (this->*click)(); };
     left += ButtonWidth + ButtonGap;
   }
+  // At the far right: it changes what the list shows, not a task.
+  Place(btn_history, ImgPanel1, ListLeft + ListWidth - ButtonWidth, ButtonTop, ButtonWidth, ButtonHeight);
+  btn_history.SetPicture(picture.get());
+  btn_history.SetShowCaption(true);
+  btn_history.SetCaption(WithoutAccessKey(T().historyButton));
+  btn_history.MakeFocusable(std::u16string(T().historyButton), false);
+  btn_history.OnClick = [this] { HistoryClick(); };
+}
+
+void Tfm_list::HistoryClick() {
+  historyShown_ = !historyShown_;
+  const std::u16string_view caption = historyShown_ ? T().tasksButton : T().historyButton;
+  btn_history.SetCaption(WithoutAccessKey(caption));
+  btn_history.MakeFocusable(std::u16string(caption), false);
+  lv_history.SetVisible(historyShown_);
+  lv_tasks.SetVisible(!historyShown_);
+  historyShown_ ? ShowHistory() : ShowTasks();
+  TListView& shown = historyShown_ ? lv_history : lv_tasks;
+  if (shown.HandleAllocated()) SetFocus(shown.Handle());
+}
+
+void Tfm_list::ShowHistory() {
+  const std::vector<HistoryEntry>& entries = host_.History().Entries();
+  std::vector<TListView::Cells> cells;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    const auto shown = HistoryCells(*entry);
+    cells.emplace_back(shown.begin(), shown.end());
+  }
+  lv_history.SetRows(std::move(cells));
+  ShowButtons();
 }
 
 POINT Tfm_list::FirstPlace() const {
@@ -167,7 +210,8 @@ void Tfm_list::ShowTasks() {
 
 // The unnamed task cannot be turned off and kept: it is stopped, deleted.
 void Tfm_list::ShowButtons() {
-  const auto row = Chosen();
+  const auto row = historyShown_ ? std::nullopt : Chosen();
+  btn_new.SetEnabled(!historyShown_);
   btn_edit.SetEnabled(row.has_value());
   btn_delete.SetEnabled(row.has_value());
   btn_onoff.SetEnabled(row && !row->name.empty());
@@ -180,6 +224,7 @@ std::optional<TaskBoard::Row> Tfm_list::Chosen() const {
 }
 
 bool Tfm_list::ListKey(WORD key) {
+  if (historyShown_) return false;
   if (key == VK_DELETE) {
     DeleteClick();
     return true;
@@ -197,6 +242,7 @@ void Tfm_list::NewClick() {
 }
 
 void Tfm_list::EditClick() {
+  if (historyShown_) return;
   const auto row = Chosen();
   if (!row) return;
   if (row->name.empty()) {

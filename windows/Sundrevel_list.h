@@ -31,10 +31,12 @@ class Tfm_list : public TForm {
   Timgbutton& imgbutton3;  // the title's close button
   TImgPanel& ImgPanel1;
   TListView& lv_tasks;
+  TListView& lv_history;  // in the tasks' place, while the history is shown
   Timgbutton& btn_new;
   Timgbutton& btn_edit;
   Timgbutton& btn_delete;
   Timgbutton& btn_onoff;
+  Timgbutton& btn_history;
   TImgPanel& ImgPanel2;
   Timgbutton& btn_close;
   TTimer& Timer1;
@@ -53,6 +55,9 @@ class Tfm_list : public TForm {
   // that took its place), and the buttons for it.
   void ShowTasks();
   void ShowButtons();
+  // The history, newest first, in the list's place; the tasks again.
+  void HistoryClick();
+  void ShowHistory();
   // The chosen task's row; none when no row is chosen.
   std::optional<TaskBoard::Row> Chosen() const;
   bool ListKey(WORD key);
@@ -65,4 +70,5 @@ class Tfm_list : public TForm {
   TaskHost& host_;
   std::vector<TaskBoard::Row> rows_;  // as shown
   std::optional<std::u16string> chosen_;  // the chosen task's name, as last chosen
+  bool historyShown_ = false;
 };

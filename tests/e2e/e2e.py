@@ -18,6 +18,7 @@ import driver
 import evening
 import event_log
 import for_everyone
+import history
 import journey
 import last_minutes
 import main_window
@@ -33,7 +34,7 @@ import window_close
 
 SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_minutes, command_line, several_tasks,
                     time_jumps, nobody_there, quiet_computer, program_end, window_close, for_everyone, task_list,
-                    journey, event_log]
+                    journey, event_log, history]
 
 
 def scenarios(only, without):

@@ -23,7 +23,7 @@ def program_running():
 
 
 POWER_CALLS = ('kernel32.SetSystemPowerState;user32.ExitWindowsEx;user32.SendMessageW;kernel32.SetThreadExecutionState;'
-               'user32.MessageBeep;powrprof.SetSuspendState;user32.LockWorkStation')
+               'user32.MessageBeep;powrprof.SetSuspendState;user32.LockWorkStation;advapi32.ReportEventW')
 MONITOR_OFF_CALL = r'Call user32\.SendMessageW\([0-9a-f]+,00000112,0000f170,00000002\)'
 
 

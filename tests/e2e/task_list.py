@@ -13,6 +13,7 @@ from for_everyone import HIGH_DPI, press, session_with
 LIST_TITLE = '全部任务'
 LIST_SIZE = (560, 334)  # at 96 DPI
 LIST_AREA = (16, 41 + 14, 544, 41 + 14 + 190)  # the list control, in the window's client area
+HISTORY_BUTTON = (448 + 48, 41 + 216 + 11)  # its middle, at the far right under the list
 HEADER_HEIGHT, ROW_HEIGHT = 22, 17  # roughly, at 96 DPI: the first row's middle lies below the header
 
 
@@ -119,6 +120,16 @@ def drive_the_list(scale, shots):
         assert 'Bedtime' in title, title
         press('Escape')
         wait_for(lambda: named_settings_window('Bedtime') is None, 'the settings window to close')
+
+        # The history in the list's place, newest first, and the tasks again.
+        click(left + scale(HISTORY_BUTTON[0]), top + scale(HISTORY_BUTTON[1]))
+        rows = read_until(lambda: read_rows(window, scale, f'{shots}-history'),
+                          lambda read: any('已设置' in row or '已停止' in row for row in read))
+        assert any('Reading' in row for row in rows) and any('Bedtime' in row for row in rows), rows
+        screenshot(f'{shots}-history', window['rect'])
+        click(left + scale(HISTORY_BUTTON[0]), top + scale(HISTORY_BUTTON[1]))
+        rows, shown = rows_with(window, scale, f'{shots}-tasks-again', ['Bedtime'])
+        assert shown == ['Bedtime'], rows
         press('Escape')
         wait_for(lambda: list_window() is None, 'Esc to close the list')
         assert listed() == {'Bedtime': True}, 'closing changes nothing'
