@@ -167,6 +167,12 @@ def countdown_hint_in_english():
     return next((hint for hint in hints() if hint.startswith('Shut down in ')), None)
 
 
+def with_ellipsis(lines):
+    """Tesseract's English reads a closing "…" as ":", "." or "...": each
+    such end is the ellipsis."""
+    return [re.sub(r'(…|\.\.\.|[:.])$', '…', line) for line in lines]
+
+
 def ocr_lines(path, area):
     """The lines of English text in an area of a screenshot."""
     left, top, right, bottom = area
@@ -197,8 +203,9 @@ def test_outside_chinese_every_text_is_english():
             click(*tray_icon_centre(), button=3)
             menu = wait_for(tray_menu_window, 'the tray menu')
             left, top, right, bottom = menu['rect']
-            lines = read_until(lambda: ocr_lines(screenshot('english-tray-menu', menu['rect']),
-                                                 in_window_shot((MENU_ICON_BAR, 0, right - left, bottom - top))),
+            lines = read_until(lambda: with_ellipsis(ocr_lines(screenshot('english-tray-menu', menu['rect']),
+                                                               in_window_shot((MENU_ICON_BAR, 0, right - left,
+                                                                               bottom - top)))),
                                ENGLISH_MENU)
             assert lines == ENGLISH_MENU, lines
             close_tray_menu()
