@@ -6,7 +6,7 @@
 
 #include "Handles.h"
 
-std::wstring CurrentUserSid() {
+std::vector<BYTE> CurrentUserSidBytes() {
   HANDLE opened = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return {};
   const UniqueKernelHandle token(opened);
@@ -14,8 +14,16 @@ std::wstring CurrentUserSid() {
   GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
   std::vector<BYTE> user(size);
   if (size == 0 || !GetTokenInformation(token.get(), TokenUser, user.data(), size, &size)) return {};
+  const PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+  if (!IsValidSid(sid)) return {};
+  const BYTE* first = static_cast<const BYTE*>(sid);
+  return {first, first + GetLengthSid(sid)};
+}
+
+std::wstring CurrentUserSid() {
+  std::vector<BYTE> sid = CurrentUserSidBytes();
   wchar_t* text = nullptr;
-  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) return {};
+  if (sid.empty() || !ConvertSidToStringSidW(sid.data(), &text)) return {};
   const UniqueHandle<wchar_t*, &LocalFree> owned(text);
   return owned.get();
 }

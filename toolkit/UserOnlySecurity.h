@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "UniqueHandle.h"
 
@@ -24,6 +25,7 @@ class UserOnlySecurity {
   SECURITY_ATTRIBUTES attributes_{};
 };
 
-// The current user's SID in its string form ("S-1-5-21-…"); empty when the
-// process token cannot tell it.
+// The current user's SID, as the process token tells it: its bytes, or its
+// string form ("S-1-5-21-…"); empty when the token cannot tell it.
+std::vector<BYTE> CurrentUserSidBytes();
 std::wstring CurrentUserSid();

@@ -1,22 +1,8 @@
 #include "UserAccount.h"
 
-#include "Handles.h"
+#include "UserOnlySecurity.h"
 
 namespace {
-
-std::vector<BYTE> TokenUserSid() {
-  HANDLE opened = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return {};
-  const UniqueKernelHandle token(opened);
-  DWORD size = 0;
-  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-  std::vector<BYTE> user(size);
-  if (size == 0 || !GetTokenInformation(token.get(), TokenUser, user.data(), size, &size)) return {};
-  const PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
-  if (!IsValidSid(sid)) return {};
-  const BYTE* first = static_cast<const BYTE*>(sid);
-  return {first, first + GetLengthSid(sid)};
-}
 
 std::wstring AccountName(PSID sid) {
   wchar_t name[256], domain[256];
@@ -32,7 +18,7 @@ std::wstring AccountName(PSID sid) {
 }  // namespace
 
 UserAccount CurrentUserAccount() {
-  UserAccount account{TokenUserSid(), {}};
+  UserAccount account{CurrentUserSidBytes(), {}};
   account.name = AccountName(account.Sid());
   return account;
 }
