@@ -43,32 +43,42 @@ std::unique_ptr<DecodedPicture> DecodedPicture::Decode(const std::vector<std::ui
   // The pixels are copied out: the decoded bitmap reads from the stream.
   Gdiplus::Bitmap decoded(stream.get(), FALSE);
   if (decoded.GetLastStatus() != Gdiplus::Ok) return nullptr;
-  const auto width = static_cast<int>(decoded.GetWidth()), height = static_cast<int>(decoded.GetHeight());
+  std::unique_ptr<DecodedPicture> picture(new DecodedPicture);
+  if (!picture->MakePixels(static_cast<int>(decoded.GetWidth()), static_cast<int>(decoded.GetHeight()))) {
+    return nullptr;
+  }
+  if (!picture->CopyPixelsOf(decoded)) return nullptr;
+  return picture;
+}
+
+bool DecodedPicture::MakePixels(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  std::unique_ptr<DecodedPicture> picture(new DecodedPicture);
-  picture->dib_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  picture->dc_.reset(CreateCompatibleDC(nullptr));
-  if (!picture->dib_ || !picture->dc_) return nullptr;
-  picture->selection_.emplace(picture->dc_.get(), picture->dib_.get());
-  const Gdiplus::Rect whole(0, 0, width, height);
+  dib_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  dc_.reset(CreateCompatibleDC(nullptr));
+  if (!dib_ || !dc_) return false;
+  selection_.emplace(dc_.get(), dib_.get());
+  pixels_ = static_cast<std::uint32_t*>(bits);
+  width_ = width;
+  height_ = height;
+  whole_ = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppARGB,
+                                             reinterpret_cast<BYTE*>(pixels_));
+  return whole_->GetLastStatus() == Gdiplus::Ok;
+}
+
+bool DecodedPicture::CopyPixelsOf(Gdiplus::Bitmap& decoded) {
+  const Gdiplus::Rect all(0, 0, width_, height_);
   Gdiplus::BitmapData locked{};
-  if (decoded.LockBits(&whole, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &locked) != Gdiplus::Ok) {
-    return nullptr;
+  if (decoded.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &locked) != Gdiplus::Ok) {
+    return false;
   }
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(static_cast<std::uint8_t*>(bits) + row * width * 4,
-                static_cast<const std::uint8_t*>(locked.Scan0) + row * locked.Stride, width * 4);
+  for (int y = 0; y < height_; ++y) {
+    std::memcpy(pixels_ + y * width_, static_cast<const std::uint8_t*>(locked.Scan0) + y * locked.Stride,
+                width_ * sizeof(std::uint32_t));
   }
   decoded.UnlockBits(&locked);
-  picture->width_ = width;
-  picture->height_ = height;
-  picture->pixels_ = static_cast<const std::uint32_t*>(bits);
-  picture->whole_ = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppARGB,
-                                                      static_cast<BYTE*>(bits));
-  if (picture->whole_->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  return picture;
+  return true;
 }
 
 Gdiplus::Bitmap* DecodedPicture::Crop(const Gdiplus::Rect& area) {

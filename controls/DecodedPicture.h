@@ -33,6 +33,9 @@ class DecodedPicture {
 
  private:
   DecodedPicture() = default;
+  // The DIB section for a picture of that size, with GDI+'s bitmap over it.
+  bool MakePixels(int width, int height);
+  bool CopyPixelsOf(Gdiplus::Bitmap& decoded);
 
   struct Cut {
     Gdiplus::Rect area;
@@ -41,7 +44,7 @@ class DecodedPicture {
 
   int width_ = 0;
   int height_ = 0;
-  const std::uint32_t* pixels_ = nullptr;  // the DIB's, top row first
+  std::uint32_t* pixels_ = nullptr;  // the DIB's, top row first
   UniqueDc dc_;
   UniqueBitmap dib_;
   std::optional<SelectedObject> selection_;  // goes before the DIB
