@@ -2,6 +2,8 @@
 
 #include <objidl.h>
 
+#include <cstring>
+
 #include "Error.h"
 #include "Handles.h"
 
@@ -38,17 +40,46 @@ std::unique_ptr<Gdiplus::Bitmap> CopyOf(Gdiplus::Bitmap& source, const Gdiplus::
 std::unique_ptr<DecodedPicture> DecodedPicture::Decode(const std::vector<std::uint8_t>& file) {
   const StreamPtr stream = StreamOver(file);
   if (!stream) return nullptr;
-  // The copy is the bitmap's own: the decoded one reads from the stream.
+  // The pixels are copied out: the decoded bitmap reads from the stream.
   Gdiplus::Bitmap decoded(stream.get(), FALSE);
   if (decoded.GetLastStatus() != Gdiplus::Ok) return nullptr;
-  const Gdiplus::Rect whole(0, 0, static_cast<INT>(decoded.GetWidth()),
-                            static_cast<INT>(decoded.GetHeight()));
-  auto copy = CopyOf(decoded, whole);
-  if (!copy) return nullptr;
-  return std::make_unique<DecodedPicture>(std::move(copy));
+  std::unique_ptr<DecodedPicture> picture(new DecodedPicture);
+  if (!picture->MakePixels(static_cast<int>(decoded.GetWidth()), static_cast<int>(decoded.GetHeight()))) {
+    return nullptr;
+  }
+  if (!picture->CopyPixelsOf(decoded)) return nullptr;
+  return picture;
 }
 
-DecodedPicture::DecodedPicture(std::unique_ptr<Gdiplus::Bitmap> whole) : whole_(std::move(whole)) {}
+bool DecodedPicture::MakePixels(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  dib_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  dc_.reset(CreateCompatibleDC(nullptr));
+  if (!dib_ || !dc_) return false;
+  selection_.emplace(dc_.get(), dib_.get());
+  pixels_ = static_cast<std::uint32_t*>(bits);
+  width_ = width;
+  height_ = height;
+  whole_ = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppARGB,
+                                             reinterpret_cast<BYTE*>(pixels_));
+  return whole_->GetLastStatus() == Gdiplus::Ok;
+}
+
+bool DecodedPicture::CopyPixelsOf(Gdiplus::Bitmap& decoded) {
+  const Gdiplus::Rect all(0, 0, width_, height_);
+  Gdiplus::BitmapData locked{};
+  if (decoded.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &locked) != Gdiplus::Ok) {
+    return false;
+  }
+  for (int y = 0; y < height_; ++y) {
+    std::memcpy(pixels_ + y * width_, static_cast<const std::uint8_t*>(locked.Scan0) + y * locked.Stride,
+                width_ * sizeof(std::uint32_t));
+  }
+  decoded.UnlockBits(&locked);
+  return true;
+}
 
 Gdiplus::Bitmap* DecodedPicture::Crop(const Gdiplus::Rect& area) {
   if (!crop_.bitmap || !crop_.area.Equals(area)) crop_ = {area, CopyOf(*whole_, area)};
@@ -67,4 +98,22 @@ Gdiplus::Bitmap* DecodedPicture::Part(const Gdiplus::Rect& area) {
   if (!copy) return nullptr;
   cuts_.push_back({area, std::move(copy)});
   return cuts_.back().bitmap.get();
+}
+
+bool DecodedPicture::Opaque(const Gdiplus::Rect& area) const {
+  if (area.X < 0 || area.Y < 0 || area.Width <= 0 || area.Height <= 0 || area.GetRight() > width_ ||
+      area.GetBottom() > height_) {
+    return false;
+  }
+  for (int y = area.Y; y < area.GetBottom(); ++y) {
+    const std::uint32_t* row = pixels_ + y * width_;
+    for (int x = area.X; x < area.GetRight(); ++x) {
+      if ((row[x] >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
+void DecodedPicture::CopyTo(HDC dc, int x, int y, const Gdiplus::Rect& area) const {
+  BitBlt(dc, x, y, area.Width, area.Height, dc_.get(), area.X, area.Y, SRCCOPY);
 }

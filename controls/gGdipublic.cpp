@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "DecodedPicture.h"
 #include "Dpi.h"
@@ -147,6 +148,21 @@ void TGdiPic::DrawPiece(Gdiplus::Graphics& graphics, DecodedPicture& decoded, co
                      shown.Width(), shown.Height(), Gdiplus::UnitPixel);
 }
 
+// GDI+ blends every pixel it draws, and for a partial repaint cuts a bitmap
+// first; where the picture is opaque and drawn at its own size, a plain copy
+// shows the same.
+bool TGdiPic::CopyPiece(HDC dc, const DecodedPicture& decoded, const Piece& piece, const TRect& clip) {
+  if (piece.width != piece.sourceWidth || piece.height != piece.sourceHeight) return false;
+  const TRect target{piece.x, piece.y, piece.x + piece.width, piece.y + piece.height};
+  const TRect shown = Intersection(target, clip);
+  if (IsEmpty(shown)) return true;
+  const Gdiplus::Rect area(piece.sourceX + shown.Left - target.Left, piece.sourceY + shown.Top - target.Top,
+                           shown.Width(), shown.Height());
+  if (!decoded.Opaque(area)) return false;
+  decoded.CopyTo(dc, shown.Left, shown.Top, area);
+  return true;
+}
+
 DecodedPicture* TGdiPic::Decoded() const {
   if (FIsEmpty) return nullptr;
   if (!Fdecoded) {
@@ -163,8 +179,12 @@ void TGdiPic::Draw(const TCanvas& canvas, const TRect& rect, const std::vector<P
   if (!decoded) return;
   const TRect clip = canvas.ClipRect();
   const auto drawPieces = [&](HDC dc) {
-    Gdiplus::Graphics graphics(dc);
-    for (const Piece& piece : pieces) DrawPiece(graphics, *decoded, piece, clip);
+    std::optional<Gdiplus::Graphics> graphics;
+    for (const Piece& piece : pieces) {
+      if (CopyPiece(dc, *decoded, piece, clip)) continue;
+      if (!graphics) graphics.emplace(dc);
+      DrawPiece(*graphics, *decoded, piece, clip);
+    }
   };
   const HDC dc = canvas.Handle();
   if (DrawingMajorVersion() >= 6 || WindowPicture::IsPicture(dc)) {

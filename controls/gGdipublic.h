@@ -50,6 +50,8 @@ class TGdiPic {
     int x, y, width, height;
   };
   void Draw(const TCanvas& canvas, const TRect& rect, const std::vector<Piece>& pieces) const;
+  // False when the piece needs GDI+: scaled, or not wholly opaque there.
+  static bool CopyPiece(HDC dc, const DecodedPicture& decoded, const Piece& piece, const TRect& clip);
   static void DrawPiece(Gdiplus::Graphics& graphics, DecodedPicture& decoded, const Piece& piece,
                         const TRect& clip);
   // Decodes the file at the first call; none when it cannot be decoded.

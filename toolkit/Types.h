@@ -33,6 +33,9 @@ struct TRect {
   bool Contains(POINT point) const {
     return point.x >= Left && point.x < Right && point.y >= Top && point.y < Bottom;
   }
+  bool Overlaps(const TRect& other) const {
+    return Left < other.Right && other.Left < Right && Top < other.Bottom && other.Top < Bottom;
+  }
   RECT ToRECT() const { return RECT{Left, Top, Right, Bottom}; }
   TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
   static TRect From(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }

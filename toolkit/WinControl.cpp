@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "Canvas.h"
 #include "CommonControls.h"
@@ -318,7 +319,7 @@ void TWinControl::WndProc(TMessage& message) {
       // A themed child control asks for what lies under it.
       if (window_.Subclassed()) break;
       PaintWindow(reinterpret_cast<HDC>(message.WParam));
-      PaintControls(reinterpret_cast<HDC>(message.WParam));
+      PaintControls(reinterpret_cast<HDC>(message.WParam), false);
       return;
     case WM_WINDOWPOSCHANGED: {
       const auto& position = *reinterpret_cast<const WINDOWPOS*>(message.LParam);
@@ -457,11 +458,12 @@ LRESULT TWinControl::FaceBrushFor(HDC dc, HWND child) {
   return reinterpret_cast<LRESULT>(faceBrush_.get());
 }
 
-// In its parent's paint, as its own window would paint.
-void TWinControl::PaintWindowless(HDC dc) {
-  EraseBackground(dc);
+// In its parent's paint, as its own window would paint; a background that
+// is the parent's face, where that shows already, is not drawn again.
+void TWinControl::PaintWindowless(HDC dc, bool overFace) {
+  if (!(overFace && parentBackground_)) EraseBackground(dc);
   PaintWindow(dc);
-  PaintControls(dc);
+  PaintControls(dc, true);
 }
 
 void TWinControl::PaintFace(HDC dc, int dx, int dy) {
@@ -540,7 +542,7 @@ void TWinControl::PaintThroughPicture(HDC screen, const RECT& box) {
   if (!picture) {
     EraseBackground(screen);
     PaintWindow(screen);
-    PaintControls(screen);
+    PaintControls(screen, true);
     return;
   }
   const POINT place = &top == this ? POINT{} : PlaceIn(window_.Handle(), topWindow);
@@ -552,7 +554,7 @@ void TWinControl::PaintThroughPicture(HDC screen, const RECT& box) {
       OffsetViewportOrgEx(picture, place.x, place.y, nullptr);
       EraseBackground(picture);
       PaintWindow(picture);
-      PaintControls(picture);
+      PaintControls(picture, true);
       top.picture_.CountDrawn();
     }
   }
@@ -606,26 +608,31 @@ void TWinControl::LeaveOutCovered(POINT place, HDC screen, HDC picture) const {
 
 // The drawn controls, then the windowless ones over them, as windows would
 // lie.
-void TWinControl::PaintControls(HDC dc) {
+void TWinControl::PaintControls(HDC dc, bool faceDrawn) {
   RECT clip{};
   GetClipBox(dc, &clip);
   const TRect area = TRect::From(clip);
+  std::vector<TRect> painted;  // what covers the face by now
   for (const bool windowless : {false, true}) {
     for (TControl* control : controls_) {
-      if (IsWindowlessChild(*control) == windowless && control->Visible()) PaintControl(dc, area, *control);
+      if (IsWindowlessChild(*control) != windowless || !control->Visible()) continue;
+      const TRect bounds = control->BoundsRect();
+      const bool overFace = faceDrawn && std::none_of(painted.begin(), painted.end(),
+                                                      [&](const TRect& other) { return other.Overlaps(bounds); });
+      if (PaintControl(dc, area, *control, overFace)) painted.push_back(bounds);
     }
   }
 }
 
 // A drawn or windowless control, when it lies in `area`, with the device
 // context's origin at its top-left corner and clipped to it.
-void TWinControl::PaintControl(HDC dc, const TRect& area, TControl& control) {
+bool TWinControl::PaintControl(HDC dc, const TRect& area, TControl& control, bool overFace) {
   auto* const graphic = control.AsGraphicControl();
-  if (!graphic && !IsWindowlessChild(control)) return;
+  if (!graphic && !IsWindowlessChild(control)) return false;
   const TRect bounds = control.BoundsRect();
   if (bounds.Right <= area.Left || bounds.Left >= area.Right || bounds.Bottom <= area.Top ||
       bounds.Top >= area.Bottom) {
-    return;
+    return false;
   }
   const SavedDcState saved(dc);
   OffsetViewportOrgEx(dc, bounds.Left, bounds.Top, nullptr);
@@ -634,8 +641,9 @@ void TWinControl::PaintControl(HDC dc, const TRect& area, TControl& control) {
     TCanvas canvas(dc);
     graphic->Paint(canvas);
   } else {
-    control.AsWinControl()->PaintWindowless(dc);
+    control.AsWinControl()->PaintWindowless(dc, overFace);
   }
+  return true;
 }
 
 void TCustomControl::Paint(TCanvas&) {}

@@ -97,7 +97,9 @@ class TWinControl : public TControl, private WindowTarget {
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   void EraseBackground(HDC dc);
-  void PaintWindowless(HDC dc);
+  // `overFace`: nothing but the parent's face, drawn in this paint already,
+  // lies under the control yet.
+  void PaintWindowless(HDC dc, bool overFace);
   LRESULT FaceBrushFor(HDC dc, HWND child);
   const TWinControl& TopControl() const;
   TWinControl& TopControl();
@@ -107,8 +109,10 @@ class TWinControl : public TControl, private WindowTarget {
   void PaintHandler();
   void PaintThroughPicture(HDC screen, const RECT& box);
   void LeaveOutCovered(POINT place, HDC screen, HDC picture) const;
-  void PaintControls(HDC dc);
-  void PaintControl(HDC dc, const TRect& area, TControl& control);
+  // `faceDrawn`: this control's face lies under its controls already.
+  void PaintControls(HDC dc, bool faceDrawn);
+  // False when the control was not painted: not drawn here, or outside `area`.
+  bool PaintControl(HDC dc, const TRect& area, TControl& control, bool overFace);
   void TopLevelMessage(const TMessage& message);
   bool RouteMouse(TMessage& message);
   void TrackMouse(POINT point);

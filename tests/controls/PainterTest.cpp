@@ -143,6 +143,35 @@ TEST_P(DrawingRoad, APartialRepaintThroughTheKeptPainterRestoresExactlyItsPart) 
   EXPECT_NE(beforeOutside, RGB(0, 0, 0));
 }
 
+// Drawn at its own size, the opaque part of a picture is copied as it is
+// and the half-transparent part still blends over the canvas, whichever of
+// them the area being painted covers, and nothing outside that area changes.
+TEST_P(DrawingRoad, AnAreaRepaintedAtTheOwnSizeCopiesOnlyWhatIsOpaque) {
+  const auto picture = PictureOf(20, 10, [](int x, int y) { return x < 10 ? Pattern(x, y) : Rgba{255, 0, 0, 128}; });
+  TGdiPic painter;
+  painter.LoadFrompicture(*picture);
+  const COLORREF canvasBlue = RGB(0, 0, 255);
+  for (const RECT area : {RECT{2, 2, 8, 8}, RECT{12, 2, 18, 8}, RECT{6, 3, 14, 7}}) {
+    const DibCanvas target(20, 10, canvasBlue);
+    IntersectClipRect(target.Canvas().Handle(), area.left, area.top, area.right, area.bottom);
+    painter.DrawRect(target.Canvas(), {0, 0, 20, 10}, DSNormal);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const COLORREF shown = target.Pixel(x, y);
+        const bool painted = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+        const auto where = testing::Message() << "area from " << area.left << " at " << x << "," << y;
+        if (!painted) {
+          EXPECT_EQ(shown, canvasBlue) << where;
+        } else if (x < 10) {
+          EXPECT_EQ(shown, Rgb(Pattern(x, y))) << where;
+        } else {
+          EXPECT_TRUE(Near(shown, RGB(128, 0, 127), 3)) << where << " " << std::hex << shown;
+        }
+      }
+    }
+  }
+}
+
 TEST(Painter, AnEmptyPictureDrawsNothing) {
   const TPicture empty;
   const DibCanvas target(10, 10, White);
