@@ -9,7 +9,7 @@ from screen import (IDLE_LABELS, MAIN_POINTS, MAIN_SIZE, SCREEN, clock_text, cou
                     main_window, pixel, read_label, screenshot, taskbar_button_shown, tray_window, windows)
 from hands import (FIRST_STEP, answer_dialog, choose_from_tray_menu, click, close_tray_menu, drag, main_point,
                    tray_icon_centre, window_point, xdotool)
-from record import RUN_KEY, TASK_KEY, date_time_of, reg_add, reg_values, store_task
+from record import RUN_KEY, TASK_KEY, date_time_of, reg_add, reg_values, store_task, task_values
 from program import MONITOR_OFF_CALL, Program, fresh_start, store_every_day_task
 
 
@@ -86,7 +86,7 @@ def test_a_stored_value_of_the_wrong_type_is_reported_and_kept():
         assert main['region'] == 'none', 'rectangular, without its rounded region'
         assert tray_window() is None and not hints(), 'no tray icon'
         program.close()
-    assert reg_values(TASK_KEY) == {'EveryDay': ('REG_DWORD', '0x1'), 'LastTime': ('REG_DWORD', '0x5'),
+    assert task_values() == {'EveryDay': ('REG_DWORD', '0x1'), 'LastTime': ('REG_DWORD', '0x5'),
                                     'Action': ('REG_DWORD', '0x2')}, 'nothing written over it'
 
 

@@ -9,7 +9,7 @@ from session import config, local_now, wait_for, wine
 from screen import balloon, countdown_hint, dialog, main_window, screenshot, tray_window
 from hands import answer_dialog, choose_from_tray_menu, click, main_point, tray_icon_centre, xdotool
 from settings import open_settings, start_minutes_task
-from record import TASK_KEY, date_time_bytes, near, reg_add, reg_values, store_task, stored_task
+from record import TASK_KEY, date_time_bytes, near, reg_add, reg_values, store_task, stored_task, task_values
 from program import MONITOR_OFF_CALL, Program, end_session_during, fresh_start, store_every_day_task
 
 SECOND = datetime.timedelta(seconds=1)
@@ -26,13 +26,13 @@ def test_a_second_start_brings_the_first_copy_forward_and_ends():
     with Program(trace_power=True) as first:
         wait_for(countdown_hint, 'the first copy counting down in the tray')
         icons = tray_icon_count()
-        before = reg_values(TASK_KEY)
+        before = task_values()
         with Program() as second:
             wait_for(second.ended, 'the second copy to end')
             assert second.process.returncode == 0
         assert wait_for(main_window, 'the first copy\'s window, brought forward')
         assert tray_icon_count() == icons, 'one tray icon'
-        assert reg_values(TASK_KEY) == before, 'the second copy touched nothing'
+        assert task_values() == before, 'the second copy touched nothing'
         screenshot('second-start')
         wait_for(lambda: first.called(MONITOR_OFF_CALL), 'the first copy firing', timeout=40)
         wait_for(lambda: (h := countdown_hint()) and h.startswith('离【关闭显示器】还剩：23:59') and h,
@@ -51,7 +51,7 @@ def test_a_partial_record_stays_partial_over_two_starts():
         fresh_start()
         for name, kind, data in values:
             reg_add(TASK_KEY, name, kind, data)
-        stored = reg_values(TASK_KEY)
+        stored = task_values()
         for start in (1, 2):
             with Program() as program:
                 wait_for(main_window, f'{what}: the window, nothing armed (start {start})')
@@ -59,21 +59,21 @@ def test_a_partial_record_stays_partial_over_two_starts():
                 assert countdown_hint() is None, f'{what}: no countdown (start {start})'
                 choose_from_tray_menu('退出程序')
                 wait_for(program.ended, 'the program to end')
-            assert reg_values(TASK_KEY) == stored, (what, start, reg_values(TASK_KEY))
+            assert task_values() == stored, (what, start, task_values())
 
 
 def test_without_a_tray_icon_closing_the_window_ends_the_program():
     fresh_start()
     reg_add(TASK_KEY, 'EveryDay', 'REG_DWORD', '1')
     reg_add(TASK_KEY, 'LastTime', 'REG_SZ', 'tomorrow')
-    stored = reg_values(TASK_KEY)
+    stored = task_values()
     with Program() as program:
         answer_dialog()
         main = wait_for(main_window, 'the main window')
         assert tray_window() is None, 'no tray icon'
         click(*main_point(main, 'btn_close'))
         wait_for(program.ended, 'the program to end')
-    assert reg_values(TASK_KEY) == stored, 'the stored values untouched'
+    assert task_values() == stored, 'the stored values untouched'
 
 
 def test_a_warning_comes_before_a_sleep_but_not_before_the_display_goes_off():
@@ -106,7 +106,7 @@ def test_the_end_of_the_session_ends_the_program_cleanly_from_anywhere():
     assert stored_task() == armed, stored_task()
 
     store_task(1, local_now() + datetime.timedelta(hours=1), 1)
-    stored = reg_values(TASK_KEY)
+    stored = task_values()
     with Program() as program:
         wait_for(countdown_hint, 'the countdown')
         x, y = tray_icon_centre()
@@ -114,11 +114,11 @@ def test_the_end_of_the_session_ends_the_program_cleanly_from_anywhere():
         time.sleep(0.8)
         end_session_during(program, 'the tray menu')
     xdotool('key', 'Escape')
-    assert reg_values(TASK_KEY) == stored
+    assert task_values() == stored
 
     fresh_start()
     reg_add(TASK_KEY, 'LastTime', 'REG_DWORD', '5')
     with Program() as program:
         wait_for(dialog, 'the error report')
         end_session_during(program, 'an error report')
-    assert reg_values(TASK_KEY) == {'LastTime': ('REG_DWORD', '0x5')}
+    assert task_values() == {'LastTime': ('REG_DWORD', '0x5')}

@@ -11,7 +11,8 @@ from hands import choose_from_tray_menu, click, drag, window_point, xdotool
 from settings import (SETTINGS_CAPTIONS, centre, checked_choices, checked_days, click_control, open_settings,
                       picker_value, press_start_button, read_settings_captions, read_start_button, set_picker,
                       settings_controls, settings_point, settings_window, start_minutes_task, type_minutes)
-from record import TASK_KEY, near, reg_values, seconds_until_stored, store_task, stored_details, stored_task
+from record import (TASK_KEY, near, reg_values, seconds_until_stored, store_task, stored_details, stored_task,
+                    task_values)
 from program import Program, fresh_start
 
 
@@ -133,14 +134,14 @@ def test_a_clock_time_already_past_today_is_due_tomorrow():
 def test_ending_the_program_while_the_settings_window_is_open():
     fresh_start()
     store_task(1, local_now().replace(microsecond=0) + datetime.timedelta(hours=1), 2)
-    stored = reg_values(TASK_KEY)
+    stored = task_values()
     with Program() as program:
         wait_for(countdown_hint, 'the task counting down')
         choose_from_tray_menu('显示主窗口')
         open_settings()
         choose_from_tray_menu('退出程序')
         wait_for(program.ended, 'the program to end')
-    assert reg_values(TASK_KEY) == stored, 'the task is kept'
+    assert task_values() == stored, 'the task is kept'
 
 
 def test_the_settings_window_is_dragged_and_comes_back_there():
