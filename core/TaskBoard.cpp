@@ -31,22 +31,26 @@ struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKee
       : board(onBoard), name(std::move(itsName)), own(std::move(itsOwn)), task(itsTask) {}
 
   void ShowTask(const TaskView& shown) override {
+    Changed();
     view = shown;
     board.Show();
   }
   void ShowNotice(const Notice& notice) override { board.Hold(notice); }
   void ForgetNotice() override { board.Forget(); }
   void ScheduleTick(unsigned milliseconds) override {
+    Changed();
     const Milliseconds now = board.Steady();
     tickAt = now + milliseconds;
     board.ScheduleTimer(now);
   }
   void StopTimer() override {
+    Changed();
     tickAt.reset();
     board.ScheduleTimer(board.Steady());
   }
 
   void PostToMainWindow(unsigned message) override {
+    Changed();
     if (message == WM_TASKSTART) {
       startPosted = true;
       order = board.nextOrder_++;
@@ -87,6 +91,19 @@ struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKee
     }
   }
 
+  // The time left, as its scheduler last told it: it goes down with real
+  // time until the task changes, which each call of its scheduler may mean.
+  // Looked up afresh only then, the tasks cost little to compare.
+  std::optional<Milliseconds> Left(const ClockReading& now) const {
+    if (!leftKnown_) {
+      left_ = scheduler->TimeLeft(now);
+      leftSeen_ = now.steady;
+      leftKnown_ = true;
+    }
+    return left_ ? std::optional(*left_ - (now.steady - leftSeen_)) : std::nullopt;
+  }
+  void Changed() { leftKnown_ = false; }
+
   TaskBoard& board;
   const std::u16string name;  // empty: the unnamed task; the administrator's: its key
   std::optional<TaskPolicy> policy;  // the administrator's task
@@ -99,6 +116,11 @@ struct TaskBoard::Entry final : TaskViewer, MessagePoster, PowerActions, TaskKee
   bool awake = false;
   bool startPosted = false, stopPosted = false;
   std::unique_ptr<TaskScheduler> scheduler;
+
+ private:
+  mutable bool leftKnown_ = false;
+  mutable std::optional<Milliseconds> left_;
+  mutable Milliseconds leftSeen_ = 0;  // steady
 };
 
 TaskBoard::TaskBoard(TShutData& unnamed, const TaskServices& services, NamedTaskShelf& shelf)
@@ -152,7 +174,7 @@ TaskBoard::Entry* TaskBoard::LeaderEntry(const ClockReading& now) const {
   std::optional<Milliseconds> leaderLeft;
   for (const auto& entry : entries_) {
     if (!entry->task.Enabed) continue;
-    const std::optional<Milliseconds> left = entry->scheduler->TimeLeft(now);
+    const std::optional<Milliseconds> left = entry->Left(now);
     if (!leader || (left ? !leaderLeft || *left < *leaderLeft : !leaderLeft && entry->order < leader->order)) {
       leader = entry.get();
       leaderLeft = left;
@@ -387,7 +409,12 @@ void TaskBoard::Forget() {
 }
 
 void TaskBoard::TimeChanged() {
-  InBatch([&] { ForEachStill(Entries(), [](Entry& entry) { entry.scheduler->TimeChanged(); }); });
+  InBatch([&] {
+    ForEachStill(Entries(), [](Entry& entry) {
+      entry.Changed();  // the time left is the wall clock's
+      entry.scheduler->TimeChanged();
+    });
+  });
 }
 
 void TaskBoard::PowerResumed() {
@@ -484,7 +511,7 @@ std::u16string TaskBoard::AlsoDue(const Entry* leader) const {
 TaskBoard::Look TaskBoard::NextLook(const Entry& entry, const Entry* leader, const ClockReading& now) const {
   const Milliseconds at = *entry.tickAt;
   if (&entry == leader) return {at, 0};
-  const std::optional<Milliseconds> left = entry.scheduler->TimeLeft(now);
+  const std::optional<Milliseconds> left = entry.Left(now);
   if (!left || !entry.scheduler->HasMovableMoment()) return {at, OneTickLate};
   if (*left <= CloseToItsMoment) return {at, 0};
   if (*left <= FarFromItsMoment) return {at, OneTickLate};
