@@ -326,10 +326,16 @@ std::u16string TaskBoard::Describe(std::u16string_view name) const {
   return entry ? StatusOf(*entry) : std::u16string(CurrentTexts().noTaskAnswer);
 }
 
+bool TaskBoard::Listed(const Entry& entry) {
+  return !entry.name.empty() || entry.task.Enabed;
+}
+
 std::vector<TaskBoard::Row> TaskBoard::Rows() const {
   std::vector<Row> rows;
   for (const auto& entry : entries_) {
-    if (!entry->name.empty() || entry->task.Enabed) rows.push_back({entry->name, entry->scheduler->Summary(), entry->on});
+    if (Listed(*entry)) {
+      rows.push_back({entry->name, entry->scheduler->Summary(), entry->on, entry->policy.has_value()});
+    }
   }
   return rows;
 }
@@ -347,10 +353,10 @@ NotStored TaskBoard::TurnOn(std::u16string_view name, bool on) {
 
 std::vector<std::u16string> TaskBoard::List() const {
   std::vector<std::u16string> lines;
-  for (const Row& row : Rows()) {
-    const Entry* entry = FindEntry(row.name);
-    lines.push_back(Format(CurrentTexts().listLine, {row.name.empty() ? CurrentTexts().unnamedTask : row.name,
-                                                     entry->scheduler->Describe()}));
+  for (const auto& entry : entries_) {
+    if (!Listed(*entry)) continue;
+    const std::u16string_view name = entry->name.empty() ? CurrentTexts().unnamedTask : entry->name;
+    lines.push_back(Format(CurrentTexts().listLine, {name, entry->scheduler->Describe()}));
   }
   return lines;
 }

@@ -75,9 +75,10 @@ class TaskBoard {
     std::u16string name;
     TaskSummary summary;
     bool on = true;
+    bool administrators = false;  // a policy's task: the user cannot change it
   };
-  // The unnamed task while it is armed, then every named one, in the order
-  // they were made.
+  // The unnamed task while it is armed, then every named one and the
+  // administrator's further ones, in the order they were made.
   std::vector<Row> Rows() const;
   // Turns the named task off, kept as it is, or on again: armed afresh for
   // its next moment.
@@ -122,6 +123,8 @@ class TaskBoard {
   void Forget();
   std::size_t NamedCount() const;
   std::u16string StatusOf(const Entry& entry) const;
+  // Whether the list of tasks shows it.
+  static bool Listed(const Entry& entry);
   std::vector<Entry*> Entries() const;
   std::vector<Entry*> Posted(bool Entry::*posted) const;
   using Place = std::vector<std::unique_ptr<Entry>>::iterator;

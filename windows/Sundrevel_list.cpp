@@ -212,9 +212,10 @@ void Tfm_list::ShowTasks() {
 void Tfm_list::ShowButtons() {
   const auto row = historyShown_ ? std::nullopt : Chosen();
   btn_new.SetEnabled(!historyShown_);
-  btn_edit.SetEnabled(row.has_value());
-  btn_delete.SetEnabled(row.has_value());
-  btn_onoff.SetEnabled(row && !row->name.empty());
+  const bool users = row && !row->administrators;
+  btn_edit.SetEnabled(users);
+  btn_delete.SetEnabled(users);
+  btn_onoff.SetEnabled(users && !row->name.empty());
 }
 
 std::optional<TaskBoard::Row> Tfm_list::Chosen() const {
@@ -244,7 +245,7 @@ void Tfm_list::NewClick() {
 void Tfm_list::EditClick() {
   if (historyShown_) return;
   const auto row = Chosen();
-  if (!row) return;
+  if (!row || row->administrators) return;
   if (row->name.empty()) {
     if (EditUnnamed) EditUnnamed();
   } else if (EditNamed) {
@@ -266,7 +267,7 @@ void Tfm_list::BackFromSettings() {
 // forgotten, the unnamed one stopped.
 void Tfm_list::DeleteClick() {
   const auto row = Chosen();
-  if (!row) return;
+  if (!row || row->administrators) return;
   chosen_.reset();
   host_.Remove(row->name);
   ShowTasks();
@@ -274,7 +275,7 @@ void Tfm_list::DeleteClick() {
 
 void Tfm_list::OnOffClick() {
   const auto row = Chosen();
-  if (!row || row->name.empty()) return;
+  if (!row || row->name.empty() || row->administrators) return;
   host_.TurnOn(row->name, !row->on);
   ShowTasks();
 }

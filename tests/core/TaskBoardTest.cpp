@@ -247,6 +247,12 @@ TEST_F(TaskBoardTest, TheAdministratorsTasksRunBesideTheUsersOutOfTheirReach) {
   board->WMTaskStart();
   EXPECT_EQ(board->ArmedCount(), 3u);
   EXPECT_EQ(board->Find(u"Task2"), nullptr) << "a user's name never picks the administrator's task";
+  const std::vector<std::u16string> listed = board->List();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[1], u"Task2：每天 22:00:00 关机，还剩 1:00:00（由管理员设置）。");
+  const auto rows = board->Rows();
+  EXPECT_TRUE(std::none_of(rows.begin(), rows.begin() + 1, [](const auto& row) { return row.administrators; }));
+  EXPECT_TRUE(rows[1].administrators && rows[2].administrators) << "the list offers no change of them";
   EXPECT_EQ(board->RemoveAll(), u"");
   EXPECT_EQ(board->ArmedCount(), 2u) << "only the user's own stop";
   EXPECT_TRUE(shelf.kept.empty()) << "the administrator's are never kept";
