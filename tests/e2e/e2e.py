@@ -4,7 +4,8 @@ would use it (the pieces that tests/e2e/driver.py lists).
 
     e2e.py SUNDREVEL_EXE PROBE_EXE SCREENSHOT_DIR [--without MODULE] [PART ...]
 
-Runs every scenario, or those whose module or name holds one of the PARTs,
+Runs every scenario, or those of the modules the PARTs name and those whose
+name holds a PART that is no module's name,
 leaving out the scenarios of a MODULE, in the Wine session that
 tools/wine-session.sh started in $SUNDREVEL_WINE_DIR.
 """
@@ -38,11 +39,12 @@ SCENARIO_MODULES = [main_window, settings_window, no_surprises, evening, last_mi
 
 
 def scenarios(only, without):
+    modules = {module.__name__ for module in SCENARIO_MODULES}
     for module in SCENARIO_MODULES:
         if module.__name__ in without:
             continue
         for name, test in vars(module).items():
-            chosen = not only or any(part in name or part == module.__name__ for part in only)
+            chosen = not only or any(part == module.__name__ or (part not in modules and part in name) for part in only)
             if name.startswith('test_') and chosen:
                 yield name, test
 
