@@ -35,10 +35,12 @@ build_sundrevel() {  # ARCH DIR
   cmake --build "$2" -j "$(nproc)" --target sundrevel >/dev/null
 }
 
-# The floors get the flags of Sundrevel's release build (cmake/mingw.cmake).
+# The floors get the flags of Sundrevel's release build (CMakeLists.txt and
+# windows/CMakeLists.txt), its sections' alignment in the file included.
 build_floors() {  # ARCH
   local cxx=/usr/bin/$1-w64-mingw32-g++-win32
-  local flags=(-std=c++20 -Os -s -ffunction-sections -fdata-sections -Wl,--gc-sections -static -municode -mwindows)
+  local flags=(-std=c++20 -Os -s -ffunction-sections -fdata-sections -Wl,--gc-sections -Wl,--file-alignment,4096
+               -static -municode -mwindows)
   "/usr/bin/$1-w64-mingw32-windres" -I "$root/resources/skin" -O coff -o "$bench/floor-$1.res" "$root/tests/bench/floor.rc"
   "$cxx" "${flags[@]}" -o "$bench/floor-plain-$1.exe" "$root/tests/bench/floor.cpp"
   "$cxx" "${flags[@]}" -DBENCH_GDIPLUS -o "$bench/floor-gdiplus-$1.exe" "$root/tests/bench/floor.cpp" \
@@ -57,6 +59,10 @@ else
 fi
 "/usr/bin/$arch-w64-mingw32-g++-win32" -O2 -municode -static -o "$bench/bench_helper.exe" \
   "$root/tests/bench/bench_helper.cpp"
+# A program's pages read from a file that is not yet written back to the
+# disk count as its own dirty memory: the programs just built would weigh
+# what they take on disk.
+sync
 
 export SUNDREVEL_WINE_DIR=$bench/wine
 "$root/tools/wine-session.sh" start "$SUNDREVEL_WINE_DIR" "$wine_arch"
