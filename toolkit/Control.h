@@ -111,6 +111,7 @@ class TGraphicControl : public TControl {
   using TControl::TControl;
   TGraphicControl* AsGraphicControl() override { return this; }
   // The canvas has its origin at this control's top-left corner and is
-  // clipped to it.
+  // clipped to it; whatever the paint selects or sets in it, the caller
+  // restores afterwards.
   virtual void Paint(TCanvas& canvas) = 0;
 };

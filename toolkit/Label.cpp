@@ -77,7 +77,6 @@ void TLabel::Paint(TCanvas& canvas) {
     canvas.BrushColor = Color();
     canvas.FillRect(ClientRect());
   }
-  const SavedDcState saved(dc);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(Font().Color()));
   DrawCaption(dc);
