@@ -121,10 +121,11 @@ class TaskScheduler {
   std::optional<Milliseconds> TimeLeft() const { return TimeLeft(Now()); }
   std::optional<Milliseconds> TimeLeft(const ClockReading& now) const;
   // What the hint says of the task beside its days: its name, and how many
-  // other tasks are armed. Shown from the next second on.
-  void SetHintNote(std::u16string name, std::u16string others) {
-    hintName_ = std::move(name);
-    hintOthers_ = std::move(others);
+  // other tasks are armed. Shown from the next second on. Told every
+  // second, and the same nearly always: kept in the strings' own room.
+  void SetHintNote(std::u16string_view name, std::u16string_view others) {
+    hintName_.assign(name);
+    hintOthers_.assign(others);
   }
   // Whether the computer can do `action`: hibernation may be turned off.
   bool CanCarryOut(std::int32_t action) const;
