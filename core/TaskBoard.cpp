@@ -1,9 +1,11 @@
 #include "TaskBoard.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "CloseTogether.h"
+#include "LocalTime.h"
 #include "TaskTexts.h"
 #include "TriggerKinds.h"
 
@@ -11,12 +13,15 @@ namespace {
 
 // How the tasks but the leader are looked at (NextLook): each second, up to
 // a second late with the leader's ticks; on the moment itself when it is
-// this close; about once a minute when it is further off than the longest
-// warning window and a little.
+// this close; when it is further off than the longest warning window and a
+// little, once it comes that near.
 constexpr Milliseconds OneTickLate = 999;
 constexpr Milliseconds CloseToItsMoment = 2000;
 constexpr Milliseconds FarFromItsMoment = 31 * 60 * 1000;
-constexpr Milliseconds LookedAtWhenFar = 60 * 1000;
+// The wall clock moving against real time by more than this from one tick
+// to the next was set, or summer time began or ended, which Windows does
+// not announce: every task is looked at afresh.
+constexpr Milliseconds WallClockMoveNoticed = 2000;
 
 // The administrator's first task, on the board beside the user's own.
 constexpr std::u16string_view FirstPolicyTaskName = u"Task1";
@@ -377,16 +382,28 @@ void TaskBoard::Tick() {
   {
     const Batch batch(*this);
     const ClockReading now = ReadClock(services_.clock);
+    const bool wallClockMoved = WallClockMoved(now);
+    if (wallClockMoved) {
+      for (const auto& entry : entries_) entry->Changed();
+    }
     Entry* const leader = LeaderEntry(now);
     std::vector<Entry*> due{leader ? leader : entries_.front().get()};
     for (const auto& entry : entries_) {
-      if (entry.get() != due.front() && entry->tickAt && NextLook(*entry, leader, now).at <= now.steady) {
+      if (entry.get() != due.front() && entry->tickAt &&
+          (wallClockMoved || NextLook(*entry, leader, now).at <= now.steady)) {
         due.push_back(entry.get());
       }
     }
     ForEachStill(due, [](Entry& entry) { entry.scheduler->TaskTick(); });
   }
   Settle();
+}
+
+bool TaskBoard::WallClockMoved(const ClockReading& now) {
+  const Milliseconds ahead = ToMilliseconds(now.local) - now.steady;
+  const bool moved = wallAhead_ && std::abs(ahead - *wallAhead_) > WallClockMoveNoticed;
+  wallAhead_ = ahead;
+  return moved;
 }
 
 // Within a batch the windows and the timer hear once, at its end, of what
@@ -511,9 +528,8 @@ std::u16string TaskBoard::AlsoDue(const Entry* leader) const {
 
 // A task that waits for a quiet spell or for what brings its moment is
 // looked at about each second, as it counts on, with the leader's ticks;
-// one whose moment of the clock is far off, about once a minute: nothing
-// of it shows, and its warning, its keeping the computer awake and its
-// moment come in time.
+// one whose moment is far off, when it has come near enough for its
+// warning and its keeping the computer awake: nothing of it shows before.
 TaskBoard::Look TaskBoard::NextLook(const Entry& entry, const Entry* leader, const ClockReading& now) const {
   const Milliseconds at = *entry.tickAt;
   if (&entry == leader) return {at, 0};
@@ -521,7 +537,7 @@ TaskBoard::Look TaskBoard::NextLook(const Entry& entry, const Entry* leader, con
   if (!left || !entry.scheduler->HasMovableMoment()) return {at, OneTickLate};
   if (*left <= CloseToItsMoment) return {at, 0};
   if (*left <= FarFromItsMoment) return {at, OneTickLate};
-  return {at + std::min(*left - FarFromItsMoment, LookedAtWhenFar), OneTickLate};
+  return {std::max(at, now.steady + *left - FarFromItsMoment), OneTickLate};
 }
 
 void TaskBoard::ScheduleTimer(Milliseconds steady) {

@@ -142,6 +142,8 @@ class TaskBoard {
     Milliseconds at, slack;
   };
   Look NextLook(const Entry& entry, const Entry* leader, const ClockReading& now) const;
+  // Whether the wall clock moved against the steady one since the last tick.
+  bool WallClockMoved(const ClockReading& now);
   void UpdateAwake();
   PowerOutcome CarryOut(const Entry& entry, std::int32_t action);
   Milliseconds Steady() const;
@@ -153,6 +155,7 @@ class TaskBoard {
   int warningMinutes_ = TaskScheduler::DefaultWarningMinutes;
   std::uint32_t nextOrder_ = 1;
   std::optional<TaskView> shown_;
+  std::optional<Milliseconds> wallAhead_;  // the wall clock less the steady one, at the last tick
   bool awake_ = false;
   bool namedAside_ = false;
   int batch_ = 0;

@@ -1,6 +1,7 @@
 // Several tasks side by side on the board, with the scheduler's fakes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -141,10 +142,10 @@ TEST_F(TaskBoardTest, SixteenTasksWakeTheTimerAsOftenAsOne) {
   EXPECT_EQ(board->ArmedCount(), 16u);
 }
 
-// Restarted with sixteen named tasks hours ahead, it reads the clock about
-// as often as with the unnamed task alone: the far ones are looked at about
-// once a minute.
-TEST_F(TaskBoardTest, TasksFarOffCostLittleMoreThanOne) {
+// Restarted with sixteen named tasks hours ahead, it reads the clock as
+// often as with the unnamed task alone: a task far off is looked at once it
+// comes near.
+TEST_F(TaskBoardTest, TasksFarOffCostNoMoreThanOne) {
   const auto readingsOver = [this](Milliseconds span) {
     int readings = 0;
     clock.onRead = [&readings] { ++readings; };
@@ -154,15 +155,63 @@ TEST_F(TaskBoardTest, TasksFarOffCostLittleMoreThanOne) {
   };
   clock.PassTo(At(12, 0));
   Start(u"", ClockTask(At(22, 0), actMonitorOff, AllWeekDays));
-  const auto [wakesAlone, readingsAlone] = readingsOver(2 * Minute);
+  RunFor(Second);
+  const auto [wakesAlone, readingsAlone] = readingsOver(10 * Minute);
   for (int i = 0; i < 16; ++i) {
     Start(u"task " + FromUtf8(std::to_string(i)), ClockTask(At(20, i), actMonitorOff, AllWeekDays));
   }
   Restart();
-  const auto [wakes, readings] = readingsOver(2 * Minute);
+  RunFor(Second);  // each task is looked at once as it starts
+  const auto [wakes, readings] = readingsOver(10 * Minute);
   EXPECT_EQ(board->ArmedCount(), 17u);
-  EXPECT_LE(wakes, wakesAlone + 1);
-  EXPECT_LE(readings, readingsAlone * 3 / 2) << readingsAlone;
+  EXPECT_LE(wakes, wakesAlone);
+  EXPECT_LE(readings, readingsAlone);
+}
+
+// A task far off is looked at seldom, yet when the wall clock is set on
+// towards its moment without a word to the program it still comes at the
+// moment the clock shows, and leads from then on. Summer time, which
+// Windows announces to no one either, is in its moment from the start.
+TEST_F(TaskBoardTest, AFarTaskComesWhenTheClockShowsItsMomentHoweverTheClockGotThere) {
+  struct Case {
+    const char* what;
+    bool summerTime;    // or the clock set an hour on, with no message
+    bool leadsAtOnce;   // before the clock jumps
+  };
+  for (const Case c : {Case{"summer time begins", true, true}, Case{"the clock is set on", false, false}}) {
+    SCOPED_TRACE(c.what);
+    FakeTaskServices fakes;
+    MemoryShelf itsShelf;
+    TaskBoard onBoard(fakes.task, fakes.Services(), itsShelf);
+    fakes.clock.PassTo(At(12, 0));
+    if (c.summerTime) {
+      fakes.clock.summerFrom = At(12, 40);
+      fakes.clock.summerUntil = At(0, 0, 0, 10);
+    }
+    (void)onBoard.Unnamed().StartTask({.trigger = TriggerKind::Minutes, .minutes = 90, .action = actMonitorOff});
+    ASSERT_TRUE(onBoard.StartNamed(u"Night", ClockTask(At(14, 0), actSleep)));
+    onBoard.WMTaskStart();
+    const TaskScheduler* const night = onBoard.Find(u"night");
+    // The timer's ticks, each when the last one asked for it, up to `span`.
+    const auto runFor = [&](Milliseconds span) {
+      for (const Milliseconds until = fakes.clock.steady + span; fakes.display.timerRunning;) {
+        const Milliseconds next = fakes.clock.steady + fakes.display.nextTick;
+        if (next > until) break;
+        fakes.clock.Pass(next - fakes.clock.steady);
+        onBoard.Tick();
+      }
+    };
+    const auto slept = [&] { return std::count(fakes.log.begin(), fakes.log.end(), "power sleep"); };
+    runFor(40 * Minute - Second);
+    EXPECT_EQ(&onBoard.Leader() == night, c.leadsAtOnce);
+    if (!c.summerTime) fakes.clock.SetWallClock(At(13, 40) - 1.0 / 86400);
+    runFor(2 * Second);
+    EXPECT_EQ(&onBoard.Leader(), night);
+    runFor(20 * Minute - 5 * Second);
+    EXPECT_EQ(slept(), 0);
+    runFor(5 * Second);
+    EXPECT_EQ(slept(), 1);
+  }
 }
 
 TEST_F(TaskBoardTest, EveryTaskComesDueAtItsOwnMomentNeverEarlier) {
