@@ -172,46 +172,38 @@ TEST_F(TaskBoardTest, TasksFarOffCostNoMoreThanOne) {
 // towards its moment without a word to the program it still comes at the
 // moment the clock shows, and leads from then on. Summer time, which
 // Windows announces to no one either, is in its moment from the start.
-TEST_F(TaskBoardTest, AFarTaskComesWhenTheClockShowsItsMomentHoweverTheClockGotThere) {
-  struct Case {
-    const char* what;
-    bool summerTime;    // or the clock set an hour on, with no message
-    bool leadsAtOnce;   // before the clock jumps
-  };
-  for (const Case c : {Case{"summer time begins", true, true}, Case{"the clock is set on", false, false}}) {
-    SCOPED_TRACE(c.what);
-    FakeTaskServices fakes;
-    MemoryShelf itsShelf;
-    TaskBoard onBoard(fakes.task, fakes.Services(), itsShelf);
-    fakes.clock.PassTo(At(12, 0));
-    if (c.summerTime) {
-      fakes.clock.summerFrom = At(12, 40);
-      fakes.clock.summerUntil = At(0, 0, 0, 10);
+class FarTaskTest : public TaskBoardTest {
+ protected:
+  // A sleep at 14:00 beside 90 minutes of real time armed at 12:00; the
+  // wall clock gains an hour 40 minutes on.
+  void SleepsWhenTheClockShowsItsMoment(bool summerTime) {
+    clock.PassTo(At(12, 0));
+    if (summerTime) {
+      clock.summerFrom = At(12, 40);
+      clock.summerUntil = At(0, 0, 0, 10);
     }
-    (void)onBoard.Unnamed().StartTask({.trigger = TriggerKind::Minutes, .minutes = 90, .action = actMonitorOff});
-    ASSERT_TRUE(onBoard.StartNamed(u"Night", ClockTask(At(14, 0), actSleep)));
-    onBoard.WMTaskStart();
-    const TaskScheduler* const night = onBoard.Find(u"night");
-    // The timer's ticks, each when the last one asked for it, up to `span`.
-    const auto runFor = [&](Milliseconds span) {
-      for (const Milliseconds until = fakes.clock.steady + span; fakes.display.timerRunning;) {
-        const Milliseconds next = fakes.clock.steady + fakes.display.nextTick;
-        if (next > until) break;
-        fakes.clock.Pass(next - fakes.clock.steady);
-        onBoard.Tick();
-      }
-    };
-    const auto slept = [&] { return std::count(fakes.log.begin(), fakes.log.end(), "power sleep"); };
-    runFor(40 * Minute - Second);
-    EXPECT_EQ(&onBoard.Leader() == night, c.leadsAtOnce);
-    if (!c.summerTime) fakes.clock.SetWallClock(At(13, 40) - 1.0 / 86400);
-    runFor(2 * Second);
-    EXPECT_EQ(&onBoard.Leader(), night);
-    runFor(20 * Minute - 5 * Second);
+    Start(u"", {.trigger = TriggerKind::Minutes, .minutes = 90, .action = actMonitorOff});
+    Start(u"Night", ClockTask(At(14, 0), actSleep));
+    const TaskScheduler* const night = board->Find(u"night");
+    const auto slept = [this] { return std::count(log.begin(), log.end(), "power sleep"); };
+    RunFor(40 * Minute - Second);
+    EXPECT_EQ(&board->Leader() == night, summerTime) << "leads before the jump only where it is in its moment";
+    if (!summerTime) clock.SetWallClock(At(13, 39, 59));
+    RunFor(2 * Second);
+    EXPECT_EQ(&board->Leader(), night);
+    RunFor(20 * Minute - 5 * Second);
     EXPECT_EQ(slept(), 0);
-    runFor(5 * Second);
+    RunFor(5 * Second);
     EXPECT_EQ(slept(), 1);
   }
+};
+
+TEST_F(FarTaskTest, ComesWhenTheClockIsSetOnWithoutAWord) {
+  SleepsWhenTheClockShowsItsMoment(false);
+}
+
+TEST_F(FarTaskTest, ComesWhenSummerTimeBegins) {
+  SleepsWhenTheClockShowsItsMoment(true);
 }
 
 TEST_F(TaskBoardTest, EveryTaskComesDueAtItsOwnMomentNeverEarlier) {
